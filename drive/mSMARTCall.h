@@ -1,0 +1,47 @@
+#pragma once
+// Reading one drive position: identify data, S.M.A.R.T. attribute values and thresholds.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// 0 Primary Master, 1 Primary Slave, 2 Secondary Master, 3 Secondary Slave.
+using DriveSlot = std::int32_t;
+
+enum class DriveKind : std::uint8_t { NotInstalled = 0, IdeDrive = 1, AtapiDrive = 2 };
+
+struct SmartAttribute {
+    std::uint8_t Id = 0;
+    std::string Name;
+    std::uint8_t CurrentValue = 0;
+    std::uint8_t Threshold = 0;
+    std::uint8_t WorstValue = 0;
+    std::uint16_t StatusFlags = 0;
+
+    friend bool operator==(const SmartAttribute&, const SmartAttribute&) = default;
+};
+
+// Texts are the drive's bytes, character pairs put right, untrimmed (NULs included).
+struct DriveReport {
+    DriveKind Kind = DriveKind::NotInstalled;
+    std::string SerialNumber;
+    std::string Model;
+    std::string Firmware;
+    std::int32_t Cylinders = 0;
+    std::int32_t Heads = 0;
+    std::int32_t SectorsPerTrack = 0;
+    std::uint8_t AttributeCount = 0;
+    std::vector<SmartAttribute> Attributes;
+
+    friend bool operator==(const DriveReport&, const DriveReport&) = default;
+};
+
+// Opens the position's device, asks the driver for the device map, enables S.M.A.R.T., reads
+// identify data, attribute values and thresholds, and closes the device. Never throws: every
+// failure shows as an empty or NotInstalled report.
+DriveReport ReadDrive(DriveSlot slot);
+
+// Exchanges the characters of every pair ("BA" gives "AB"); an odd last character becomes a
+// space. ATA stores its strings with the two characters of each word swapped.
+std::string SwapCharPairs(std::string_view text);

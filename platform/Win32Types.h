@@ -1,0 +1,41 @@
+#pragma once
+// The handful of Win32 types, constants and records that the drive-access code is written
+// against. On Linux they are ours; a Windows build takes them from <windows.h> instead.
+
+#include <cstddef>
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using BOOL = std::int32_t;
+using HANDLE = std::int32_t; // handles are 32-bit throughout the program
+
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
+constexpr HANDLE INVALID_HANDLE_VALUE = -1;
+
+constexpr DWORD GENERIC_READ = 0x80000000;
+constexpr DWORD GENERIC_WRITE = 0x40000000;
+constexpr DWORD FILE_SHARE_READ = 1;
+constexpr DWORD FILE_SHARE_WRITE = 2;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD OPEN_EXISTING = 3;
+
+constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1; // the 9x family
+constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
+
+#pragma pack(push, 1)
+struct OSVERSIONINFOA {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    char szCSDVersion[128];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(OSVERSIONINFOA) == 148);
+static_assert(offsetof(OSVERSIONINFOA, dwPlatformId) == 16);
+static_assert(offsetof(OSVERSIONINFOA, szCSDVersion) == 20);

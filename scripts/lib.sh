@@ -1,0 +1,16 @@
+# Shared by the run and test commands. Sourced, not run.
+
+# Installs the Debian packages named in the given list files (one a line, # for comments),
+# skipping those already installed so a prepared machine needs no network.
+install_packages() {
+  local missing=()
+  local pkg
+  for pkg in $(sed -e 's/#.*//' "$@"); do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
