@@ -1,4 +1,5 @@
 #include "DiskBackend.h"
+#include "sim/DriveSetEnvironment.h"
 
 #include <cstring>
 
@@ -29,6 +30,9 @@ public:
 
 std::unique_ptr<DiskBackend> MachineDiskBackend()
 {
+    // A drive set named in the environment stands in for the machine's disks.
+    if (auto simulated = sim::DriverFromEnvironment())
+        return simulated;
     return std::make_unique<NoDeviceBackend>();
 }
 
