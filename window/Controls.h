@@ -1,0 +1,85 @@
+#pragma once
+// The window's controls as plain data: what each one shows and where, in the units and the
+// colour notation of the window design. The Qt view only renders these values.
+
+#include <cstdint>
+#include <string>
+
+// Window positions and sizes: twips (1/1440 inch), single precision as the design keeps them.
+using Twips = float;
+
+// 0x00BBGGRR for a plain colour; with the high bit set, the low byte names a system colour.
+using OleColor = std::uint32_t;
+
+constexpr OleColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    return OleColor{red} | (OleColor{green} << 8) | (OleColor{blue} << 16);
+}
+
+constexpr OleColor SystemColour(std::uint8_t index)
+{
+    return 0x80000000u | index;
+}
+
+constexpr bool IsSystemColour(OleColor colour)
+{
+    return (colour & 0x80000000u) != 0;
+}
+
+namespace SystemColours {
+inline constexpr OleColor InactiveTitleBar = SystemColour(3);
+inline constexpr OleColor MenuText = SystemColour(7);
+inline constexpr OleColor WindowText = SystemColour(8);
+inline constexpr OleColor ButtonFace = SystemColour(15);
+inline constexpr OleColor ButtonText = SystemColour(18);
+inline constexpr OleColor Light3D = SystemColour(22);
+} // namespace SystemColours
+
+enum class ControlKind {
+    TabControl,
+    Frame,
+    Label,
+    OptionButton,
+    CheckBox,
+    Shape,    // a solid-filled rectangle
+    TextBox,  // read-only, multi-line, vertical scroll bar
+    Image,    // the help symbol
+    ListBox,
+    Slider,
+    PictureBox,
+    FlashPlayer,
+};
+
+enum class TextAlignment { Left, Right, Centre };
+
+struct FontSpec {
+    std::string Name;  // empty: the toolkit's default font
+    float Size = 8.25f;
+    bool Bold = false;
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+struct Control {
+    ControlKind Kind = ControlKind::Label;
+    std::string Name;       // design name, array index included: "Label4(6)"
+    std::string Container;  // name of the containing control; empty for the window itself
+    int TabPage = -1;       // the tab page of SSTab1 the control sits on directly, else -1
+    Twips Left = 0;
+    Twips Top = 0;
+    Twips Width = 0;
+    Twips Height = 0;
+    std::string Caption;  // also the text of a text box
+    FontSpec Font;
+    TextAlignment Alignment = TextAlignment::Left;
+    OleColor ForeColor = SystemColours::ButtonText;
+    OleColor BackColor = SystemColours::ButtonFace;
+    OleColor FillColor = SystemColours::ButtonFace;
+    int BorderWidth = 1;
+    bool Bordered = false;
+    bool Visible = true;
+    bool Enabled = true;
+    int Value = 0;  // option button 0/1, check box 0/1, slider position, current tab
+    int Min = 0;    // slider range
+    int Max = 0;
+};

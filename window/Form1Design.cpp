@@ -1,0 +1,332 @@
+// The main window as designed: every control's place, caption, font and look at load time.
+
+#include "Form1State.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr OleColor kFrameCaptionBlue = Rgb(0, 0, 255);
+constexpr OleColor kCreditsGrey = Rgb(0x40, 0x40, 0x40);
+const FontSpec kValueFont{"MS Sans Serif", 8.25f, true};
+const FontSpec kTableFont{"Courier New", 8.25f, false};
+constexpr Twips kRowHeight = 255;
+
+Control Place(ControlKind kind, std::string name, std::string container, Twips left, Twips top,
+              Twips width, Twips height, std::string caption = {})
+{
+    Control c;
+    c.Kind = kind;
+    c.Name = std::move(name);
+    c.Container = std::move(container);
+    c.Left = left;
+    c.Top = top;
+    c.Width = width;
+    c.Height = height;
+    c.Caption = std::move(caption);
+    return c;
+}
+
+Control OnTab(int page, Control c)
+{
+    c.Container = "SSTab1";
+    c.TabPage = page;
+    return c;
+}
+
+std::string Indexed(const char* name, std::size_t index)
+{
+    return std::string(name) + "(" + std::to_string(index) + ")";
+}
+
+Control Frame(int page, std::string name, std::string caption, Twips left, Twips top,
+              Twips width, Twips height)
+{
+    return OnTab(page, Place(ControlKind::Frame, std::move(name), {}, left, top, width, height,
+                             std::move(caption)));
+}
+
+Control BlueFrame(std::string name, std::string caption, Twips left, Twips top, Twips width,
+                  Twips height)
+{
+    Control c = Frame(0, std::move(name), std::move(caption), left, top, width, height);
+    c.ForeColor = kFrameCaptionBlue;
+    return c;
+}
+
+Control Label(std::string name, std::string container, Twips left, Twips top, Twips width,
+              Twips height, std::string caption = {})
+{
+    return Place(ControlKind::Label, std::move(name), std::move(container), left, top, width,
+                 height, std::move(caption));
+}
+
+// A caption label at the left of an information frame, reaching to its value label.
+Control CaptionLabel(std::string name, const char* frame, Twips top, Twips valueLeft,
+                     std::string caption)
+{
+    return Label(std::move(name), frame, 150, top, valueLeft - 150, kRowHeight,
+                 std::move(caption));
+}
+
+// A bold, right-aligned value label of an information frame, empty at load.
+Control ValueLabel(std::size_t index, const char* frame, Twips top, Twips left, Twips width)
+{
+    Control c = Label(Indexed("Label4", index), frame, left, top, width, kRowHeight);
+    c.Font = kValueFont;
+    c.Alignment = TextAlignment::Right;
+    return c;
+}
+
+// A bordered, centred column header in the 3-D light colour.
+Control HeaderLabel(std::string name, std::string container, Twips left, Twips top, Twips width,
+                    std::string caption)
+{
+    Control c = Label(std::move(name), std::move(container), left, top, width, kRowHeight,
+                      std::move(caption));
+    c.Bordered = true;
+    c.Alignment = TextAlignment::Centre;
+    c.BackColor = SystemColours::Light3D;
+    c.ForeColor = SystemColours::WindowText;
+    return c;
+}
+
+Control CreditLabel(std::string name, Twips top, Twips left, Twips width, std::string caption)
+{
+    Control c = Label(std::move(name), "creditsscroll", left, top, width, kRowHeight,
+                      std::move(caption));
+    c.Alignment = TextAlignment::Centre;
+    c.ForeColor = kCreditsGrey;
+    c.BackColor = Rgb(255, 255, 255);
+    return c;
+}
+
+Control BadgeLabel(std::string name, Twips top, std::string caption, FontSpec font,
+                   OleColor back)
+{
+    Control c = OnTab(2, Label(std::move(name), {}, 2640, top, 1455, 360, std::move(caption)));
+    c.Font = std::move(font);
+    c.Alignment = TextAlignment::Centre;
+    c.ForeColor = SystemColours::InactiveTitleBar;
+    c.BackColor = back;
+    return c;
+}
+
+} // namespace
+
+Form1State::Form1State()
+{
+    Caption = "Quillaro v1.0";
+    Width = 7065;
+    Height = 6510;
+
+    SSTab1 = Place(ControlKind::TabControl, "SSTab1", {}, 120, 120, 6825, 6255);
+    SSTab1.Font = {"Verdana", 8.25f, false};
+    TabCaptions = {"HDD Specifics", "S.M.A.R.T. Values", "About"};
+
+    // Tab 0, "HDD Specifics".
+    Frame1 = BlueFrame("Frame1", " Select HDD ", 240, 480, 1840, 1335);
+    Frame2 = BlueFrame("Frame2", " Manufacturer ", 2190, 480, 2415, 1335);
+    Frame8 = BlueFrame("Frame8", " S.M.A.R.T. Status ", 4710, 480, 1855, 1335);
+    Frame3 = BlueFrame("Frame3", " HDD Information ", 240, 1850, 3135, 1975);
+    Frame10 = BlueFrame("Frame10", " Logical Information ", 3490, 1850, 3090, 1975);
+    Frame9 = BlueFrame("Frame9", " Volume Information ", 240, 3865, 6345, 1695);
+
+    const std::array<std::pair<const char*, Twips>, 6> helpPlaces{{
+        {"Frame1", 1530}, {"Frame2", 2100}, {"Frame8", 1540},
+        {"Frame9", 6030}, {"Frame3", 2820}, {"Frame10", 2770},
+    }};
+    for (std::size_t i = 0; i < Image1.size(); ++i)
+        Image1[i] = Place(ControlKind::Image, Indexed("Image1", i), helpPlaces[i].first,
+                          helpPlaces[i].second, 120, 270, 270);
+
+    const std::array<std::pair<const char*, Twips>, 4> positions{{
+        {"Primary Master", 1335}, {"Primary Slave", 1335},
+        {"Secondary Master", 1695}, {"Secondary Slave", 1575},
+    }};
+    for (std::size_t i = 0; i < Option1.size(); ++i)
+        Option1[i] = Place(ControlKind::OptionButton, Indexed("Option1", i), "Frame1", 120,
+                           240 + 240 * static_cast<Twips>(i), positions[i].second, kRowHeight,
+                           positions[i].first);
+    Option1[0].Value = 1;
+
+    Label3 = Label("Label3", "Frame2", 120, 480, 2175, 795);
+    Label3.Font = {"OCR A Extended", 20.25f, false};
+    Label3.Alignment = TextAlignment::Centre;
+
+    for (std::size_t i = 0; i < Shape1.size(); ++i)
+        Shape1[i] = Place(ControlKind::Shape, Indexed("Shape1", i), "Frame8", 360,
+                          255 + 195 * static_cast<Twips>(i), 975, 135);
+    Label39 = Label("Label39", "Frame8", 120, 990, 1575, 315);
+    Label39.Font = {"Arial", 14.25f, true};
+    Label39.Alignment = TextAlignment::Centre;
+
+    Label12 = Label("Label12", "Frame3", 150, 385, 2800, kRowHeight);
+    Label12.Font = kValueFont;
+    Label1 = CaptionLabel("Label1", "Frame3", 710, 960, "Model:");
+    Label4[0] = ValueLabel(0, "Frame3", 710, 960, 2055);
+    Label33 = CaptionLabel("Label33", "Frame3", 1005, 1200, "Capacity:");
+    Label4[6] = ValueLabel(6, "Frame3", 1005, 1200, 1815);
+    Label5 = CaptionLabel("Label5", "Frame3", 1300, 1200, "Firmware:");
+    Label4[1] = ValueLabel(1, "Frame3", 1300, 1200, 1815);
+    Label2 = CaptionLabel("Label2", "Frame3", 1600, 1320, "Serial Number:");
+    Label4[2] = ValueLabel(2, "Frame3", 1600, 1320, 1695);
+
+    Label6 = CaptionLabel("Label6", "Frame10", 385, 1800, "Cylinders:");
+    Label4[3] = ValueLabel(3, "Frame10", 385, 1800, 1095);
+    Label7 = CaptionLabel("Label7", "Frame10", 710, 1680, "Heads:");
+    Label4[4] = ValueLabel(4, "Frame10", 710, 1680, 1215);
+    Label8 = CaptionLabel("Label8", "Frame10", 1005, 1920, "Sectors per Track:");
+    Label4[5] = ValueLabel(5, "Frame10", 1005, 1920, 975);
+    Label34 = CaptionLabel("Label34", "Frame10", 1300, 1920, "Bytes per Sector:");
+    Label4[7] = ValueLabel(7, "Frame10", 1300, 1920, 975);
+    Label35 = CaptionLabel("Label35", "Frame10", 1600, 1920, "Sectors per Cluster:");
+    Label4[8] = ValueLabel(8, "Frame10", 1600, 1920, 975);
+
+    List1 = Place(ControlKind::ListBox, "List1", "Frame9", 150, 650, 6030, 870);
+    List1.Font = kTableFont;
+    const std::array<std::tuple<const char*, Twips, Twips>, 7> volumeHeaders{{
+        {"Vol.", 150, 400}, {"Label", 540, 1695}, {"Serial", 2220, 1070},
+        {"File Sys.", 3270, 820}, {"Total MB", 4080, 825}, {"Free MB", 4890, 690},
+        {"% Used", 5570, 615},
+    }};
+    for (std::size_t i = 0; i < Label29.size(); ++i) {
+        const auto& [caption, left, width] = volumeHeaders[i];
+        Label29[i] = HeaderLabel(Indexed("Label29", i), "Frame9", left, 395, width, caption);
+        Label29[i].ForeColor = SystemColours::ButtonText;
+    }
+
+    Label37 = OnTab(0, Label("Label37", {}, 240, 5760, 6375, 375));
+    Label37.Font = kValueFont;
+    Label37.Alignment = TextAlignment::Centre;
+    Label37.ForeColor = SystemColours::WindowText;
+
+    // Tab 1, "S.M.A.R.T. Values".
+    Label38 = OnTab(1, HeaderLabel("Label38", {}, 240, 540, 425, "I.D."));
+    Label38.ForeColor = SystemColours::ButtonText;
+    Label13 = OnTab(1, HeaderLabel("Label13", {}, 650, 540, 3120, "Attribute Name"));
+    Label14 = OnTab(1, HeaderLabel("Label14", {}, 3755, 540, 1050, "Current Value"));
+    Label15 = OnTab(1, HeaderLabel("Label15", {}, 4790, 540, 885, "Threshold"));
+    Label16 = OnTab(1, HeaderLabel("Label16", {}, 5660, 540, 965, "Worst Value"));
+    Text1 = OnTab(1, Place(ControlKind::TextBox, "Text1", {}, 240, 785, 6375, 1710));
+    Text1.Font = kTableFont;
+    Text1.BackColor = Rgb(255, 255, 255);
+    Text1.ForeColor = SystemColours::WindowText;
+
+    Frame11 = Frame(1, "Frame11", " Options ", 240, 2640, 6375, 3375);
+    Frame4 = Place(ControlKind::Frame, "Frame4", "Frame11", 120, 240, 6135, 1455);
+    Frame6 = Place(ControlKind::Frame, "Frame6", "Frame11", 120, 1800, 6135, 675);
+    Frame5 = Place(ControlKind::Frame, "Frame5", "Frame11", 120, 2580, 6135, 675);
+
+    Slider1 = Place(ControlKind::Slider, "Slider1", "Frame4", 1560, 720, 3495, 555);
+    Slider1.Min = 0;
+    Slider1.Max = 60;
+    Slider1.Value = 30;
+    Label9 = Label("Label9", "Frame4", 1560, 330, 2400, kRowHeight,
+                   "Monitor S.M.A.R.T. Values Every");
+    Label10 = Label("Label10", "Frame4", 3960, 330, 375, kRowHeight, "30");
+    Label10.Font.Bold = true;
+    Label10.Alignment = TextAlignment::Centre;
+    Label11 = Label("Label11", "Frame4", 4320, 330, 735, kRowHeight, "Minutes");
+    Label17 = Label("Label17", "Frame4", 240, 375, 1095, 735, "Automatic Monitoring Off");
+    Label17.ForeColor = Rgb(192, 0, 0);
+    Label17.Font = {"MS Sans Serif", 9.75f, true};
+    Label17.Alignment = TextAlignment::Centre;
+    Label17.Visible = false;
+
+    Check2 = Place(ControlKind::CheckBox, "Check2", "Frame6", 240, 240, 5775, kRowHeight,
+                   "Display Warning Message If S.M.A.R.T. Values Drop");
+    Check2.Value = 1;
+    Check1 = Place(ControlKind::CheckBox, "Check1", "Frame5", 240, 240, 5775, kRowHeight,
+                   "Save Latest S.M.A.R.T. Values as HTML Document In Program Path");
+
+    // Tab 2, "About".
+    ShockwaveFlash1 = OnTab(2, Place(ControlKind::FlashPlayer, "ShockwaveFlash1", {}, 480, 720,
+                                     2550, 2535));
+    Picture2 = OnTab(2, Place(ControlKind::PictureBox, "Picture2", {}, 3360, 1080, 3200, 1815));
+    Picture2.Enabled = false;
+    Picture2.BackColor = Rgb(255, 255, 255);
+    creditsbox = Place(ControlKind::PictureBox, "creditsbox", "Picture2", 175, 100, 2895, 2000);
+    creditsbox.BackColor = Rgb(255, 255, 255);
+    creditsscroll = Place(ControlKind::PictureBox, "creditsscroll", "creditsbox", 0, 0, 2895,
+                          4215);
+    creditsscroll.BackColor = Rgb(255, 255, 255);
+
+    Label28 = CreditLabel("Label28", 120, 400, 2040, "quillaro.example");
+    Label28.Height = 375;
+    Label28.ForeColor = Rgb(255, 0, 0);
+    Label28.Font = {"Arial", 9.75f, true};
+    Label18 = CreditLabel("Label18", 480, 120, 2655, "Quillaro v1.0");
+    Label18.Height = 495;
+    Label18.Font = {"Arial", 9.75f, true};
+    Label36 = CreditLabel("Label36", 960, 840, 1095, "(c) 2026");
+    Label36.ForeColor = SystemColours::ButtonText;
+    Label36.BackColor = SystemColours::ButtonFace;
+    Label19 = CreditLabel("Label19", 1320, 650, 1455, "The Quillaro authors");
+    Label21 = CreditLabel("Label21", 1800, 95, 2655, "Quillaro is free software:");
+    Label22 = CreditLabel("Label22", 2040, 35, 2895, "use it, copy it and pass it on");
+    Label20 = CreditLabel("Label20", 2280, 205, 2415, "free of charge, unchanged,");
+    Label23 = CreditLabel("Label23", 2520, 80, 2655, "together with its help file");
+    Label27 = CreditLabel("Label27", 2760, 155, 2535, "and its licence.");
+    Label26 = CreditLabel("Label26", 3360, 250, 2280, "More tools for your disks");
+    Label25 = CreditLabel("Label25", 3600, 315, 2175, "are waiting for you at");
+    Label24 = CreditLabel("Label24", 3840, 80, 2655, "quillaro.example");
+
+    Frame7 = Frame(2, "Frame7", {}, 1560, 3720, 3975, 645);
+    Label40 = Label("Label40", "Frame7", 240, 240, 3495, 375, "quillaro.example");
+    Label40.Font = {"Verdana", 11.25f, true};
+    Label40.ForeColor = 0x00C00000u;
+    Label40.Alignment = TextAlignment::Centre;
+
+    Label30 = BadgeLabel("Label30", 4560, "S.M.A.R.T.", {"Harvest", 14.25f, true},
+                         SystemColours::MenuText);
+    Label31 = BadgeLabel("Label31", 4920, "SYSTEM", {"Microsoft Sans Serif", 15.75f, false},
+                         Rgb(0, 0, 255));
+    Label32 = BadgeLabel("Label32", 5280, "COMPLIANT", {"Franklin Gothic Medium", 14.25f, false},
+                         Rgb(0, 128, 0));
+}
+
+namespace {
+
+// Lists the controls of a Form1State, const or not, containers first.
+template <typename State>
+auto ListControls(State& s)
+{
+    using Pointer = decltype(&s.SSTab1);
+    std::vector<Pointer> all{&s.SSTab1,
+                             &s.Frame1, &s.Frame2, &s.Frame8, &s.Frame3, &s.Frame10, &s.Frame9};
+    const auto add = [&all](auto& controls) {
+        for (auto& c : controls)
+            all.push_back(&c);
+    };
+    add(s.Image1);
+    add(s.Option1);
+    all.insert(all.end(), {&s.Label3, &s.Label39, &s.Label12, &s.Label1, &s.Label33, &s.Label5,
+                           &s.Label2, &s.Label6, &s.Label7, &s.Label8, &s.Label34, &s.Label35});
+    add(s.Shape1);
+    add(s.Label4);
+    all.push_back(&s.List1);
+    add(s.Label29);
+    all.insert(all.end(),
+               {&s.Label37, &s.Label38, &s.Label13, &s.Label14, &s.Label15, &s.Label16,
+                &s.Text1, &s.Frame11, &s.Frame4, &s.Frame6, &s.Frame5, &s.Slider1, &s.Label9,
+                &s.Label10, &s.Label11, &s.Label17, &s.Check2, &s.Check1,
+                &s.ShockwaveFlash1, &s.Picture2, &s.creditsbox, &s.creditsscroll,
+                &s.Label28, &s.Label18, &s.Label36, &s.Label19, &s.Label21, &s.Label22,
+                &s.Label20, &s.Label23, &s.Label27, &s.Label26, &s.Label25, &s.Label24,
+                &s.Frame7, &s.Label40, &s.Label30, &s.Label31, &s.Label32});
+    return all;
+}
+
+} // namespace
+
+std::vector<Control*> Form1State::AllControls()
+{
+    return ListControls(*this);
+}
+
+std::vector<const Control*> Form1State::AllControls() const
+{
+    return ListControls(*this);
+}

@@ -1,0 +1,270 @@
+#include "Form1View.h"
+
+#include "ColourConversion.h"
+#include "ControlWidgets.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+QString FromText(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont ToQFont(const FontSpec& spec, const QFont& base)
+{
+    QFont font = base;
+    if (!spec.Name.empty())
+        font.setFamily(FromText(spec.Name));
+    font.setPointSizeF(static_cast<double>(spec.Size));
+    font.setBold(spec.Bold);
+    return font;
+}
+
+Qt::Alignment ToQtAlignment(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Right:
+        return Qt::AlignRight | Qt::AlignTop;
+    case TextAlignment::Centre:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case TextAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+void SetColours(QWidget& widget, const Control& control)
+{
+    QPalette palette = widget.palette();
+    const QPalette& app = QGuiApplication::palette();
+    palette.setColor(QPalette::WindowText, ToQColor(control.ForeColor, app));
+    palette.setColor(QPalette::Window, ToQColor(control.BackColor, app));
+    palette.setColor(QPalette::Text, ToQColor(control.ForeColor, app));
+    palette.setColor(QPalette::Base, ToQColor(control.BackColor, app));
+    widget.setPalette(palette);
+}
+
+// Input to these arrives with the monitoring options; until then they only show their state.
+void ShowOnly(QWidget& widget)
+{
+    widget.setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget.setFocusPolicy(Qt::NoFocus);
+}
+
+// The index of an element of a control array, from its name "Name(i)".
+int ArrayIndex(const Control& control)
+{
+    const auto open = control.Name.find('(');
+    return std::stoi(control.Name.substr(open + 1));
+}
+
+} // namespace
+
+Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
+{
+    const Form1State& state = form_.State();
+    setWindowTitle(FromText(state.Caption));
+    setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
+    // Fixed border, a minimise box but no maximise box, and no taskbar button.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(scale_.ToPixels(state.Width), scale_.ToPixels(state.Height));
+
+    for (const Control* control : state.AllControls()) {
+        if (control->Kind == ControlKind::TabControl) {
+            BuildTabControl(*control);
+            continue;
+        }
+        QWidget* widget = CreateWidget(*control);
+        widgets_.emplace_back(control, widget);
+        containers_[control->Name] = widget;
+    }
+    Render();
+}
+
+void Form1View::BuildTabControl(const Control& control)
+{
+    tabControl_ = new QWidget(this);
+    tabPanel_ = new QFrame(tabControl_);
+    static_cast<QFrame*>(tabPanel_)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    for (QWidget*& page : tabPages_)
+        page = new QWidget(tabControl_);
+
+    tabBar_ = new QTabBar(tabControl_);
+    tabBar_->setExpanding(true);
+    tabBar_->setDrawBase(false);
+    for (const std::string& caption : form_.State().TabCaptions)
+        tabBar_->addTab(FromText(caption));
+    connect(tabBar_, &QTabBar::currentChanged, this,
+            [this](int tab) { Forward([tab](Form1& form) { form.ChooseTab(tab); }); });
+    containers_[control.Name] = tabControl_;
+}
+
+QWidget* Form1View::ContainerOf(const Control& control) const
+{
+    if (control.TabPage >= 0)
+        return tabPages_.at(static_cast<std::size_t>(control.TabPage));
+    if (control.Container.empty())
+        return const_cast<Form1View*>(this);
+    return containers_.at(control.Container);
+}
+
+QWidget* Form1View::CreateWidget(const Control& control)
+{
+    QWidget* parent = ContainerOf(control);
+    switch (control.Kind) {
+    case ControlKind::Frame:
+        return new QGroupBox(parent);
+    case ControlKind::Label: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAutoFillBackground(true);
+        if (control.Bordered)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return label;
+    }
+    case ControlKind::OptionButton: {
+        auto* option = new QRadioButton(parent);
+        option->setAutoExclusive(false);
+        const int index = ArrayIndex(control);
+        connect(option, &QRadioButton::clicked, this,
+                [this, index] { Forward([index](Form1& form) { form.ClickOption1(index); }); });
+        return option;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(parent);
+        ShowOnly(*box);
+        return box;
+    }
+    case ControlKind::Slider: {
+        auto* slider = new QSlider(Qt::Horizontal, parent);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setTickInterval(5);
+        ShowOnly(*slider);
+        return slider;
+    }
+    case ControlKind::Shape:
+        return new ShapeWidget(parent);
+    case ControlKind::TextBox: {
+        auto* text = new QPlainTextEdit(parent);
+        text->setReadOnly(true);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return text;
+    }
+    case ControlKind::Image: {
+        const int index = ArrayIndex(control);
+        auto* image = new ClickableImage(
+            [this, index] { Forward([index](Form1& form) { form.ClickImage1(index); }); },
+            parent);
+        image->setPixmap(QPixmap(QStringLiteral(":/quillaro/help.png")));
+        image->setScaledContents(true);
+        return image;
+    }
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
+    case ControlKind::PictureBox: {
+        auto* picture = new QWidget(parent);
+        picture->setAutoFillBackground(true);
+        return picture;
+    }
+    case ControlKind::FlashPlayer: {
+        auto* player = new QFrame(parent);
+        player->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return player;
+    }
+    case ControlKind::TabControl:
+        break;
+    }
+    return new QWidget(parent);
+}
+
+void Form1View::Render()
+{
+    RenderTabControl(form_.State().SSTab1);
+    for (const auto& [control, widget] : widgets_)
+        RenderControl(*control, *widget);
+}
+
+void Form1View::RenderTabControl(const Control& control)
+{
+    const QRect area = scale_.ToRect(control);
+    tabControl_->setGeometry(area);
+    tabBar_->setFont(ToQFont(control.Font, font()));
+    const int barHeight = tabBar_->sizeHint().height();
+    tabBar_->setGeometry(0, 0, area.width(), barHeight);
+    tabPanel_->setGeometry(0, barHeight - 1, area.width(), area.height() - barHeight + 1);
+    for (std::size_t page = 0; page < tabPages_.size(); ++page) {
+        tabPages_[page]->setGeometry(0, 0, area.width(), area.height());
+        tabPages_[page]->setVisible(static_cast<int>(page) == control.Value);
+    }
+    tabBar_->raise();
+    const QSignalBlocker quiet(tabBar_);
+    tabBar_->setCurrentIndex(control.Value);
+}
+
+void Form1View::RenderControl(const Control& control, QWidget& widget)
+{
+    widget.setGeometry(scale_.ToRect(control));
+    widget.setFont(ToQFont(control.Font, QGuiApplication::font()));
+    SetColours(widget, control);
+    widget.setEnabled(control.Enabled);
+    widget.setVisible(control.Visible);
+
+    const QString caption = FromText(control.Caption);
+    if (auto* frame = qobject_cast<QGroupBox*>(&widget))
+        frame->setTitle(caption);
+    else if (auto* label = qobject_cast<QLabel*>(&widget); label && control.Kind == ControlKind::Label) {
+        label->setText(caption);
+        label->setAlignment(ToQtAlignment(control.Alignment));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+        const QSignalBlocker quiet(button);
+        button->setText(caption);
+        button->setChecked(control.Value == 1);
+    } else if (auto* slider = qobject_cast<QSlider*>(&widget)) {
+        slider->setRange(control.Min, control.Max);
+        slider->setValue(control.Value);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(&widget)) {
+        QString lines = caption;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (text->toPlainText() != lines)
+            text->setPlainText(lines);
+    } else if (auto* shape = dynamic_cast<ShapeWidget*>(&widget)) {
+        shape->SetLook(ToQColor(control.FillColor, QGuiApplication::palette()),
+                       control.BorderWidth);
+    }
+}
+
+void Form1View::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window manager adds its frame only once the window is on the screen.
+    QTimer::singleShot(0, this, [this] { FitOuterSize(); });
+}
+
+// The design gives the outer size; the client area is what is left inside the frame.
+void Form1View::FitOuterSize()
+{
+    const QSize outer(scale_.ToPixels(form_.State().Width), scale_.ToPixels(form_.State().Height));
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setFixedSize(outer - frame);
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    }
+}
