@@ -3,6 +3,7 @@
 #include "Form1State.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {

@@ -16,8 +16,8 @@ QColor ToQColor(OleColor colour, const QPalette& palette)
     switch (colour) {
     case SystemColours::InactiveTitleBar:
         return palette.color(QPalette::Inactive, QPalette::Mid);
-    case SystemColours::ButtonFace:
-        return palette.color(QPalette::Button);
+    case SystemColours::ButtonFace:  // the face of dialogs and their controls
+        return palette.color(QPalette::Window);
     case SystemColours::Light3D:
         return palette.color(QPalette::Midlight);
     case SystemColours::ButtonText:

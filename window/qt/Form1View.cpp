@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -164,6 +165,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
     case ControlKind::TextBox: {
         auto* text = new QPlainTextEdit(parent);
         text->setReadOnly(true);
+        text->document()->setDocumentMargin(2);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         return text;
     }

@@ -1,11 +1,11 @@
 // Quillaro: the main window on the screen. The program reads no command line and no
 // environment of its own; Qt gets only the program's name.
 
-#include "FontSubstitutes.h"
 #include "Form1.h"
 #include "Form1View.h"
 #include "QtMessageBoxes.h"
 #include "TwipsScale.h"
+#include "WindowLook.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,9 +18,7 @@ int main(int /*argc*/, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
+    ApplyWindowLook();
 
     QtMessageBoxes boxes;
     Form1 form(boxes, QLocale::system().decimalPoint().toStdString());

@@ -1,0 +1,46 @@
+// The window design as the view builds it: names, containers and the look at load time.
+
+#include "Form1State.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(Form1Design, EveryContainerComesBeforeItsControls)
+{
+    const Form1State form;
+    std::set<std::string> seen;
+    for (const Control* control : form.AllControls()) {
+        SCOPED_TRACE(control->Name);
+        EXPECT_TRUE(seen.insert(control->Name).second) << "listed twice";
+        if (!control->Container.empty()) {
+            EXPECT_TRUE(seen.count(control->Container)) << "container " << control->Container;
+        }
+        if (control->TabPage >= 0) {
+            EXPECT_EQ(control->Container, "SSTab1");
+        }
+    }
+}
+
+TEST(Form1Design, StartsEmptyOnTheFirstTab)
+{
+    const Form1State form;
+    EXPECT_EQ(form.Caption, "Quillaro v1.0");
+    EXPECT_EQ(form.Width, 7065);
+    EXPECT_EQ(form.Height, 6510);
+    EXPECT_EQ(form.SSTab1.Value, 0);
+    EXPECT_EQ(form.Option1[0].Value, 1);
+    EXPECT_EQ(form.Label12.Caption, "");
+    EXPECT_EQ(form.Text1.Caption, "");
+    EXPECT_EQ(form.Label39.Caption, "");
+    EXPECT_EQ(form.SelectedDrive, 0);
+    EXPECT_EQ(form.RowsShown, 0);
+    EXPECT_EQ(form.TotalVolumeMB, 0);
+    for (const Control& bar : form.Shape1)
+        EXPECT_EQ(bar.FillColor, SystemColours::ButtonFace);
+}
+
+} // namespace

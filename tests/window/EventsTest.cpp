@@ -1,0 +1,117 @@
+// The help pictures, the tab control and the toolkit's rules for raising Click events.
+
+#include "FakeMessageBoxes.h"
+#include "Form1.h"
+#include "ToolkitEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+class EventsTest : public testing::Test {
+protected:
+    std::vector<DriveSlot> reads;
+    FakeMessageBoxes boxes;
+    Form1 form{boxes, ".", [this](DriveSlot slot) {
+                   reads.push_back(slot);
+                   DriveReport report;
+                   report.Kind = DriveKind::IdeDrive;
+                   report.Model = "MAXTOR";
+                   return report;
+               }};
+    Form1State& state = form.State();
+};
+
+TEST_F(EventsTest, HelpPicturesShowTheirFramesText)
+{
+    const std::array<const char*, 6> texts{
+        "Select HDD to actively monitor.",
+        "Your HDD manufacturer. If incorrect, please inform program author.",
+        "This program uses a unique algorithm to determine overall drive health,\r\n"
+        "using a four color bar alert system: \r\n"
+        "\r\n"
+        "                      Green    -> Good\r\n"
+        "                      Yellow    -> Fair\r\n"
+        "                      Orange  -> Poor\r\n"
+        "                      Red       -> Critical\r\n",
+        "Volume information for all installed drives.",
+        "Overall drive capacity, firmware and other information.",
+        "Drive logical information.",
+    };
+    form.ShowDrive(0);
+    const Form1State before = state;
+
+    for (int index = 0; index < 6; ++index)
+        form.ClickImage1(index);
+
+    ASSERT_EQ(boxes.shown.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(boxes.shown[i].prompt, texts[i]);
+        EXPECT_EQ(boxes.shown[i].title, " Help");
+        EXPECT_EQ(static_cast<int>(boxes.shown[i].style), 64);
+    }
+    // Nothing else changes: no drive read, the same screen.
+    EXPECT_EQ(reads.size(), 1u);
+    EXPECT_EQ(state.Label12.Caption, before.Label12.Caption);
+    EXPECT_EQ(state.Label3.Caption, before.Label3.Caption);
+    EXPECT_EQ(state.SelectedDrive, before.SelectedDrive);
+    EXPECT_EQ(state.SSTab1.Value, before.SSTab1.Value);
+}
+
+TEST_F(EventsTest, ClickingAnotherPositionShowsIt)
+{
+    form.ClickOption1(2);
+    EXPECT_EQ(reads, std::vector<DriveSlot>{2});
+    EXPECT_EQ(state.Option1[0].Value, 0);
+    EXPECT_EQ(state.Option1[2].Value, 1);
+    EXPECT_EQ(state.Label12.Caption, "Secondary Master : IDE Drive");
+
+    // The button already selected raises no Click.
+    form.ClickOption1(2);
+    EXPECT_EQ(reads.size(), 1u);
+}
+
+TEST_F(EventsTest, ShowDriveLeavesTheSelectedButtonAlone)
+{
+    form.ShowDrive(3);
+    EXPECT_EQ(state.Option1[0].Value, 1);
+    EXPECT_EQ(state.Option1[3].Value, 0);
+}
+
+TEST_F(EventsTest, ChoosingTheAboutTabRestartsTheCredits)
+{
+    state.creditsscroll.Top = -1234;
+    form.ChooseTab(1);
+    EXPECT_EQ(state.SSTab1.Value, 1);
+    EXPECT_EQ(state.creditsscroll.Top, -1234);
+
+    form.ChooseTab(2);
+    EXPECT_EQ(state.SSTab1.Value, 2);
+    EXPECT_EQ(state.creditsscroll.Top, 2100);
+}
+
+TEST(ToolkitEvents, CheckBoxClickOnlyOnChange)
+{
+    Control box;
+    int clicks = 0;
+    AssignCheckValue(box, 0, [&] { ++clicks; });
+    EXPECT_EQ(clicks, 0);
+    AssignCheckValue(box, 1, [&] { EXPECT_EQ(box.Value, 1); ++clicks; });
+    AssignCheckValue(box, 1, [&] { ++clicks; });
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ToolkitEvents, TabClickGetsThePreviousTab)
+{
+    Control tabs;
+    std::vector<int> previous;
+    ChangeTab(tabs, 2, [&](int tab) { previous.push_back(tab); });
+    ChangeTab(tabs, 2, [&](int tab) { previous.push_back(tab); });
+    ChangeTab(tabs, 1, [&](int tab) { previous.push_back(tab); });
+    EXPECT_EQ(previous, (std::vector<int>{0, 2}));
+}
+
+} // namespace

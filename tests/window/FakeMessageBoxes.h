@@ -1,0 +1,23 @@
+#pragma once
+// Records the message boxes the window shows, in place of the real ones.
+
+#include "MessageBoxes.h"
+
+#include <string>
+#include <vector>
+
+struct ShownBox {
+    std::string prompt;
+    MsgBoxStyle style;
+    std::string title;
+};
+
+class FakeMessageBoxes final : public MessageBoxes {
+public:
+    void MsgBox(std::string_view prompt, MsgBoxStyle style, std::string_view title) override
+    {
+        shown.push_back({std::string(prompt), style, std::string(title)});
+    }
+
+    std::vector<ShownBox> shown;
+};

@@ -1,0 +1,206 @@
+// Showing a drive position: the drive line, the identify fields, the attribute table and the
+// rows kept for the rest of the program.
+
+#include "FakeMessageBoxes.h"
+#include "Form1.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+SmartAttribute Attribute(std::uint8_t id, std::string name, std::uint8_t current,
+                         std::uint8_t threshold, std::uint8_t worst)
+{
+    return {id, std::move(name), current, threshold, worst, 0};
+}
+
+DriveReport IdeDrive(std::string model, std::vector<SmartAttribute> attributes)
+{
+    DriveReport report;
+    report.Kind = DriveKind::IdeDrive;
+    report.Model = std::move(model);
+    report.Firmware = "3.CME   ";
+    report.SerialNumber = "       5NJ0R13A";
+    report.Cylinders = 16383;
+    report.Heads = 16;
+    report.SectorsPerTrack = 63;
+    report.AttributeCount = static_cast<std::uint8_t>(attributes.size());
+    report.Attributes = std::move(attributes);
+    return report;
+}
+
+DriveReport OfKind(DriveKind kind)
+{
+    DriveReport report;
+    report.Kind = kind;
+    return report;
+}
+
+class ShowDriveTest : public testing::Test {
+protected:
+    std::array<DriveReport, 4> drives{};
+    std::vector<DriveSlot> reads;
+    FakeMessageBoxes boxes;
+    Form1 form{boxes, ".", [this](DriveSlot slot) {
+                   reads.push_back(slot);
+                   return drives.at(static_cast<std::size_t>(slot));
+               }};
+    Form1State& state = form.State();
+
+    void ExpectDisplayCleared() const
+    {
+        for (const Control& value : state.Label4)
+            EXPECT_EQ(value.Caption, "") << value.Name;
+        EXPECT_EQ(state.Label3.Caption, "");
+        EXPECT_EQ(state.Text1.Caption, "");
+        EXPECT_EQ(state.Label39.Caption, "");
+        for (const Control& bar : state.Shape1) {
+            EXPECT_EQ(bar.FillColor, SystemColours::ButtonFace) << bar.Name;
+            EXPECT_EQ(bar.BorderWidth, 1) << bar.Name;
+        }
+    }
+};
+
+TEST_F(ShowDriveTest, ShowsAnIdeDrive)
+{
+    drives[2] = IdeDrive("  SEAGATE ST9100821AS  ",
+                         {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
+                          Attribute(4, "START STOP COUNT", 1, 20, 1)});
+    state.TotalVolumeMB = 20480;
+    form.ShowDrive(2);
+
+    EXPECT_EQ(reads, std::vector<DriveSlot>{2});
+    EXPECT_EQ(state.Label12.Caption, "Secondary Master : IDE Drive");
+    EXPECT_EQ(state.SelectedDrive, 3);
+    EXPECT_EQ(state.Label4[0].Caption, "SEAGATE ST9100821AS");
+    EXPECT_EQ(state.Label4[1].Caption, "3.CME");
+    EXPECT_EQ(state.Label4[2].Caption, "5NJ0R13A");
+    EXPECT_EQ(state.Label4[3].Caption, "16383");
+    EXPECT_EQ(state.Label4[4].Caption, "16");
+    EXPECT_EQ(state.Label4[5].Caption, "63");
+    EXPECT_EQ(state.Label4[6].Caption, "20.48 GB");
+    EXPECT_EQ(state.Label4[7].Caption, "");
+    EXPECT_EQ(state.Label4[8].Caption, "");
+    EXPECT_EQ(state.Label3.Caption, "Seagate");
+    EXPECT_EQ(state.Text1.Caption,
+              "  9 POWER ON HOURS COUNT             98        0      98\r\n"
+              "  4 START STOP COUNT                  1       20       1");
+    EXPECT_EQ(state.RowsShown, 2);
+    EXPECT_EQ(state.ShownRows, (std::vector<ShownRow>{{"POWER ON HOURS COUNT", 98, 0},
+                                                      {"START STOP COUNT", 1, 20}}));
+    EXPECT_EQ(state.Label39.Caption, "CRITICAL");
+    EXPECT_EQ(state.Shape1[3].BorderWidth, 2);
+}
+
+TEST_F(ShowDriveTest, HidesAttributesWithoutAName)
+{
+    drives[0] = IdeDrive("X", {Attribute(1, "READ ERROR RATE", 100, 6, 100),
+                               Attribute(190, "Unknown value (190)", 69, 50, 60),
+                               Attribute(194, "TEMPERATURE", 200, 0, 180)});
+    form.ShowDrive(0);
+
+    EXPECT_EQ(state.Text1.Caption,
+              "  1 READ ERROR RATE                 100        6     100\r\n"
+              "194 TEMPERATURE                     200        0     180");
+    EXPECT_EQ(state.RowsShown, 2);
+    ASSERT_EQ(state.ShownRows.size(), 2u);
+    EXPECT_EQ(state.ShownRows[1], (ShownRow{"TEMPERATURE", 200, 0}));
+}
+
+TEST_F(ShowDriveTest, ShowsAnEmptyTableForADriveWithoutAttributes)
+{
+    drives[0] = IdeDrive("X", {Attribute(1, "READ ERROR RATE", 100, 6, 100)});
+    form.ShowDrive(0);
+    drives[1] = IdeDrive("Y", {});
+    form.ShowDrive(1);
+
+    EXPECT_EQ(state.Text1.Caption, "");
+    EXPECT_EQ(state.RowsShown, 0);
+    EXPECT_TRUE(state.ShownRows.empty());
+    EXPECT_EQ(state.SelectedDrive, 2);
+    EXPECT_EQ(state.Label39.Caption, "GOOD");
+}
+
+// Positions without an IDE drive clear the screen but leave what the last IDE drive set.
+TEST_F(ShowDriveTest, OtherPositionsClearTheDisplayOnly)
+{
+    drives[0] = IdeDrive("MAXTOR 6L080J4", {Attribute(4, "START STOP COUNT", 1, 20, 1)});
+    drives[2] = OfKind(DriveKind::AtapiDrive);
+    form.ShowDrive(0);
+    const auto keptRows = state.ShownRows;
+
+    const std::array<std::pair<std::int16_t, const char*>, 3> cases{{
+        {1, "Primary Slave : Not Installed"},
+        {2, "Secondary Master : ATAPI Drive"},
+        {-1, "Not Installed"},
+    }};
+    for (const auto& [index, driveLine] : cases) {
+        SCOPED_TRACE(index);
+        form.ShowDrive(index);
+        EXPECT_EQ(state.Label12.Caption, driveLine);
+        ExpectDisplayCleared();
+        EXPECT_EQ(state.SelectedDrive, 1);
+        EXPECT_EQ(state.RowsShown, 1);
+        EXPECT_EQ(state.ShownRows, keptRows);
+    }
+    // A position outside 0 to 3 reads no drive.
+    EXPECT_EQ(reads, (std::vector<DriveSlot>{0, 1, 2}));
+}
+
+TEST_F(ShowDriveTest, KeepsNothingFromAnEarlierDrive)
+{
+    drives[0] = IdeDrive("WDC WD2500JB-00REA0", {Attribute(4, "START STOP COUNT", 1, 20, 1),
+                                                 Attribute(9, "POWER ON HOURS COUNT", 97, 0, 97)});
+    drives[1] = IdeDrive("", {Attribute(12, "POWER CYCLE COUNT", 252, 0, 252)});
+    drives[1].Firmware.clear();
+    drives[1].SerialNumber = std::string(20, ' ');
+    drives[1].Cylinders = 0;
+    form.ShowDrive(0);
+    form.ShowDrive(1);
+
+    EXPECT_EQ(state.Label12.Caption, "Primary Slave : IDE Drive");
+    EXPECT_EQ(state.Label4[0].Caption, "");
+    EXPECT_EQ(state.Label4[1].Caption, "");
+    EXPECT_EQ(state.Label4[2].Caption, "");
+    EXPECT_EQ(state.Label4[3].Caption, "0");
+    EXPECT_EQ(state.Label3.Caption, "Unknown");
+    EXPECT_EQ(state.Text1.Caption,
+              " 12 POWER CYCLE COUNT               252        0     252");
+    EXPECT_EQ(state.ShownRows, (std::vector<ShownRow>{{"POWER CYCLE COUNT", 252, 0}}));
+    EXPECT_EQ(state.Label39.Caption, "GOOD");
+    EXPECT_EQ(state.Shape1[3].FillColor, SystemColours::ButtonFace);
+}
+
+// A drive pads its texts with NULs as well as blanks; neither reaches the screen.
+TEST_F(ShowDriveTest, IdentifyTextsEndAtTheirFirstNul)
+{
+    drives[0] = IdeDrive("MCCOE64GEMPP", {});
+    drives[0].Firmware = std::string("2.9.09\0\0", 8);
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Label4[1].Caption, "2.9.09");
+}
+
+TEST_F(ShowDriveTest, CapacityUsesTheUsersDecimalSeparator)
+{
+    Form1 comma{boxes, ",", [](DriveSlot) { return IdeDrive("X", {}); }};
+    comma.State().TotalVolumeMB = 20480;
+    comma.ShowDrive(0);
+    EXPECT_EQ(comma.State().Label4[6].Caption, "20,48 GB");
+}
+
+TEST_F(ShowDriveTest, LoadShowsPrimaryMaster)
+{
+    drives[0] = IdeDrive("X", {});
+    form.Load();
+    EXPECT_EQ(reads, std::vector<DriveSlot>{0});
+    EXPECT_EQ(state.Label12.Caption, "Primary Master : IDE Drive");
+    EXPECT_EQ(state.SelectedDrive, 1);
+    EXPECT_EQ(state.Option1[0].Value, 1);
+    EXPECT_EQ(state.SSTab1.Font, (FontSpec{"Verdana", 7, false}));
+    EXPECT_EQ(state.Label4[6].Caption, "0 GB");
+}
+
+} // namespace
