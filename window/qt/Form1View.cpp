@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QString FromText(const std::string& text)
@@ -92,6 +94,7 @@ Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
             continue;
         }
         QWidget* widget = CreateWidget(*control);
+        widget->setObjectName(FromText(control->Name));
         widgets_.emplace_back(control, widget);
         containers_[control->Name] = widget;
     }
@@ -101,6 +104,7 @@ Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
 void Form1View::BuildTabControl(const Control& control)
 {
     tabControl_ = new QWidget(this);
+    tabControl_->setObjectName(FromText(control.Name));
     tabPanel_ = new QFrame(tabControl_);
     static_cast<QFrame*>(tabPanel_)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     for (QWidget*& page : tabPages_)
@@ -135,7 +139,6 @@ QWidget* Form1View::CreateWidget(const Control& control)
         auto* label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setAutoFillBackground(true);
         if (control.Bordered)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return label;
@@ -234,10 +237,14 @@ void Form1View::RenderControl(const Control& control, QWidget& widget)
     else if (auto* label = qobject_cast<QLabel*>(&widget); label && control.Kind == ControlKind::Label) {
         label->setText(caption);
         label->setAlignment(ToQtAlignment(control.Alignment));
+        // On the face colour a label shows whatever its frame is painted with.
+        label->setAutoFillBackground(control.BackColor != SystemColours::ButtonFace);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
         const QSignalBlocker quiet(button);
         button->setText(caption);
         button->setChecked(control.Value == 1);
+        // The substitute font runs a little wider than the design's: keep the caption whole.
+        button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
     } else if (auto* slider = qobject_cast<QSlider*>(&widget)) {
         slider->setRange(control.Min, control.Max);
         slider->setValue(control.Value);

@@ -1,0 +1,104 @@
+// The Qt view without a display: widgets at their twips positions, in the substitute fonts,
+// showing the form's state and forwarding clicks to it.
+
+#include "FakeMessageBoxes.h"
+#include "Form1View.h"
+#include "WindowLook.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+DriveReport Drive(const char* model)
+{
+    DriveReport report;
+    report.Kind = DriveKind::IdeDrive;
+    report.Model = model;
+    report.AttributeCount = 1;
+    report.Attributes = {{4, "START STOP COUNT", 1, 20, 1, 0}};
+    return report;
+}
+
+class Form1ViewTest : public testing::Test {
+protected:
+    FakeMessageBoxes boxes;
+    Form1 form{boxes, ".", [](DriveSlot slot) {
+                   return slot == 1 ? Drive("WDC Western") : Drive("MAXTOR 6L080J4");
+               }};
+    Form1View view{form, TwipsScale(96)};
+
+    template <typename Widget>
+    Widget& Find(const char* name)
+    {
+        auto* widget = view.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+};
+
+TEST_F(Form1ViewTest, PlacesControlsAtTheirTwipsPositions)
+{
+    EXPECT_EQ(view.size(), QSize(471, 434));  // 7065 x 6510 twips, no frame offscreen
+    EXPECT_EQ(Find<QWidget>("SSTab1").geometry(), QRect(8, 8, 455, 417));
+    EXPECT_EQ(Find<QWidget>("Frame1").geometry(), QRect(16, 32, 123, 89));
+    EXPECT_EQ(Find<QWidget>("Option1(3)").geometry(), QRect(8, 64, 105, 17));
+    EXPECT_EQ(Find<QWidget>("Text1").geometry(), QRect(16, 52, 425, 114));
+    EXPECT_EQ(Find<QWidget>("Image1(3)").geometry(), QRect(402, 8, 18, 18));
+}
+
+TEST_F(Form1ViewTest, UsesTheSubstituteFonts)
+{
+    form.ShowDrive(0);
+    view.Render();
+    EXPECT_EQ(QFontInfo(Find<QLabel>("Label3").font()).family(), "OCRA");
+    EXPECT_EQ(QFontInfo(Find<QLabel>("Label39").font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(Find<QPlainTextEdit>("Text1").font()).family(), "Liberation Mono");
+    EXPECT_EQ(QFontInfo(Find<QLabel>("Label12").font()).family(), "Liberation Sans");
+}
+
+TEST_F(Form1ViewTest, ForwardsAnOptionClickAndShowsTheOutcome)
+{
+    Find<QRadioButton>("Option1(1)").click();
+    EXPECT_EQ(form.State().Label12.Caption, "Primary Slave : IDE Drive");
+    EXPECT_EQ(Find<QLabel>("Label12").text(), "Primary Slave : IDE Drive");
+    EXPECT_TRUE(Find<QRadioButton>("Option1(1)").isChecked());
+    EXPECT_FALSE(Find<QRadioButton>("Option1(0)").isChecked());
+    // The two-line maker's label sits higher and is taller: top 280, height 895 twips.
+    EXPECT_EQ(Find<QLabel>("Label3").text(), " Western Digital");
+    EXPECT_EQ(Find<QLabel>("Label3").geometry(), QRect(8, 19, 145, 60));
+    EXPECT_EQ(Find<QPlainTextEdit>("Text1").toPlainText().toStdString(),
+              "  4 START STOP COUNT                  1       20       1");
+}
+
+TEST_F(Form1ViewTest, ForwardsHelpClicksAndTabChanges)
+{
+    QTest::mouseClick(&Find<QLabel>("Image1(2)"), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, " Help");
+
+    Find<QTabBar>("").setCurrentIndex(2);
+    EXPECT_EQ(form.State().SSTab1.Value, 2);
+    EXPECT_EQ(form.State().creditsscroll.Top, 2100);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    InstallFontSubstitutes();
+    QApplication app(argc, argv);
+    ApplyWindowLook();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
