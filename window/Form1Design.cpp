@@ -63,23 +63,6 @@ Control Label(std::string name, std::string container, Twips left, Twips top, Tw
                  height, std::move(caption));
 }
 
-// A caption label at the left of an information frame, reaching to its value label.
-Control CaptionLabel(std::string name, const char* frame, Twips top, Twips valueLeft,
-                     std::string caption)
-{
-    return Label(std::move(name), frame, 150, top, valueLeft - 150, kRowHeight,
-                 std::move(caption));
-}
-
-// A bold, right-aligned value label of an information frame, empty at load.
-Control ValueLabel(std::size_t index, const char* frame, Twips top, Twips left, Twips width)
-{
-    Control c = Label(Indexed("Label4", index), frame, left, top, width, kRowHeight);
-    c.Font = kValueFont;
-    c.Alignment = TextAlignment::Right;
-    return c;
-}
-
 // A bordered, centred column header in the 3-D light colour.
 Control HeaderLabel(std::string name, std::string container, Twips left, Twips top, Twips width,
                     std::string caption)
@@ -165,25 +148,36 @@ Form1State::Form1State()
 
     Label12 = Label("Label12", "Frame3", 150, 385, 2800, kRowHeight);
     Label12.Font = kValueFont;
-    Label1 = CaptionLabel("Label1", "Frame3", 710, 960, "Model:");
-    Label4[0] = ValueLabel(0, "Frame3", 710, 960, 2055);
-    Label33 = CaptionLabel("Label33", "Frame3", 1005, 1200, "Capacity:");
-    Label4[6] = ValueLabel(6, "Frame3", 1005, 1200, 1815);
-    Label5 = CaptionLabel("Label5", "Frame3", 1300, 1200, "Firmware:");
-    Label4[1] = ValueLabel(1, "Frame3", 1300, 1200, 1815);
-    Label2 = CaptionLabel("Label2", "Frame3", 1600, 1320, "Serial Number:");
-    Label4[2] = ValueLabel(2, "Frame3", 1600, 1320, 1695);
-
-    Label6 = CaptionLabel("Label6", "Frame10", 385, 1800, "Cylinders:");
-    Label4[3] = ValueLabel(3, "Frame10", 385, 1800, 1095);
-    Label7 = CaptionLabel("Label7", "Frame10", 710, 1680, "Heads:");
-    Label4[4] = ValueLabel(4, "Frame10", 710, 1680, 1215);
-    Label8 = CaptionLabel("Label8", "Frame10", 1005, 1920, "Sectors per Track:");
-    Label4[5] = ValueLabel(5, "Frame10", 1005, 1920, 975);
-    Label34 = CaptionLabel("Label34", "Frame10", 1300, 1920, "Bytes per Sector:");
-    Label4[7] = ValueLabel(7, "Frame10", 1300, 1920, 975);
-    Label35 = CaptionLabel("Label35", "Frame10", 1600, 1920, "Sectors per Cluster:");
-    Label4[8] = ValueLabel(8, "Frame10", 1600, 1920, 975);
+    // The rows of the two information frames: a caption at the left, its value beside it.
+    struct InformationRow {
+        Control& caption;
+        const char* captionName;
+        const char* text;
+        const char* frame;
+        Twips top;
+        std::size_t value;
+        Twips valueLeft;
+        Twips valueWidth;
+    };
+    const InformationRow rows[] = {
+        {Label1, "Label1", "Model:", "Frame3", 710, 0, 960, 2055},
+        {Label33, "Label33", "Capacity:", "Frame3", 1005, 6, 1200, 1815},
+        {Label5, "Label5", "Firmware:", "Frame3", 1300, 1, 1200, 1815},
+        {Label2, "Label2", "Serial Number:", "Frame3", 1600, 2, 1320, 1695},
+        {Label6, "Label6", "Cylinders:", "Frame10", 385, 3, 1800, 1095},
+        {Label7, "Label7", "Heads:", "Frame10", 710, 4, 1680, 1215},
+        {Label8, "Label8", "Sectors per Track:", "Frame10", 1005, 5, 1920, 975},
+        {Label34, "Label34", "Bytes per Sector:", "Frame10", 1300, 7, 1920, 975},
+        {Label35, "Label35", "Sectors per Cluster:", "Frame10", 1600, 8, 1920, 975},
+    };
+    for (const InformationRow& row : rows) {
+        row.caption = Label(row.captionName, row.frame, 150, row.top, row.valueLeft - 150,
+                            kRowHeight, row.text);
+        Label4[row.value] = Label(Indexed("Label4", row.value), row.frame, row.valueLeft,
+                                  row.top, row.valueWidth, kRowHeight);
+        Label4[row.value].Font = kValueFont;
+        Label4[row.value].Alignment = TextAlignment::Right;
+    }
 
     List1 = Place(ControlKind::ListBox, "List1", "Frame9", 150, 650, 6030, 870);
     List1.Font = kTableFont;

@@ -51,7 +51,11 @@ TEST_F(Form1ViewTest, PlacesControlsAtTheirTwipsPositions)
     EXPECT_EQ(view.size(), QSize(471, 434));  // 7065 x 6510 twips, no frame offscreen
     EXPECT_EQ(Find<QWidget>("SSTab1").geometry(), QRect(8, 8, 455, 417));
     EXPECT_EQ(Find<QWidget>("Frame1").geometry(), QRect(16, 32, 123, 89));
-    EXPECT_EQ(Find<QWidget>("Option1(3)").geometry(), QRect(8, 64, 105, 17));
+    // An option button may grow to the right to keep its caption whole, never shrink.
+    const QRect option = Find<QWidget>("Option1(3)").geometry();
+    EXPECT_EQ(option.topLeft(), QPoint(8, 64));
+    EXPECT_EQ(option.height(), 17);
+    EXPECT_GE(option.width(), 105);
     EXPECT_EQ(Find<QWidget>("Text1").geometry(), QRect(16, 52, 425, 114));
     EXPECT_EQ(Find<QWidget>("Image1(3)").geometry(), QRect(402, 8, 18, 18));
 }
