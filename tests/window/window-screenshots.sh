@@ -44,6 +44,11 @@ window=$(timeout 30 xdotool search --sync --name '^Quillaro v1\.0$' | head -n 1)
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "${WIDTH}x${HEIGHT}" = 471x434 ] || fail "window is ${WIDTH}x${HEIGHT}, not 7065 x 6510 twips"
+# Fixed size, and a utility window, which taskbars leave out.
+hints=$(xprop -id "$window" WM_NORMAL_HINTS _NET_WM_WINDOW_TYPE)
+grep -q 'minimum size: 471 by 434' <<<"$hints" || fail "no fixed minimum size: $hints"
+grep -q 'maximum size: 471 by 434' <<<"$hints" || fail "no fixed maximum size: $hints"
+grep -q '_NET_WM_WINDOW_TYPE_UTILITY' <<<"$hints" || fail "a window for the taskbar: $hints"
 
 # Positions in pixels inside the window: twips / 15, SSTab1 at 8,8.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }

@@ -106,7 +106,7 @@ void Form1View::BuildTabControl(const Control& control)
     tabControl_ = new QWidget(this);
     tabControl_->setObjectName(FromText(control.Name));
     tabPanel_ = new QFrame(tabControl_);
-    static_cast<QFrame*>(tabPanel_)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    tabPanel_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     for (QWidget*& page : tabPages_)
         page = new QWidget(tabControl_);
 
@@ -120,12 +120,12 @@ void Form1View::BuildTabControl(const Control& control)
     containers_[control.Name] = tabControl_;
 }
 
-QWidget* Form1View::ContainerOf(const Control& control) const
+QWidget* Form1View::ContainerOf(const Control& control)
 {
     if (control.TabPage >= 0)
         return tabPages_.at(static_cast<std::size_t>(control.TabPage));
     if (control.Container.empty())
-        return const_cast<Form1View*>(this);
+        return this;
     return containers_.at(control.Container);
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QFrame;
 class QTabBar;
 
 class Form1View final : public QWidget {
@@ -29,7 +30,7 @@ protected:
 private:
     void BuildTabControl(const Control& control);
     QWidget* CreateWidget(const Control& control);
-    QWidget* ContainerOf(const Control& control) const;
+    QWidget* ContainerOf(const Control& control);
     void RenderControl(const Control& control, QWidget& widget);
     void RenderTabControl(const Control& control);
     void FitOuterSize();
@@ -46,7 +47,7 @@ private:
     TwipsScale scale_;
     QWidget* tabControl_ = nullptr;
     QTabBar* tabBar_ = nullptr;
-    QWidget* tabPanel_ = nullptr;
+    QFrame* tabPanel_ = nullptr;
     std::array<QWidget*, 3> tabPages_{};
     std::vector<std::pair<const Control*, QWidget*>> widgets_;
     std::unordered_map<std::string, QWidget*> containers_;
