@@ -28,6 +28,7 @@ constexpr bool IsSystemColour(OleColor colour)
 
 namespace SystemColours {
 inline constexpr OleColor InactiveTitleBar = SystemColour(3);
+inline constexpr OleColor WindowBackground = SystemColour(5);
 inline constexpr OleColor MenuText = SystemColour(7);
 inline constexpr OleColor WindowText = SystemColour(8);
 inline constexpr OleColor ButtonFace = SystemColour(15);
@@ -63,6 +64,7 @@ struct FontSpec {
 struct Control {
     ControlKind Kind = ControlKind::Label;
     std::string Name;       // design name, array index included: "Label4(6)"
+    int Index = -1;         // the index within its control array, else -1
     std::string Container;  // name of the containing control; empty for the window itself
     int TabPage = -1;       // the tab page of SSTab1 the control sits on directly, else -1
     Twips Left = 0;

@@ -36,9 +36,12 @@ Control OnTab(int page, Control c)
     return c;
 }
 
-std::string Indexed(const char* name, std::size_t index)
+// Makes a control element `index` of the control array `name`.
+Control InArray(const char* name, std::size_t index, Control c)
 {
-    return std::string(name) + "(" + std::to_string(index) + ")";
+    c.Name = std::string(name) + "(" + std::to_string(index) + ")";
+    c.Index = static_cast<int>(index);
+    return c;
 }
 
 Control Frame(int page, std::string name, std::string caption, Twips left, Twips top,
@@ -122,17 +125,18 @@ Form1State::Form1State()
         {"Frame9", 6030}, {"Frame3", 2820}, {"Frame10", 2770},
     }};
     for (std::size_t i = 0; i < Image1.size(); ++i)
-        Image1[i] = Place(ControlKind::Image, Indexed("Image1", i), helpPlaces[i].first,
-                          helpPlaces[i].second, 120, 270, 270);
+        Image1[i] = InArray("Image1", i, Place(ControlKind::Image, {}, helpPlaces[i].first,
+                                               helpPlaces[i].second, 120, 270, 270));
 
     const std::array<std::pair<const char*, Twips>, 4> positions{{
         {"Primary Master", 1335}, {"Primary Slave", 1335},
         {"Secondary Master", 1695}, {"Secondary Slave", 1575},
     }};
     for (std::size_t i = 0; i < Option1.size(); ++i)
-        Option1[i] = Place(ControlKind::OptionButton, Indexed("Option1", i), "Frame1", 120,
-                           240 + 240 * static_cast<Twips>(i), positions[i].second, kRowHeight,
-                           positions[i].first);
+        Option1[i] = InArray("Option1", i,
+                             Place(ControlKind::OptionButton, {}, "Frame1", 120,
+                                   240 + 240 * static_cast<Twips>(i), positions[i].second,
+                                   kRowHeight, positions[i].first));
     Option1[0].Value = 1;
 
     Label3 = Label("Label3", "Frame2", 120, 480, 2175, 795);
@@ -140,8 +144,9 @@ Form1State::Form1State()
     Label3.Alignment = TextAlignment::Centre;
 
     for (std::size_t i = 0; i < Shape1.size(); ++i)
-        Shape1[i] = Place(ControlKind::Shape, Indexed("Shape1", i), "Frame8", 360,
-                          255 + 195 * static_cast<Twips>(i), 975, 135);
+        Shape1[i] = InArray("Shape1", i,
+                            Place(ControlKind::Shape, {}, "Frame8", 360,
+                                  255 + 195 * static_cast<Twips>(i), 975, 135));
     Label39 = Label("Label39", "Frame8", 120, 990, 1575, 315);
     Label39.Font = {"Arial", 14.25f, true};
     Label39.Alignment = TextAlignment::Centre;
@@ -173,14 +178,17 @@ Form1State::Form1State()
     for (const InformationRow& row : rows) {
         row.caption = Label(row.captionName, row.frame, 150, row.top, row.valueLeft - 150,
                             kRowHeight, row.text);
-        Label4[row.value] = Label(Indexed("Label4", row.value), row.frame, row.valueLeft,
-                                  row.top, row.valueWidth, kRowHeight);
+        Label4[row.value] = InArray("Label4", row.value,
+                                    Label({}, row.frame, row.valueLeft, row.top, row.valueWidth,
+                                          kRowHeight));
         Label4[row.value].Font = kValueFont;
         Label4[row.value].Alignment = TextAlignment::Right;
     }
 
     List1 = Place(ControlKind::ListBox, "List1", "Frame9", 150, 650, 6030, 870);
     List1.Font = kTableFont;
+    List1.BackColor = SystemColours::WindowBackground;
+    List1.ForeColor = SystemColours::WindowText;
     const std::array<std::tuple<const char*, Twips, Twips>, 7> volumeHeaders{{
         {"Vol.", 150, 400}, {"Label", 540, 1695}, {"Serial", 2220, 1070},
         {"File Sys.", 3270, 820}, {"Total MB", 4080, 825}, {"Free MB", 4890, 690},
@@ -188,7 +196,7 @@ Form1State::Form1State()
     }};
     for (std::size_t i = 0; i < Label29.size(); ++i) {
         const auto& [caption, left, width] = volumeHeaders[i];
-        Label29[i] = HeaderLabel(Indexed("Label29", i), "Frame9", left, 395, width, caption);
+        Label29[i] = InArray("Label29", i, HeaderLabel({}, "Frame9", left, 395, width, caption));
         Label29[i].ForeColor = SystemColours::ButtonText;
     }
 
@@ -206,7 +214,7 @@ Form1State::Form1State()
     Label16 = OnTab(1, HeaderLabel("Label16", {}, 5660, 540, 965, "Worst Value"));
     Text1 = OnTab(1, Place(ControlKind::TextBox, "Text1", {}, 240, 785, 6375, 1710));
     Text1.Font = kTableFont;
-    Text1.BackColor = Rgb(255, 255, 255);
+    Text1.BackColor = SystemColours::WindowBackground;
     Text1.ForeColor = SystemColours::WindowText;
 
     Frame11 = Frame(1, "Frame11", " Options ", 240, 2640, 6375, 3375);

@@ -25,6 +25,24 @@ TEST(Form1Design, EveryContainerComesBeforeItsControls)
     }
 }
 
+// The view forwards a click on an element of a control array with that element's index.
+TEST(Form1Design, ArrayElementsKnowTheirIndex)
+{
+    const Form1State form;
+    const auto expectIndexes = [](const auto& array, const std::string& name) {
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            EXPECT_EQ(array[i].Index, static_cast<int>(i));
+            EXPECT_EQ(array[i].Name, name + "(" + std::to_string(i) + ")");
+        }
+    };
+    expectIndexes(form.Option1, "Option1");
+    expectIndexes(form.Image1, "Image1");
+    expectIndexes(form.Label4, "Label4");
+    expectIndexes(form.Shape1, "Shape1");
+    expectIndexes(form.Label29, "Label29");
+    EXPECT_EQ(form.Label3.Index, -1);
+}
+
 TEST(Form1Design, StartsEmptyOnTheFirstTab)
 {
     const Form1State form;

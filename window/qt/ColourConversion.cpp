@@ -16,6 +16,8 @@ QColor ToQColor(OleColor colour, const QPalette& palette)
     switch (colour) {
     case SystemColours::InactiveTitleBar:
         return palette.color(QPalette::Inactive, QPalette::Mid);
+    case SystemColours::WindowBackground:
+        return palette.color(QPalette::Base);
     case SystemColours::ButtonFace:  // the face of dialogs and their controls
         return palette.color(QPalette::Window);
     case SystemColours::Light3D:

@@ -68,13 +68,6 @@ void ShowOnly(QWidget& widget)
     widget.setFocusPolicy(Qt::NoFocus);
 }
 
-// The index of an element of a control array, from its name "Name(i)".
-int ArrayIndex(const Control& control)
-{
-    const auto open = control.Name.find('(');
-    return std::stoi(control.Name.substr(open + 1));
-}
-
 } // namespace
 
 Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
@@ -146,7 +139,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
     case ControlKind::OptionButton: {
         auto* option = new QRadioButton(parent);
         option->setAutoExclusive(false);
-        const int index = ArrayIndex(control);
+        const int index = control.Index;
         connect(option, &QRadioButton::clicked, this,
                 [this, index] { Forward([index](Form1& form) { form.ClickOption1(index); }); });
         return option;
@@ -173,7 +166,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         return text;
     }
     case ControlKind::Image: {
-        const int index = ArrayIndex(control);
+        const int index = control.Index;
         auto* image = new ClickableImage(
             [this, index] { Forward([index](Form1& form) { form.ClickImage1(index); }); },
             parent);
