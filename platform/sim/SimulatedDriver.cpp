@@ -1,9 +1,9 @@
 #include "SimulatedDriver.h"
 
+#include "TextCompare.h"
 #include "mSMARTDef.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace platform::sim {
@@ -19,14 +19,6 @@ constexpr BYTE ATA_ERROR_ABORTED = 0x04;
 constexpr DWORD CAP_ATA_ID_CMD = 1;
 constexpr DWORD CAP_ATAPI_ID_CMD = 2;
 constexpr DWORD CAP_SMART_CMD = 4;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // An NT control code names the access its handle needs in bits 14 and 15.
 DWORD RequiredAccess(DWORD ioControlCode)
