@@ -117,7 +117,10 @@ int WriteAll(int fd, std::string_view content)
 int ReplaceFile(const std::filesystem::path& file, std::string_view content)
 {
     // A dot file without the .desktop suffix: launchers never pick up the half-written copy.
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::filesystem::path temporaryPath = file.parent_path() / ".";
+    temporaryPath += file.filename();
+    temporaryPath += ".XXXXXX";
+    std::string temporary = temporaryPath.string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return errno;
