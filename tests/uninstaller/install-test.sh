@@ -15,7 +15,13 @@ export QUILLARO_APPLICATIONS_DIR=$work/applications
 folder="$work/opt/Quillaro Folder"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# As root through sudo, the folder goes to the user who asked (nobody stands in for them).
+[ "$(id -u)" -ne 0 ] || export SUDO_USER=nobody
 bash "$source_dir/scripts/install.sh" "$folder"
+if [ "$(id -u)" -eq 0 ]; then
+  [ "$(stat -c %U "$folder")" = nobody ] || fail "the folder is not the user's"
+  [ "$(stat -c %U "$folder/quillaro-uninstall")" = root ] || fail "the installed programs are not root's"
+fi
 
 expected=(quillaro-uninstall help.htm License.txt)
 [ ! -e "$build_dir/bin/quillaro" ] || expected+=(quillaro)
