@@ -161,9 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "2: unknown setting '" + std::string(3, '?') + "'"}),
     [](const auto& test) { return test.param.name; });
 
-TEST(DriveSetFileTest, MissingFileOrFolderIsNamed)
+TEST(DriveSetFileTest, MissingFileFolderOrDeviceIsNamed)
 {
     EXPECT_THROW(platform::sim::LoadDriveSet("/nonexistent/x.driveset"), LoadError);
+    // An endless device must be refused, not read until memory runs out.
+    try {
+        platform::sim::LoadDriveSet("/dev/zero");
+        FAIL() << "accepted a device";
+    } catch (const LoadError& error) {
+        EXPECT_STREQ(error.what(), "/dev/zero: is not a regular file");
+    }
     try {
         platform::sim::LoadDriveSet(fs::temp_directory_path());
         FAIL() << "accepted a folder";
