@@ -2,6 +2,7 @@
 
 #include "ColourConversion.h"
 #include "ControlWidgets.h"
+#include "WindowLook.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -25,16 +26,6 @@ namespace {
 QString FromText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QFont ToQFont(const FontSpec& spec, const QFont& base)
-{
-    QFont font = base;
-    if (!spec.Name.empty())
-        font.setFamily(FromText(spec.Name));
-    font.setPointSizeF(static_cast<double>(spec.Size));
-    font.setBold(spec.Bold);
-    return font;
 }
 
 Qt::Alignment ToQtAlignment(TextAlignment alignment)
@@ -203,7 +194,7 @@ void Form1View::RenderTabControl(const Control& control)
 {
     const QRect area = scale_.ToRect(control);
     tabControl_->setGeometry(area);
-    tabBar_->setFont(ToQFont(control.Font, font()));
+    tabBar_->setFont(DesignFont(control.Font, font()));
     const int barHeight = tabBar_->sizeHint().height();
     tabBar_->setGeometry(0, 0, area.width(), barHeight);
     tabPanel_->setGeometry(0, barHeight - 1, area.width(), area.height() - barHeight + 1);
@@ -219,7 +210,7 @@ void Form1View::RenderTabControl(const Control& control)
 void Form1View::RenderControl(const Control& control, QWidget& widget)
 {
     widget.setGeometry(scale_.ToRect(control));
-    widget.setFont(ToQFont(control.Font, QGuiApplication::font()));
+    widget.setFont(DesignFont(control.Font, QGuiApplication::font()));
     SetColours(widget, control);
     widget.setEnabled(control.Enabled);
     widget.setVisible(control.Visible);
@@ -230,6 +221,8 @@ void Form1View::RenderControl(const Control& control, QWidget& widget)
     else if (auto* label = qobject_cast<QLabel*>(&widget); label && control.Kind == ControlKind::Label) {
         label->setText(caption);
         label->setAlignment(ToQtAlignment(control.Alignment));
+        // Taller substitute fonts: let a wrapped caption grow downwards rather than lose a line.
+        label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
         // On the face colour a label shows whatever its frame is painted with.
         label->setAutoFillBackground(control.BackColor != SystemColours::ButtonFace);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {

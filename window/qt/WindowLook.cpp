@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFont>
+#include <QFontInfo>
 #include <QIcon>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -35,6 +35,9 @@ public:
     }
 };
 
+// Debian's OCR-A advances 0.72 em a character, the design's OCR A Extended 0.6 em.
+constexpr int kOcrAStretch = 83;
+
 } // namespace
 
 void InstallFontSubstitutes()
@@ -59,4 +62,16 @@ void ApplyWindowLook()
     QApplication::setStyle(new DesignMetricsStyle);
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
+}
+
+QFont DesignFont(const FontSpec& spec, const QFont& base)
+{
+    QFont font = base;
+    if (!spec.Name.empty())
+        font.setFamily(QString::fromLatin1(spec.Name.data(), static_cast<qsizetype>(spec.Name.size())));
+    font.setPointSizeF(static_cast<double>(spec.Size));
+    font.setBold(spec.Bold);
+    if (QFontInfo(font).family() == QStringLiteral("OCRA"))
+        font.setStretch(kOcrAStretch);
+    return font;
 }

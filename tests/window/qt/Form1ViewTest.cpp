@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -65,6 +66,13 @@ TEST_F(Form1ViewTest, UsesTheSubstituteFonts)
     form.ShowDrive(0);
     view.Render();
     EXPECT_EQ(QFontInfo(Find<QLabel>("Label3").font()).family(), "OCRA");
+    // Condensed to the design font's width: each word of the long makers fits the label.
+    form.ShowManufacturer("western");
+    view.Render();
+    EXPECT_LE(QFontMetrics(Find<QLabel>("Label3").font()).horizontalAdvance(" Western"), 145);
+    form.ShowManufacturer("conner");
+    view.Render();
+    EXPECT_LE(QFontMetrics(Find<QLabel>("Label3").font()).horizontalAdvance("Peripherals"), 145);
     EXPECT_EQ(QFontInfo(Find<QLabel>("Label39").font()).family(), "Liberation Sans");
     EXPECT_EQ(QFontInfo(Find<QPlainTextEdit>("Text1").font()).family(), "Liberation Mono");
     EXPECT_EQ(QFontInfo(Find<QLabel>("Label12").font()).family(), "Liberation Sans");
@@ -77,9 +85,14 @@ TEST_F(Form1ViewTest, ForwardsAnOptionClickAndShowsTheOutcome)
     EXPECT_EQ(Find<QLabel>("Label12").text(), "Primary Slave : IDE Drive");
     EXPECT_TRUE(Find<QRadioButton>("Option1(1)").isChecked());
     EXPECT_FALSE(Find<QRadioButton>("Option1(0)").isChecked());
-    // The two-line maker's label sits higher and is taller: top 280, height 895 twips.
-    EXPECT_EQ(Find<QLabel>("Label3").text(), " Western Digital");
-    EXPECT_EQ(Find<QLabel>("Label3").geometry(), QRect(8, 19, 145, 60));
+    // The two-line maker's label sits higher and is taller: top 280, height 895 twips (or
+    // more, where the substitute font needs it to show both lines).
+    const QLabel& maker = Find<QLabel>("Label3");
+    EXPECT_EQ(maker.text(), " Western Digital");
+    EXPECT_EQ(maker.geometry().topLeft(), QPoint(8, 19));
+    EXPECT_EQ(maker.width(), 145);
+    EXPECT_GE(maker.height(), 60);
+    EXPECT_GE(maker.height(), maker.heightForWidth(145));
     EXPECT_EQ(Find<QPlainTextEdit>("Text1").toPlainText().toStdString(),
               "  4 START STOP COUNT                  1       20       1");
 }
