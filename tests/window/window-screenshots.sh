@@ -87,4 +87,5 @@ xdotool windowfocus "$help" key Return
 sleep 0.5
 ! xdotool search --name '^ Help$' >/dev/null || fail "the help box did not close"
 kill -0 "${pids[1]}" || fail "the program ended"
+! grep -E 'runtime error|Sanitizer' "$out/program.log" || fail "the sanitizers objected"
 echo "all screenshots taken"

@@ -70,7 +70,8 @@ Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(scale_.ToPixels(state.Width), scale_.ToPixels(state.Height));
+    setFixedSize(OuterSize());
+    CentreOnScreen();
 
     for (const Control* control : state.AllControls()) {
         if (control->Kind == ControlKind::TabControl) {
@@ -248,18 +249,30 @@ void Form1View::RenderControl(const Control& control, QWidget& widget)
 void Form1View::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The window manager adds its frame only once the window is on the screen.
-    QTimer::singleShot(0, this, [this] { FitOuterSize(); });
+    // The window manager adds its frame only once the window is first on the screen.
+    if (!outerSizeFitted_) {
+        outerSizeFitted_ = true;
+        QTimer::singleShot(0, this, [this] { FitOuterSize(); });
+    }
+}
+
+QSize Form1View::OuterSize() const
+{
+    return {scale_.ToPixels(form_.State().Width), scale_.ToPixels(form_.State().Height)};
+}
+
+void Form1View::CentreOnScreen()
+{
+    if (const QScreen* screen = this->screen()) {
+        const QSize outer = OuterSize();
+        move(screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+    }
 }
 
 // The design gives the outer size; the client area is what is left inside the frame.
 void Form1View::FitOuterSize()
 {
-    const QSize outer(scale_.ToPixels(form_.State().Width), scale_.ToPixels(form_.State().Height));
     const QSize frame = frameGeometry().size() - geometry().size();
-    setFixedSize(outer - frame);
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
-    }
+    setFixedSize(OuterSize() - frame);
+    CentreOnScreen();
 }

@@ -33,6 +33,8 @@ private:
     QWidget* ContainerOf(const Control& control);
     void RenderControl(const Control& control, QWidget& widget);
     void RenderTabControl(const Control& control);
+    QSize OuterSize() const;
+    void CentreOnScreen();
     void FitOuterSize();
 
     // Runs a user's action on the form, then shows its outcome.
@@ -51,4 +53,5 @@ private:
     std::array<QWidget*, 3> tabPages_{};
     std::vector<std::pair<const Control*, QWidget*>> widgets_;
     std::unordered_map<std::string, QWidget*> containers_;
+    bool outerSizeFitted_ = false;
 };
