@@ -64,13 +64,13 @@ void ApplyWindowLook()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
 }
 
-QFont DesignFont(const FontSpec& spec, const QFont& base)
+QFont DesignFont(const FontSpec& design, const QFont& base)
 {
     QFont font = base;
-    if (!spec.Name.empty())
-        font.setFamily(QString::fromLatin1(spec.Name.data(), static_cast<qsizetype>(spec.Name.size())));
-    font.setPointSizeF(static_cast<double>(spec.Size));
-    font.setBold(spec.Bold);
+    if (!design.Name.empty())
+        font.setFamily(QString::fromStdString(design.Name));
+    font.setPointSizeF(static_cast<double>(design.Size));
+    font.setBold(design.Bold);
     if (QFontInfo(font).family() == QStringLiteral("OCRA"))
         font.setStretch(kOcrAStretch);
     return font;

@@ -16,4 +16,4 @@ void ApplyWindowLook();
 // A font of the design as Qt shows it, on top of `base` for what the design leaves open. A
 // substitute that runs wider than the font it stands for is condensed to that font's width,
 // so captions wrap where the design expects.
-QFont DesignFont(const FontSpec& spec, const QFont& base);
+QFont DesignFont(const FontSpec& design, const QFont& base);
