@@ -1,0 +1,53 @@
+#pragma once
+// The driver requests a drive read is made of: opening the position's device, the version
+// query, the enable command and the three data commands. ReadDrive decodes what they return;
+// ReadDriveSectors keeps the raw sectors.
+
+#include "mSMARTCall.h"
+#include "mSMARTDef.h"
+
+#include <array>
+
+namespace smart_requests {
+
+using OutputRecord = std::array<BYTE, SENDCMDOUT_DATA_LENGTH>;
+
+// Closes the device on every way out of a read.
+class DeviceHandle {
+public:
+    explicit DeviceHandle(HANDLE handle) : handle_(handle) {}
+    ~DeviceHandle();
+    DeviceHandle(const DeviceHandle&) = delete;
+    DeviceHandle& operator=(const DeviceHandle&) = delete;
+
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// Asked afresh every time: the answer is never cached between or within reads.
+bool IsNtFamily();
+
+// "\\.\PhysicalDriveN" on the NT family, "\\.\SMARTVSD" on the 9x family.
+HANDLE OpenDrive(DriveSlot slot);
+
+bool GetDriverVersion(HANDLE device, GETVERSIONINPARAMS& version);
+
+// Bit 7 (the Secondary Slave's ATAPI bit) is never taken as set.
+bool IsMapBitSet(BYTE map, int bit);
+
+bool EnableSmart(HANDLE device, DriveSlot slot);
+
+// The open device's kind after the version query, the device-map test and the enable
+// command; NotInstalled when any of them fails.
+DriveKind PrepareDrive(HANDLE device, DriveSlot slot);
+
+SENDCMDINPARAMS IdentifyCommand(BYTE command, DriveSlot slot);
+SENDCMDINPARAMS SmartDataCommand(BYTE subCommand, DriveSlot slot);
+
+// Sends a data command; the output stays all zero when the driver refuses it.
+bool ReceiveDriveData(HANDLE device, const SENDCMDINPARAMS& in, OutputRecord& out);
+
+} // namespace smart_requests

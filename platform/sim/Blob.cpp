@@ -1,0 +1,164 @@
+#include "Blob.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+namespace platform::sim {
+namespace {
+
+constexpr std::size_t kHeaderSize = 8;
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
+}
+
+void AppendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void AppendSection(std::vector<std::uint8_t>& out, std::string_view tag,
+                   std::span<const std::uint8_t> payload)
+{
+    out.insert(out.end(), tag.begin(), tag.end());
+    AppendBigEndian32(out, static_cast<std::uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+}
+
+// Tags are shown as text only when they are printable, so a damaged file cannot garble
+// the message.
+std::string PrintableTag(const std::uint8_t* tag)
+{
+    std::string text;
+    for (int i = 0; i < 4; ++i)
+        text += (tag[i] >= 0x20 && tag[i] < 0x7F) ? static_cast<char>(tag[i]) : '?';
+    return text;
+}
+
+class BlobReader {
+public:
+    BlobReader(std::span<const std::uint8_t> bytes, const std::string& name)
+        : bytes_(bytes), name_(name)
+    {
+    }
+
+    Blob Read()
+    {
+        if (bytes_.size() >= kMaxBlobSize)
+            Fail("is " + std::to_string(kMaxBlobSize) + " bytes or more; a drive blob is smaller");
+        bool haveIdentify = false;
+        std::size_t offset = 0;
+        while (offset < bytes_.size()) {
+            if (bytes_.size() - offset < kHeaderSize)
+                Fail("section header at byte " + std::to_string(offset) + " is cut short");
+            const std::uint8_t* header = bytes_.data() + offset;
+            const std::uint32_t length = BigEndian32(header + 4);
+            const std::size_t payloadStart = offset + kHeaderSize;
+            if (bytes_.size() - payloadStart < length)
+                Fail("section '" + PrintableTag(header) + "' at byte " + std::to_string(offset) +
+                     " announces " + std::to_string(length) + " bytes but the file ends first");
+            const std::span<const std::uint8_t> payload = bytes_.subspan(payloadStart, length);
+            const std::string_view tag(reinterpret_cast<const char*>(header), 4);
+
+            if (tag == "IDFY") {
+                TakeSector(tag, payload, haveIdentify, blob_.identify);
+            } else if (tag == "SMDT") {
+                TakeOptionalSector(tag, payload, blob_.values);
+            } else if (tag == "SMTH") {
+                TakeOptionalSector(tag, payload, blob_.thresholds);
+            } else if (tag == "SMST") {
+                if (blob_.status)
+                    Fail("section 'SMST' appears twice");
+                if (payload.size() != 4)
+                    Fail("section 'SMST' holds " + std::to_string(payload.size()) +
+                         " bytes instead of 4");
+                blob_.status = BigEndian32(payload.data());
+            }
+            // Sections of other tags come from newer writers and are skipped.
+            offset = payloadStart + length;
+        }
+        if (!haveIdentify)
+            Fail("has no IDENTIFY DEVICE section ('IDFY')");
+        return blob_;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& message) const
+    {
+        throw LoadError(name_ + ": not a usable drive blob: " + message);
+    }
+
+    void TakeSector(std::string_view tag, std::span<const std::uint8_t> payload, bool& seen,
+                    Sector& sector) const
+    {
+        if (seen)
+            Fail("section '" + std::string(tag) + "' appears twice");
+        if (payload.size() != kSectorSize)
+            Fail("section '" + std::string(tag) + "' holds " + std::to_string(payload.size()) +
+                 " bytes instead of 512");
+        std::copy(payload.begin(), payload.end(), sector.begin());
+        seen = true;
+    }
+
+    void TakeOptionalSector(std::string_view tag, std::span<const std::uint8_t> payload,
+                            std::optional<Sector>& sector) const
+    {
+        bool seen = sector.has_value();
+        Sector taken{};
+        TakeSector(tag, payload, seen, taken);
+        sector = taken;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    const std::string& name_;
+    Blob blob_;
+};
+
+} // namespace
+
+Blob ParseBlob(std::span<const std::uint8_t> bytes, const std::string& name)
+{
+    return BlobReader(bytes, name).Read();
+}
+
+Blob LoadBlob(const std::filesystem::path& path)
+{
+    const std::string name = path.string();
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw LoadError(name + ": is a folder, not a drive blob");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw LoadError(name + ": cannot be opened for reading");
+    // Read one byte past the limit at most: enough to tell an oversized file.
+    std::vector<std::uint8_t> bytes(kMaxBlobSize);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file.bad())
+        throw LoadError(name + ": could not be read");
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return ParseBlob(bytes, name);
+}
+
+std::vector<std::uint8_t> EncodeBlob(const Blob& blob)
+{
+    std::vector<std::uint8_t> out;
+    AppendSection(out, "IDFY", blob.identify);
+    if (blob.status) {
+        std::vector<std::uint8_t> status;
+        AppendBigEndian32(status, *blob.status);
+        AppendSection(out, "SMST", status);
+    }
+    if (blob.values)
+        AppendSection(out, "SMDT", *blob.values);
+    if (blob.thresholds)
+        AppendSection(out, "SMTH", *blob.thresholds);
+    return out;
+}
+
+} // namespace platform::sim

@@ -1,0 +1,58 @@
+#pragma once
+// What the simulated disk driver serves: the platform family it pretends to run on and, for
+// each of the four IDE positions, the device-map bits, the three sectors and a switch for
+// each way the driver or the drive can refuse a request.
+
+#include "Blob.h"
+#include "Win32Types.h"
+
+#include <array>
+#include <filesystem>
+
+namespace platform::sim {
+
+struct SimulatedPosition {
+    bool present = false; // device-map bit 0-3
+    bool atapi = false;   // device-map bit 4-7
+
+    Sector identify{};
+    Sector values{};
+    Sector thresholds{};
+
+    bool cannotOpen = false;
+    bool versionQueryFails = false;
+    bool enableRefused = false;
+    bool identifyRefused = false;
+    bool valuesRefused = false;
+    bool thresholdsRefused = false;
+
+    friend bool operator==(const SimulatedPosition&, const SimulatedPosition&) = default;
+};
+
+constexpr int kPositionCount = 4;
+
+struct DriveSet {
+    // What GetVersionExA reports: VER_PLATFORM_WIN32_NT or VER_PLATFORM_WIN32_WINDOWS (9x).
+    DWORD platformId = VER_PLATFORM_WIN32_NT;
+    std::array<SimulatedPosition, kPositionCount> positions{};
+
+    friend bool operator==(const DriveSet&, const DriveSet&) = default;
+};
+
+// A present drive answering with the blob's sectors; a section the blob lacks is refused,
+// as the drive it was captured from did not give it.
+SimulatedPosition PositionFromBlob(const Blob& blob);
+
+// Reads a drive-set file (format in doc/driveset.md). Blob paths are relative to the file's
+// folder. Throws LoadError whose what() is "<file>:<line>: <message>".
+DriveSet LoadDriveSet(const std::filesystem::path& path);
+
+// The same from text already in memory; `name` labels messages, `folder` anchors blob paths.
+DriveSet ParseDriveSet(std::istream& text, const std::string& name,
+                       const std::filesystem::path& folder);
+
+// "Primary Master" ... "Secondary Slave"; -1 for a name that is none of them (any case).
+int PositionFromName(std::string_view name);
+std::string_view PositionName(int position);
+
+} // namespace platform::sim

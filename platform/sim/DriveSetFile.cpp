@@ -1,0 +1,343 @@
+// The drive-set text format: `platform = nt|9x`, then one [Position Name] section per
+// position holding switches (a bare word) and settings (`key = value`).
+
+#include "DriveSet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::sim {
+namespace {
+
+constexpr std::array<std::string_view, kPositionCount> kPositionNames = {
+    "Primary Master", "Primary Slave", "Secondary Master", "Secondary Slave"};
+
+std::string_view Trim(std::string_view text)
+{
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Quotes text from the file for a message, keeping it short and printable.
+std::string Quoted(std::string_view text)
+{
+    constexpr std::size_t kLongest = 40;
+    std::string shown;
+    for (char c : text.substr(0, kLongest))
+        shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+    if (text.size() > kLongest)
+        shown += "...";
+    return "'" + shown + "'";
+}
+
+// `c` is a hex digit; the caller has checked.
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+}
+
+bool IsHexLine(std::string_view line)
+{
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) != 0 ||
+               std::isspace(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
+using Switch = bool SimulatedPosition::*;
+constexpr std::array<std::pair<std::string_view, Switch>, 8> kSwitches = {{
+    {"present", &SimulatedPosition::present},
+    {"atapi", &SimulatedPosition::atapi},
+    {"cannot-open", &SimulatedPosition::cannotOpen},
+    {"version-query-fails", &SimulatedPosition::versionQueryFails},
+    {"enable-refused", &SimulatedPosition::enableRefused},
+    {"identify-refused", &SimulatedPosition::identifyRefused},
+    {"values-refused", &SimulatedPosition::valuesRefused},
+    {"thresholds-refused", &SimulatedPosition::thresholdsRefused},
+}};
+
+using SectorField = Sector SimulatedPosition::*;
+constexpr std::array<std::pair<std::string_view, SectorField>, 3> kSectors = {{
+    {"identify", &SimulatedPosition::identify},
+    {"values", &SimulatedPosition::values},
+    {"thresholds", &SimulatedPosition::thresholds},
+}};
+
+template <typename Table>
+auto Lookup(const Table& table, std::string_view key) -> std::optional<decltype(table[0].second)>
+{
+    for (const auto& [name, member] : table)
+        if (name == key)
+            return member;
+    return std::nullopt;
+}
+
+// Bytes written into a sector, from `offset` on: "values @ 2 = 09 32 00 62 62".
+struct SectorWrite {
+    SectorField sector = nullptr;
+    std::size_t offset = 0;
+    bool wholeSector = false; // `values = ...` replaces the sector, the rest reads as zero
+    std::string hex;
+    int line = 0;
+};
+
+class DriveSetParser {
+public:
+    DriveSetParser(const std::string& name, const std::filesystem::path& folder)
+        : name_(name), folder_(folder)
+    {
+    }
+
+    DriveSet Parse(std::istream& text)
+    {
+        std::string raw;
+        while (std::getline(text, raw)) {
+            ++line_;
+            std::string_view content = raw;
+            content = content.substr(0, content.find('#'));
+            content = Trim(content);
+            if (content.empty())
+                continue;
+            if (pending_ && IsHexLine(content)) {
+                pending_->hex += ' ';
+                pending_->hex += content;
+                continue;
+            }
+            FinishSectorWrite();
+            ParseLine(content);
+        }
+        if (text.bad())
+            throw LoadError(name_ + ": could not be read");
+        FinishSectorWrite();
+        return set_;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& message, int line = 0) const
+    {
+        throw LoadError(name_ + ":" + std::to_string(line != 0 ? line : line_) + ": " + message);
+    }
+
+    void ParseLine(std::string_view content)
+    {
+        if (content.front() == '[') {
+            StartPosition(content);
+            return;
+        }
+        const std::size_t equals = content.find('=');
+        const std::string_view key = Trim(content.substr(0, equals));
+        if (equals == std::string_view::npos)
+            ApplySwitch(key);
+        else
+            ApplySetting(key, Trim(content.substr(equals + 1)));
+    }
+
+    void StartPosition(std::string_view content)
+    {
+        if (content.back() != ']')
+            Fail("a position heading must end with ']', as in [Primary Master]");
+        const std::string_view name = Trim(content.substr(1, content.size() - 2));
+        const int position = PositionFromName(name);
+        if (position < 0)
+            Fail("unknown position " + Quoted(name) +
+                 "; use Primary Master, Primary Slave, Secondary Master or Secondary Slave");
+        if (seen_[static_cast<std::size_t>(position)])
+            Fail("position [" + std::string(kPositionNames[static_cast<std::size_t>(position)]) +
+                 "] appears twice");
+        seen_[static_cast<std::size_t>(position)] = true;
+        current_ = &set_.positions[static_cast<std::size_t>(position)];
+    }
+
+    SimulatedPosition& CurrentPosition(std::string_view key) const
+    {
+        if (current_ == nullptr)
+            Fail(Quoted(key) + " belongs under a position heading such as [Primary Master]");
+        return *current_;
+    }
+
+    void ApplySwitch(std::string_view key)
+    {
+        const auto member = Lookup(kSwitches, key);
+        if (!member) {
+            if (Lookup(kSectors, key) || key == "blob" || key == "platform")
+                Fail(Quoted(key) + " needs a value: " + std::string(key) + " = ...");
+            Fail("unknown setting " + Quoted(key));
+        }
+        CurrentPosition(key).*(*member) = true;
+    }
+
+    void ApplySetting(std::string_view key, std::string_view value)
+    {
+        if (Lookup(kSwitches, key))
+            Fail(Quoted(key) + " is a switch and takes no value; write it alone on its line");
+        if (key == "platform")
+            return SetPlatform(value);
+        if (key == "blob")
+            return LoadBlobInto(CurrentPosition(key), value);
+        StartSectorWrite(key, value);
+    }
+
+    void SetPlatform(std::string_view value)
+    {
+        if (current_ != nullptr)
+            Fail("'platform' belongs before the first position heading");
+        if (EqualsIgnoringCase(value, "nt"))
+            set_.platformId = VER_PLATFORM_WIN32_NT;
+        else if (EqualsIgnoringCase(value, "9x"))
+            set_.platformId = VER_PLATFORM_WIN32_WINDOWS;
+        else
+            Fail("platform must be nt or 9x, not " + Quoted(value));
+    }
+
+    void LoadBlobInto(SimulatedPosition& position, std::string_view value)
+    {
+        if (value.empty())
+            Fail("'blob' needs the path of a blob file");
+        const std::filesystem::path blobPath = folder_ / std::filesystem::path(value);
+        try {
+            const SimulatedPosition loaded = PositionFromBlob(LoadBlob(blobPath));
+            position.identify = loaded.identify;
+            position.values = loaded.values;
+            position.thresholds = loaded.thresholds;
+            position.valuesRefused = position.valuesRefused || loaded.valuesRefused;
+            position.thresholdsRefused = position.thresholdsRefused || loaded.thresholdsRefused;
+        } catch (const LoadError& error) {
+            Fail(error.what());
+        }
+    }
+
+    // "values" or "values @ 2"; the hex may go on over the following lines.
+    void StartSectorWrite(std::string_view key, std::string_view value)
+    {
+        SectorWrite write;
+        const std::size_t at = key.find('@');
+        const std::string_view sectorName = Trim(key.substr(0, at));
+        const auto sector = Lookup(kSectors, sectorName);
+        if (!sector)
+            Fail("unknown setting " + Quoted(sectorName));
+        write.sector = *sector;
+        write.wholeSector = at == std::string_view::npos;
+        if (!write.wholeSector)
+            write.offset = ParseOffset(Trim(key.substr(at + 1)));
+        CurrentPosition(sectorName);
+        write.hex = value;
+        write.line = line_;
+        pending_ = write;
+    }
+
+    std::size_t ParseOffset(std::string_view text) const
+    {
+        std::size_t offset = 0;
+        if (text.empty() || text.size() > 3 ||
+            !std::all_of(text.begin(), text.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+            Fail("the byte offset after '@' must be a decimal number from 0 to 511, not " +
+                 Quoted(text));
+        for (char c : text)
+            offset = offset * 10 + static_cast<std::size_t>(c - '0');
+        if (offset >= kSectorSize)
+            Fail("byte offset " + std::to_string(offset) + " lies outside the 512-byte sector");
+        return offset;
+    }
+
+    void FinishSectorWrite()
+    {
+        if (!pending_)
+            return;
+        const SectorWrite write = *pending_;
+        pending_.reset();
+        Sector& sector = current_->*(write.sector);
+        if (write.wholeSector)
+            sector.fill(0);
+        std::size_t at = write.offset;
+        std::string_view rest = write.hex;
+        while (!(rest = Trim(rest)).empty()) {
+            const std::string_view token = rest.substr(0, rest.find_first_of(" \t\r\v\f"));
+            rest.remove_prefix(token.size());
+            if (token.size() % 2 != 0 || !IsHexLine(token))
+                Fail(Quoted(token) + " is not hex bytes (two hex digits per byte)", write.line);
+            for (std::size_t i = 0; i < token.size(); i += 2) {
+                if (at >= kSectorSize)
+                    Fail("more bytes than fit in the 512-byte sector", write.line);
+                sector[at++] = static_cast<std::uint8_t>(HexDigit(token[i]) << 4 |
+                                                         HexDigit(token[i + 1]));
+            }
+        }
+    }
+
+    const std::string& name_;
+    std::filesystem::path folder_;
+    DriveSet set_;
+    std::array<bool, kPositionCount> seen_{};
+    SimulatedPosition* current_ = nullptr;
+    std::optional<SectorWrite> pending_;
+    int line_ = 0;
+};
+
+} // namespace
+
+int PositionFromName(std::string_view name)
+{
+    for (std::size_t i = 0; i < kPositionNames.size(); ++i)
+        if (EqualsIgnoringCase(name, kPositionNames[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string_view PositionName(int position)
+{
+    if (position < 0 || position >= kPositionCount)
+        return {};
+    return kPositionNames[static_cast<std::size_t>(position)];
+}
+
+SimulatedPosition PositionFromBlob(const Blob& blob)
+{
+    SimulatedPosition position;
+    position.present = true;
+    position.identify = blob.identify;
+    position.values = blob.values.value_or(Sector{});
+    position.thresholds = blob.thresholds.value_or(Sector{});
+    position.valuesRefused = !blob.values;
+    position.thresholdsRefused = !blob.thresholds;
+    return position;
+}
+
+DriveSet ParseDriveSet(std::istream& text, const std::string& name,
+                       const std::filesystem::path& folder)
+{
+    return DriveSetParser(name, folder).Parse(text);
+}
+
+DriveSet LoadDriveSet(const std::filesystem::path& path)
+{
+    const std::string name = path.string();
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw LoadError(name + ": is a folder, not a drive-set file");
+    std::ifstream file(path);
+    if (!file)
+        throw LoadError(name + ": cannot be opened for reading");
+    return ParseDriveSet(file, name, path.parent_path());
+}
+
+} // namespace platform::sim

@@ -1,0 +1,263 @@
+#include "SimulatedDriver.h"
+
+#include "mSMARTDef.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace platform::sim {
+namespace {
+
+constexpr std::string_view kPhysicalDrivePrefix = "\\\\.\\PhysicalDrive";
+constexpr std::string_view kSmartVsdPath = "\\\\.\\SMARTVSD";
+
+// What a drive writes into DRIVERSTATUS when it aborts a command.
+constexpr BYTE SMART_IDE_ERROR = 1;
+constexpr BYTE ATA_ERROR_ABORTED = 0x04;
+
+constexpr DWORD CAP_ATA_ID_CMD = 1;
+constexpr DWORD CAP_ATAPI_ID_CMD = 2;
+constexpr DWORD CAP_SMART_CMD = 4;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// An NT control code names the access its handle needs in bits 14 and 15.
+DWORD RequiredAccess(DWORD ioControlCode)
+{
+    const DWORD bits = (ioControlCode >> 14) & 3;
+    return ((bits & 1) != 0 ? GENERIC_READ : 0) | ((bits & 2) != 0 ? GENERIC_WRITE : 0);
+}
+
+bool IsSmartCommand(const IDEREGS& regs, BYTE subCommand)
+{
+    return regs.bCommandReg == SMART_CMD && regs.bFeaturesReg == subCommand &&
+           regs.bCylLowReg == SMART_CYL_LOW && regs.bCylHighReg == SMART_CYL_HI;
+}
+
+BYTE DeviceMap(const DriveSet& drives)
+{
+    unsigned map = 0;
+    for (unsigned i = 0; i < kPositionCount; ++i) {
+        if (drives.positions[i].present)
+            map |= 1u << i;
+        if (drives.positions[i].atapi)
+            map |= 1u << (i + 4);
+    }
+    return static_cast<BYTE>(map);
+}
+
+// A refused command leaves the drive's abort in the status block, as real drivers do.
+BOOL Abort(void* out, DWORD outSize)
+{
+    if (out != nullptr && outSize >= SENDCMDOUT_HEADER_LENGTH) {
+        DRIVERSTATUS status{};
+        status.bDriverError = SMART_IDE_ERROR;
+        status.bIDEError = ATA_ERROR_ABORTED;
+        std::memcpy(static_cast<BYTE*>(out) + offsetof(SENDCMDOUTPARAMS, DriverStatus), &status,
+                    sizeof status);
+    }
+    return FALSE;
+}
+
+BOOL Answer(void* out, DWORD outSize, const Sector* sector, DWORD& bytesReturned)
+{
+    const DWORD length = sector != nullptr ? SENDCMDOUT_DATA_LENGTH : SENDCMDOUT_HEADER_LENGTH;
+    if (outSize < length)
+        return FALSE;
+    auto* bytes = static_cast<BYTE*>(out);
+    std::memset(bytes, 0, SENDCMDOUT_HEADER_LENGTH);
+    const DWORD dataSize = sector != nullptr ? static_cast<DWORD>(kSectorSize) : 0;
+    std::memcpy(bytes, &dataSize, sizeof dataSize);
+    if (sector != nullptr)
+        std::memcpy(bytes + SENDCMDOUT_HEADER_LENGTH, sector->data(), kSectorSize);
+    bytesReturned = length;
+    return TRUE;
+}
+
+} // namespace
+
+SimulatedDriver::SimulatedDriver(DriveSet drives, Log log) : drives_(std::move(drives)), log_(log)
+{
+}
+
+void SimulatedDriver::Record(DriverRequest request)
+{
+    if (log_ == Log::Keep)
+        requests_.push_back(std::move(request));
+}
+
+BOOL SimulatedDriver::GetVersionExA(OSVERSIONINFOA& info)
+{
+    ++versionInfoQueries_;
+    if (info.dwOSVersionInfoSize != sizeof(OSVERSIONINFOA))
+        return FALSE;
+    std::memset(&info, 0, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;
+    info.dwPlatformId = drives_.platformId;
+    info.dwMajorVersion = IsNt() ? 5 : 4;
+    info.dwMinorVersion = IsNt() ? 1 : 10;
+    return TRUE;
+}
+
+// The position a path opens, -1 for SMARTVSD (all of them), -2 for no such device.
+int SimulatedDriver::PositionForPath(const std::string& path) const
+{
+    if (!IsNt())
+        return EqualsIgnoringCase(path, kSmartVsdPath) ? -1 : -2;
+    if (path.size() != kPhysicalDrivePrefix.size() + 1 ||
+        !EqualsIgnoringCase(std::string_view(path).substr(0, kPhysicalDrivePrefix.size()),
+                            kPhysicalDrivePrefix))
+        return -2;
+    const int number = path.back() - '0';
+    if (number < 0 || number >= kPositionCount)
+        return -2;
+    return drives_.positions[static_cast<std::size_t>(number)].present ? number : -2;
+}
+
+// SMARTVSD stands for all four positions, so a device-level failure at any of them is its own.
+bool SimulatedDriver::DeviceSwitchSet(int position, bool SimulatedPosition::*failure) const
+{
+    if (position >= 0)
+        return drives_.positions[static_cast<std::size_t>(position)].*failure;
+    return std::any_of(drives_.positions.begin(), drives_.positions.end(),
+                       [failure](const SimulatedPosition& p) { return p.*failure; });
+}
+
+HANDLE SimulatedDriver::CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
+                                    DWORD creationDisposition)
+{
+    DriverRequest request;
+    request.call = DriverRequest::Call::CreateFile;
+    request.path = path;
+    request.access = desiredAccess;
+    request.shareMode = shareMode;
+    request.disposition = creationDisposition;
+
+    const int position = PositionForPath(request.path);
+    // The 9x family loads SMARTVSD by "creating" it; NT disks are opened as they exist.
+    const DWORD expectedDisposition = IsNt() ? OPEN_EXISTING : CREATE_NEW;
+    if (position != -2 && creationDisposition == expectedDisposition &&
+        !DeviceSwitchSet(position, &SimulatedPosition::cannotOpen)) {
+        request.handle = nextHandle_;
+        nextHandle_ += 4;
+        open_.push_back({request.handle, position, desiredAccess});
+        ++handlesOpened_;
+        request.result = TRUE;
+    }
+    const HANDLE handle = request.handle;
+    Record(std::move(request));
+    return handle;
+}
+
+const SimulatedDriver::OpenDevice* SimulatedDriver::FindOpen(HANDLE handle) const
+{
+    const auto found = std::find_if(open_.begin(), open_.end(),
+                                    [handle](const OpenDevice& d) { return d.handle == handle; });
+    return found != open_.end() ? &*found : nullptr;
+}
+
+BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
+                                      DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
+                                      DWORD& bytesReturned)
+{
+    DriverRequest request;
+    request.call = DriverRequest::Call::DeviceIoControl;
+    request.handle = device;
+    request.controlCode = ioControlCode;
+    request.inputLength = inBufferSize;
+    request.outputLength = outBufferSize;
+    if (inBuffer != nullptr && log_ == Log::Keep) {
+        const auto* bytes = static_cast<const std::uint8_t*>(inBuffer);
+        request.input.assign(bytes, bytes + inBufferSize);
+    }
+
+    bytesReturned = 0;
+    BOOL result = FALSE;
+    const OpenDevice* open = FindOpen(device);
+    const bool allowed =
+        open != nullptr && (!IsNt() || (open->access & RequiredAccess(ioControlCode)) ==
+                                           RequiredAccess(ioControlCode));
+    if (allowed) {
+        if (ioControlCode == SMART_GET_VERSION)
+            result = AnswerVersion(*open, outBuffer, outBufferSize, bytesReturned);
+        else
+            result = AnswerCommand(ioControlCode, inBuffer, inBufferSize, outBuffer,
+                                   outBufferSize, bytesReturned);
+    }
+    request.result = result;
+    Record(std::move(request));
+    return result;
+}
+
+BOOL SimulatedDriver::AnswerVersion(const OpenDevice& device, void* out, DWORD outSize,
+                                    DWORD& bytesReturned) const
+{
+    if (out == nullptr || outSize < sizeof(GETVERSIONINPARAMS) ||
+        DeviceSwitchSet(device.position, &SimulatedPosition::versionQueryFails))
+        return FALSE;
+    GETVERSIONINPARAMS version{};
+    version.bVersion = 1;
+    version.bRevision = 1;
+    version.bIDEDeviceMap = DeviceMap(drives_);
+    version.fCapabilities = CAP_ATA_ID_CMD | CAP_ATAPI_ID_CMD | CAP_SMART_CMD;
+    std::memcpy(out, &version, sizeof version);
+    bytesReturned = sizeof version;
+    return TRUE;
+}
+
+BOOL SimulatedDriver::AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize,
+                                    void* out, DWORD outSize, DWORD& bytesReturned) const
+{
+    if (in == nullptr || inSize < SENDCMDIN_LENGTH || out == nullptr)
+        return FALSE;
+    SENDCMDINPARAMS command{};
+    std::memcpy(&command, in, SENDCMDIN_LENGTH);
+    if (command.bDriveNumber >= kPositionCount)
+        return FALSE;
+    const SimulatedPosition& drive = drives_.positions[command.bDriveNumber];
+    if (!drive.present)
+        return FALSE; // nothing on the cable answers
+    const IDEREGS& regs = command.irDriveRegs;
+
+    if (ioControlCode == SMART_SEND_DRIVE_COMMAND) {
+        if (!IsSmartCommand(regs, ENABLE_SMART) || drive.enableRefused)
+            return Abort(out, outSize);
+        return Answer(out, outSize, nullptr, bytesReturned);
+    }
+    if (ioControlCode != SMART_RCV_DRIVE_DATA || command.cBufferSize < kSectorSize)
+        return FALSE;
+
+    const Sector* sector = nullptr;
+    if (regs.bCommandReg == ID_CMD && !drive.identifyRefused)
+        sector = &drive.identify;
+    else if (IsSmartCommand(regs, READ_ATTRIBUTES) && !drive.valuesRefused)
+        sector = &drive.values;
+    else if (IsSmartCommand(regs, READ_THRESHOLDS) && !drive.thresholdsRefused)
+        sector = &drive.thresholds;
+    if (sector == nullptr)
+        return Abort(out, outSize);
+    return Answer(out, outSize, sector, bytesReturned);
+}
+
+BOOL SimulatedDriver::CloseHandle(HANDLE handle)
+{
+    DriverRequest request;
+    request.call = DriverRequest::Call::CloseHandle;
+    request.handle = handle;
+    if (std::erase_if(open_, [handle](const OpenDevice& d) { return d.handle == handle; }) != 0) {
+        ++handlesClosed_;
+        request.result = TRUE;
+    }
+    const BOOL result = request.result;
+    Record(std::move(request));
+    return result;
+}
+
+} // namespace platform::sim

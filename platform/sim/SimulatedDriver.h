@@ -1,0 +1,90 @@
+#pragma once
+// A disk driver that answers S.M.A.R.T. requests from a DriveSet, the way the Windows drivers
+// do: on the NT family "\\.\PhysicalDriveN" opens the drive at position N, on the 9x family
+// "\\.\SMARTVSD" is one device serving all four positions. Either way each command goes to
+// the position named by its bDriveNumber. Every request is recorded for tests to inspect.
+
+#include "DiskBackend.h"
+#include "DriveSet.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::sim {
+
+struct DriverRequest {
+    enum class Call { CreateFile, DeviceIoControl, CloseHandle };
+
+    Call call = Call::CreateFile;
+    HANDLE handle = INVALID_HANDLE_VALUE; // the handle used, or the one CreateFileA returned
+    BOOL result = FALSE;                  // CreateFileA: TRUE when a handle was returned
+
+    // CreateFileA
+    std::string path;
+    DWORD access = 0;
+    DWORD shareMode = 0;
+    DWORD disposition = 0;
+
+    // DeviceIoControl
+    DWORD controlCode = 0;
+    std::vector<std::uint8_t> input; // the inputLength bytes passed in
+    DWORD inputLength = 0;
+    DWORD outputLength = 0;
+};
+
+class SimulatedDriver final : public DiskBackend {
+public:
+    enum class Log { Keep, Discard };
+
+    // Log::Discard suits long runs (the program itself, benchmarks): nothing accumulates.
+    explicit SimulatedDriver(DriveSet drives, Log log = Log::Keep);
+
+    BOOL GetVersionExA(OSVERSIONINFOA& info) override;
+    HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
+                       DWORD creationDisposition) override;
+    BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
+                         DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
+                         DWORD& bytesReturned) override;
+    BOOL CloseHandle(HANDLE handle) override;
+
+    // The drives can be changed between reads, as a user swaps disks.
+    DriveSet& Drives() { return drives_; }
+
+    const std::vector<DriverRequest>& Requests() const { return requests_; }
+    void ClearRequests() { requests_.clear(); }
+
+    int VersionInfoQueries() const { return versionInfoQueries_; } // GetVersionExA calls
+    int HandlesOpened() const { return handlesOpened_; }
+    int HandlesClosed() const { return handlesClosed_; }
+    int OpenHandles() const { return static_cast<int>(open_.size()); }
+
+private:
+    struct OpenDevice {
+        HANDLE handle;
+        int position; // NT: the physical drive; 9x: -1, SMARTVSD serves every position
+        DWORD access;
+    };
+
+    bool IsNt() const { return drives_.platformId == VER_PLATFORM_WIN32_NT; }
+    int PositionForPath(const std::string& path) const;
+    bool DeviceSwitchSet(int position, bool SimulatedPosition::*failure) const;
+    const OpenDevice* FindOpen(HANDLE handle) const;
+    void Record(DriverRequest request);
+
+    BOOL AnswerVersion(const OpenDevice& device, void* out, DWORD outSize,
+                       DWORD& bytesReturned) const;
+    BOOL AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize, void* out,
+                       DWORD outSize, DWORD& bytesReturned) const;
+
+    DriveSet drives_;
+    Log log_;
+    std::vector<DriverRequest> requests_;
+    std::vector<OpenDevice> open_;
+    HANDLE nextHandle_ = 0x40;
+    int versionInfoQueries_ = 0;
+    int handlesOpened_ = 0;
+    int handlesClosed_ = 0;
+};
+
+} // namespace platform::sim

@@ -1,0 +1,68 @@
+#include "DumpText.h"
+
+#include "AttributeLine.h"
+
+namespace {
+
+std::string_view KindText(DriveKind kind)
+{
+    switch (kind) {
+    case DriveKind::IdeDrive:
+        return "IDE Drive";
+    case DriveKind::AtapiDrive:
+        return "ATAPI Drive";
+    case DriveKind::NotInstalled:
+        break;
+    }
+    return "Not Installed";
+}
+
+void AppendField(std::string& text, std::string_view label, std::string_view value)
+{
+    text += "  ";
+    text += label;
+    text.append(19 - label.size(), ' ');
+    text += value;
+    text += '\n';
+}
+
+} // namespace
+
+std::string PrintableDriveText(std::string_view text)
+{
+    const auto isPadding = [](char c) { return c == ' ' || c == '\0'; };
+    while (!text.empty() && isPadding(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isPadding(text.back()))
+        text.remove_suffix(1);
+    std::string shown(text);
+    for (char& c : shown)
+        if (c < 0x20 || c >= 0x7F)
+            c = '?';
+    return shown;
+}
+
+std::string DumpText(std::string_view positionName, const DriveReport& report)
+{
+    std::string text(positionName);
+    text += " : ";
+    text += KindText(report.Kind);
+    text += '\n';
+    // The window shows nothing but the kind for anything other than an IDE drive.
+    if (report.Kind != DriveKind::IdeDrive)
+        return text;
+
+    AppendField(text, "Model", PrintableDriveText(report.Model));
+    AppendField(text, "Firmware", PrintableDriveText(report.Firmware));
+    AppendField(text, "Serial Number", PrintableDriveText(report.SerialNumber));
+    AppendField(text, "Cylinders", std::to_string(report.Cylinders));
+    AppendField(text, "Heads", std::to_string(report.Heads));
+    AppendField(text, "Sectors per Track", std::to_string(report.SectorsPerTrack));
+    AppendField(text, "Attributes", std::to_string(report.AttributeCount));
+    if (report.Attributes.empty())
+        return text;
+    text += "  " + AttributeHeaderLine() + '\n';
+    for (const SmartAttribute& attribute : report.Attributes)
+        text += "  " + FormatAttributeLine(attribute) + '\n';
+    return text;
+}

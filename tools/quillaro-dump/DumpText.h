@@ -1,0 +1,14 @@
+#pragma once
+// The dump tool's text for one position.
+
+#include "mSMARTCall.h"
+
+#include <string>
+#include <string_view>
+
+// "Primary Master : IDE Drive" and, for an IDE drive, its identify fields and attribute lines.
+std::string DumpText(std::string_view positionName, const DriveReport& report);
+
+// A drive text as a terminal can show it: spaces and NULs trimmed at both ends, any other
+// unprintable byte shown as '?'.
+std::string PrintableDriveText(std::string_view text);

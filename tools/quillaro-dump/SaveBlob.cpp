@@ -1,0 +1,48 @@
+#include "SaveBlob.h"
+
+#include "DriveSectors.h"
+#include "sim/Blob.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string WriteNewFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    // "x": never replace a file the user already has.
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wbx"));
+    if (!out)
+        return errno == EEXIST ? file.string() + ": already exists; choose another name"
+                               : file.string() + ": cannot be created: " + std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    const bool closed = std::fclose(out.release()) == 0;
+    if (written && closed)
+        return {};
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored); // leave no half-written blob behind
+    return file.string() + ": could not be written completely";
+}
+
+} // namespace
+
+std::string SavePositionBlob(DriveSlot slot, const std::filesystem::path& file)
+{
+    const DriveSectors sectors = ReadDriveSectors(slot);
+    if (sectors.Kind == DriveKind::NotInstalled)
+        return "no drive answers at that position; nothing to save";
+    if (!sectors.Identify)
+        return "the drive returned no IDENTIFY DEVICE data (an ATAPI device?); nothing to save";
+
+    platform::sim::Blob blob;
+    blob.identify = *sectors.Identify;
+    blob.values = sectors.Values;
+    blob.thresholds = sectors.Thresholds;
+    return WriteNewFile(file, platform::sim::EncodeBlob(blob));
+}

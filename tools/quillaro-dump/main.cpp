@@ -1,0 +1,158 @@
+// quillaro-dump: what Quillaro reads at each IDE position, as text.
+//
+//   quillaro-dump                              the machine's drives
+//   quillaro-dump --drive-set FILE             a simulated drive set instead
+//   quillaro-dump --blob FILE                  one saved drive, as if at Primary Master
+//   quillaro-dump --save-blob POSITION FILE    save a drive's sectors for a bug report
+
+#include "DumpText.h"
+#include "SaveBlob.h"
+#include "mSMARTCall.h"
+
+#include "DiskBackend.h"
+#include "sim/SimulatedDriver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr std::string_view kUsage =
+    "Usage: quillaro-dump [--drive-set FILE | --blob FILE] [--save-blob POSITION FILE]\n"
+    "\n"
+    "Prints the drive at each of the four IDE positions as Quillaro reads it.\n"
+    "  --drive-set FILE          read a simulated drive set (see doc/driveset.md)\n"
+    "  --blob FILE               read one saved drive blob, placed at Primary Master\n"
+    "  --save-blob POSITION FILE save the drive's sectors at POSITION (0-3, or a name such\n"
+    "                            as primary-master) to FILE, which must not exist yet\n"
+    "Without --drive-set or --blob the machine's own drives are read.\n";
+
+struct Options {
+    std::optional<std::string> driveSet;
+    std::optional<std::string> blob;
+    std::optional<DriveSlot> savePosition;
+    std::string saveFile;
+    bool help = false;
+};
+
+class UsageError {
+public:
+    explicit UsageError(std::string message) : message_(std::move(message)) {}
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
+};
+
+DriveSlot ParsePosition(std::string text)
+{
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '3')
+        return text[0] - '0';
+    std::replace(text.begin(), text.end(), '-', ' ');
+    const int position = platform::sim::PositionFromName(text);
+    if (position < 0)
+        throw UsageError("unknown position '" + text +
+                         "'; use 0-3 or primary-master, primary-slave, secondary-master, "
+                         "secondary-slave");
+    return position;
+}
+
+Options ParseOptions(std::span<char*> args)
+{
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto value = [&](std::string_view what) -> std::string {
+            if (i + 1 >= args.size())
+                throw UsageError(std::string(arg) + " needs " + std::string(what));
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--drive-set") {
+            options.driveSet = value("a drive-set file");
+        } else if (arg == "--blob") {
+            options.blob = value("a blob file");
+        } else if (arg == "--save-blob") {
+            options.savePosition = ParsePosition(value("a position and a file"));
+            options.saveFile = value("a file to save to");
+        } else {
+            throw UsageError("unknown argument '" + std::string(arg) + "'");
+        }
+    }
+    if (options.driveSet && options.blob)
+        throw UsageError("--drive-set and --blob cannot be used together");
+    return options;
+}
+
+// Puts the chosen drive set or blob in place of the machine's drives.
+void InstallSimulatedDrives(const Options& options)
+{
+    platform::sim::DriveSet drives;
+    if (options.driveSet)
+        drives = platform::sim::LoadDriveSet(*options.driveSet);
+    else if (options.blob)
+        drives.positions[0] = platform::sim::PositionFromBlob(platform::sim::LoadBlob(*options.blob));
+    else
+        return;
+    platform::InstallDiskBackend(std::make_unique<platform::sim::SimulatedDriver>(
+        std::move(drives), platform::sim::SimulatedDriver::Log::Discard));
+}
+
+int SaveBlob(const Options& options)
+{
+    const DriveSlot slot = *options.savePosition;
+    const std::string_view name = platform::sim::PositionName(slot);
+    const std::string problem = SavePositionBlob(slot, options.saveFile);
+    if (!problem.empty()) {
+        std::cerr << "quillaro-dump: " << name << ": " << problem << '\n';
+        return kExitFailure;
+    }
+    std::cout << "Saved the drive at " << name << " to " << options.saveFile << '\n';
+    return 0;
+}
+
+void PrintDrives(const Options& options)
+{
+    // A single blob describes one drive; a drive set or the machine has four positions.
+    const DriveSlot last = options.blob ? 0 : platform::sim::kPositionCount - 1;
+    std::string text;
+    for (DriveSlot slot = 0; slot <= last; ++slot) {
+        if (slot > 0)
+            text += '\n';
+        text += DumpText(platform::sim::PositionName(slot), ReadDrive(slot));
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const Options options = ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
+        if (options.help) {
+            std::cout << kUsage;
+            return 0;
+        }
+        InstallSimulatedDrives(options);
+        if (options.savePosition)
+            return SaveBlob(options);
+        PrintDrives(options);
+        return 0;
+    } catch (const UsageError& error) {
+        std::cerr << "quillaro-dump: " << error.Message() << "\n\n" << kUsage;
+        return kExitUsage;
+    } catch (const platform::sim::LoadError& error) {
+        std::cerr << "quillaro-dump: " << error.what() << '\n';
+        return kExitFailure;
+    }
+}
