@@ -3,10 +3,9 @@
 // 0 to 3 and one of four read-only ATA commands) until the program closes the socket.
 
 #include "HelperPrivileges.h"
-#include "HelperProtocol.h"
+#include "HelperServer.h"
 #include "KernelAtaDevices.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,20 +33,5 @@ int main()
     }
 
     KernelAtaDevices devices(privileges);
-    // One byte more than any valid request, so an oversized message shows as oversized.
-    std::array<std::uint8_t, kRequestLength + 1> message{};
-    while (true) {
-        const ssize_t received = recv(STDIN_FILENO, message.data(), message.size(), 0);
-        if (received == 0)
-            return 0; // the program is done
-        if (received < 0) {
-            if (errno == EINTR)
-                continue;
-            return 1;
-        }
-        const auto reply =
-            AnswerMessage(std::span(message.data(), static_cast<std::size_t>(received)), devices);
-        if (send(STDIN_FILENO, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
-            return 1;
-    }
+    return ServeRequests(STDIN_FILENO, devices);
 }

@@ -1,0 +1,68 @@
+// quillaro-vm-probe COUNT: prints the device map the machine's back end reports, then reads
+// the four positions in turn COUNT times and tells whether anything outlived the reads: open
+// descriptors, or helper processes not waited for. Exits non-zero when something did.
+
+#include "Win32Disk.h"
+#include "mSMARTCall.h"
+#include "mSMARTDef.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+int DeviceMap()
+{
+    const HANDLE device = CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, 0);
+    if (device == INVALID_HANDLE_VALUE)
+        return -1;
+    GETVERSIONINPARAMS version{};
+    DWORD returned = 0;
+    const BOOL answered = DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version,
+                                          sizeof version, &returned, nullptr);
+    CloseHandle(device);
+    return answered != 0 ? version.bIDEDeviceMap : -1;
+}
+
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+bool HasChildren()
+{
+    return !(waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long count = argc == 2 ? std::strtol(argv[1], nullptr, 10) : 0;
+    if (count <= 0) {
+        std::fputs("usage: quillaro-vm-probe COUNT\n", stderr);
+        return 2;
+    }
+    if (const int map = DeviceMap(); map >= 0)
+        std::printf("device map 0x%02x\n", static_cast<unsigned>(map));
+    else
+        std::puts("device map unavailable");
+
+    const std::size_t before = OpenDescriptors();
+    int found = 0;
+    for (long i = 0; i < count; ++i)
+        found += ReadDrive(static_cast<DriveSlot>(i % 4)).Kind != DriveKind::NotInstalled;
+    const std::size_t after = OpenDescriptors();
+    const bool children = HasChildren();
+    std::printf("reads %ld found %d descriptors before %zu after %zu children left %s\n", count,
+                found, before, after, children ? "yes" : "no");
+    return before == after && !children ? 0 : 1;
+}
