@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace platform::ata {
 namespace {
@@ -24,12 +25,25 @@ bool SetEffective(cap_value_t capability, cap_flag_value_t value)
            cap_set_proc(caps.get()) == 0;
 }
 
+// Gives up a set-user-ID or set-group-ID identity, should the helper have been installed that
+// way: it then runs as the user who started it, its capabilities kept for Restrict to sort.
+bool DropSetIdentity()
+{
+    const uid_t user = getuid();
+    const gid_t group = getgid();
+    prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0);
+    const bool dropped = setresgid(group, group, group) == 0 && setresuid(user, user, user) == 0;
+    prctl(PR_SET_KEEPCAPS, 0, 0, 0, 0);
+    return dropped;
+}
+
 } // namespace
 
 HelperPrivileges HelperPrivileges::Restrict()
 {
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    const bool ownIdentity = DropSetIdentity(); // else it keeps no capability at all
 
     HelperPrivileges privileges;
     const Caps held(cap_get_proc());
@@ -37,7 +51,7 @@ HelperPrivileges HelperPrivileges::Restrict()
     if (!held || !kept)
         return privileges;
     for (cap_value_t capability : {CAP_SYS_RAWIO, CAP_DAC_READ_SEARCH}) {
-        if (IsPermitted(held.get(), capability))
+        if (ownIdentity && IsPermitted(held.get(), capability))
             cap_set_flag(kept.get(), CAP_PERMITTED, 1, &capability, CAP_SET);
     }
     if (cap_set_proc(kept.get()) != 0)
