@@ -1,7 +1,8 @@
 #pragma once
 // Real drives on Linux: "\\.\PhysicalDriveN" is the N-th ATA device libata knows, the device
 // map comes from sysfs, and the S.M.A.R.T. commands go through quillaro-ata-helper as ATA
-// pass-through. Opening a position without an ATA device fails, as it would on Windows.
+// pass-through. Opening a position without an ATA device fails, as it would on Windows; the
+// access asked for does not matter, as the helper only ever opens a node read-only.
 
 #include "DiskBackend.h"
 #include "HelperSession.h"

@@ -148,5 +148,9 @@ package=$(kernel_package)
 fetch_kernel "$package" "$work/kernel/$package"
 build_initramfs "$work/kernel/$package"
 boot_vm "$work/kernel/$package"
-step "VM done in $(($(date +%s) - started)) s"
-"$here/check-results.sh" "$work/results.log" "$pm_model" "$pm_serial" "$pm_firmware" "$ss_serial"
+step "ready in $(($(date +%s) - started)) s"
+if ! bash "$here/check-results.sh" "$work/results.log" "$pm_model" "$pm_serial" "$pm_firmware" "$ss_serial"; then
+    echo "vm-test: the end of the guest's console ($work/console.log):"
+    tail -n 20 "$work/console.log"
+    exit 1
+fi
