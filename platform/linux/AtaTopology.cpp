@@ -97,41 +97,35 @@ std::string NodeNameOf(const fs::path& sysfsRoot, int port, int device)
 
 } // namespace
 
-AtaTopology::AtaTopology(const std::filesystem::path& sysfsRoot)
+AtaTopology::AtaTopology(std::filesystem::path sysfsRoot) : sysfsRoot_(std::move(sysfsRoot))
 {
-    const fs::path devices = sysfsRoot / "class/ata_device";
-    std::vector<std::tuple<int, int, std::string>> found;
+    const fs::path devices = sysfsRoot_ / "class/ata_device";
     for (const std::string& name : EntriesOf(devices)) {
         // "devP.D" on a port's own link; devices behind a port multiplier ("devP.L.D") are
         // not part of the numbering.
         const auto address = NumbersAfter(name, "dev", '.');
         if (address && address->size() == 2)
-            found.emplace_back((*address)[0], (*address)[1], name);
+            slots_.push_back({(*address)[0], (*address)[1], ClassOf(devices / name)});
     }
-    std::sort(found.begin(), found.end());
-    for (const auto& [port, device, name] : found) {
-        if (positions_.size() == kPositionCount)
-            break;
-        AtaPosition position;
-        position.deviceClass = ClassOf(devices / name);
-        if (position.deviceClass != AtaDeviceClass::None)
-            position.deviceName = NodeNameOf(sysfsRoot, port, device);
-        positions_.push_back(std::move(position));
-    }
+    std::sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
+        return std::tie(a.port, a.device) < std::tie(b.port, b.device);
+    });
+    if (slots_.size() > kPositionCount)
+        slots_.resize(kPositionCount);
 }
 
-AtaPosition AtaTopology::At(int position) const
+AtaDeviceClass AtaTopology::ClassAt(int position) const
 {
-    if (position < 0 || static_cast<std::size_t>(position) >= positions_.size())
-        return {};
-    return positions_[static_cast<std::size_t>(position)];
+    if (position < 0 || static_cast<std::size_t>(position) >= slots_.size())
+        return AtaDeviceClass::None;
+    return slots_[static_cast<std::size_t>(position)].deviceClass;
 }
 
 std::uint8_t AtaTopology::DeviceMap() const
 {
     unsigned map = 0;
     for (int position = 0; position < kPositionCount; ++position) {
-        const AtaDeviceClass deviceClass = At(position).deviceClass;
+        const AtaDeviceClass deviceClass = ClassAt(position);
         if (deviceClass != AtaDeviceClass::None)
             map |= 1u << position;
         if (deviceClass == AtaDeviceClass::Packet)
@@ -140,12 +134,16 @@ std::uint8_t AtaTopology::DeviceMap() const
     return static_cast<std::uint8_t>(map);
 }
 
-std::optional<std::filesystem::path> DeviceNodeOf(const AtaPosition& position,
-                                                  const std::filesystem::path& devRoot)
+std::optional<std::filesystem::path> AtaTopology::DeviceNodeAt(int position,
+                                                              const std::filesystem::path& devRoot) const
 {
-    if (position.deviceClass == AtaDeviceClass::None || position.deviceName.empty())
+    if (ClassAt(position) == AtaDeviceClass::None)
         return std::nullopt;
-    return devRoot / position.deviceName;
+    const Slot& slot = slots_[static_cast<std::size_t>(position)];
+    const std::string name = NodeNameOf(sysfsRoot_, slot.port, slot.device);
+    if (name.empty())
+        return std::nullopt;
+    return devRoot / name;
 }
 
 } // namespace platform::ata

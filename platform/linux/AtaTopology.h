@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace platform::ata {
@@ -16,29 +15,32 @@ constexpr int kPositionCount = 4;
 
 enum class AtaDeviceClass { None, Disk, Packet };
 
-struct AtaPosition {
-    AtaDeviceClass deviceClass = AtaDeviceClass::None;
-    std::string deviceName; // kernel name of its node under /dev ("sda", "sr0", "sg1"), or ""
-};
-
 class AtaTopology {
 public:
-    // Reads the tree below sysfsRoot ("/sys" on a live system; a fabricated tree in tests).
-    explicit AtaTopology(const std::filesystem::path& sysfsRoot);
+    // Lists the devices below sysfsRoot ("/sys" on a live system; a fabricated tree in tests).
+    explicit AtaTopology(std::filesystem::path sysfsRoot);
 
-    // The position's device; a position beyond the devices the kernel knows holds nothing.
-    AtaPosition At(int position) const;
+    // A position beyond the devices the kernel knows holds nothing.
+    AtaDeviceClass ClassAt(int position) const;
 
     // Bits 0-3: an ATA or packet device at positions 0-3; bits 4-7: that device is a packet
     // (ATAPI) device. Built the way the IDE driver reports it.
     std::uint8_t DeviceMap() const;
 
-private:
-    std::vector<AtaPosition> positions_;
-};
+    // The node under devRoot ("/dev/sda", "/dev/sr0", "/dev/sg1") of the position's device,
+    // looked up when asked; nothing when the position holds no device that has one.
+    std::optional<std::filesystem::path> DeviceNodeAt(int position,
+                                                      const std::filesystem::path& devRoot) const;
 
-// The device node of a position, or nothing when the position holds no usable ATA device.
-std::optional<std::filesystem::path> DeviceNodeOf(const AtaPosition& position,
-                                                  const std::filesystem::path& devRoot);
+private:
+    struct Slot {
+        int port = 0;
+        int device = 0;
+        AtaDeviceClass deviceClass = AtaDeviceClass::None;
+    };
+
+    std::filesystem::path sysfsRoot_;
+    std::vector<Slot> slots_;
+};
 
 } // namespace platform::ata

@@ -70,7 +70,7 @@ HelperStatus KernelAtaDevices::Run(int position, AtaRequest request, Sector& sec
     if (!privileges_.CanPassThrough())
         return HelperStatus::NoPermission;
     // The path comes from the kernel's own description of its devices, never from the caller.
-    const auto node = DeviceNodeOf(AtaTopology("/sys").At(position), "/dev");
+    const auto node = AtaTopology("/sys").DeviceNodeAt(position, "/dev");
     if (!node)
         return HelperStatus::NoDevice;
 

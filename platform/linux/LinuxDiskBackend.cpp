@@ -56,7 +56,7 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     const auto position = PositionOf(path);
     if (!position)
         return INVALID_HANDLE_VALUE;
-    if (ata::AtaTopology(sysfsRoot_).At(*position).deviceClass == ata::AtaDeviceClass::None)
+    if (ata::AtaTopology(sysfsRoot_).ClassAt(*position) == ata::AtaDeviceClass::None)
         return INVALID_HANDLE_VALUE;
 
     std::string problem;

@@ -15,10 +15,10 @@ TEST(AtaTopology, LegacyIdeBusGivesMasterAndSlaveOfBothChannels)
     const AtaTopology topology(sysfs.Root());
 
     EXPECT_EQ(topology.DeviceMap(), 0x01 | 0x02 | 0x20 | 0x08);
-    EXPECT_EQ(DeviceNodeOf(topology.At(0), "/dev"), std::filesystem::path("/dev/sda"));
-    EXPECT_EQ(DeviceNodeOf(topology.At(1), "/dev"), std::filesystem::path("/dev/sr0"));
-    EXPECT_EQ(DeviceNodeOf(topology.At(2), "/dev"), std::nullopt);
-    EXPECT_EQ(DeviceNodeOf(topology.At(3), "/dev"), std::filesystem::path("/dev/sdb"));
+    EXPECT_EQ(topology.DeviceNodeAt(0, "/dev"), std::filesystem::path("/dev/sda"));
+    EXPECT_EQ(topology.DeviceNodeAt(1, "/dev"), std::filesystem::path("/dev/sr0"));
+    EXPECT_EQ(topology.DeviceNodeAt(2, "/dev"), std::nullopt);
+    EXPECT_EQ(topology.DeviceNodeAt(3, "/dev"), std::filesystem::path("/dev/sdb"));
 }
 
 TEST(AtaTopology, OnePerPortOrderedByPortNumberNotByName)
@@ -33,10 +33,10 @@ TEST(AtaTopology, OnePerPortOrderedByPortNumberNotByName)
     std::ofstream(sysfs.Root() / "class/ata_device/dev1.15.0/class") << "ata\n";
     const AtaTopology topology(sysfs.Root());
 
-    EXPECT_EQ(topology.At(0).deviceName, "sd1");
-    EXPECT_EQ(topology.At(1).deviceName, "sd2");
-    EXPECT_EQ(topology.At(2).deviceName, "sd3");
-    EXPECT_EQ(topology.At(3).deviceName, "sdz");
+    EXPECT_EQ(topology.DeviceNodeAt(0, "/dev"), std::filesystem::path("/dev/sd1"));
+    EXPECT_EQ(topology.DeviceNodeAt(1, "/dev"), std::filesystem::path("/dev/sd2"));
+    EXPECT_EQ(topology.DeviceNodeAt(2, "/dev"), std::filesystem::path("/dev/sd3"));
+    EXPECT_EQ(topology.DeviceNodeAt(3, "/dev"), std::filesystem::path("/dev/sdz"));
     EXPECT_EQ(topology.DeviceMap(), 0x0F);
 }
 
@@ -44,7 +44,7 @@ TEST(AtaTopology, UsesTheGenericNodeWhenNoDriverClaimedTheDevice)
 {
     FakeSysfs sysfs;
     sysfs.AddDevice(1, 0, "ata", "sg3", "scsi_generic");
-    EXPECT_EQ(DeviceNodeOf(AtaTopology(sysfs.Root()).At(0), "/dev"), std::filesystem::path("/dev/sg3"));
+    EXPECT_EQ(AtaTopology(sysfs.Root()).DeviceNodeAt(0, "/dev"), std::filesystem::path("/dev/sg3"));
 }
 
 TEST(AtaTopology, HoldsNothingItCannotUse)
@@ -57,12 +57,12 @@ TEST(AtaTopology, HoldsNothingItCannotUse)
 
     EXPECT_EQ(topology.DeviceMap(), 0x01 | 0x04); // present, but not openable
     for (int position = -1; position <= 4; ++position)
-        EXPECT_EQ(DeviceNodeOf(topology.At(position), "/dev"), std::nullopt) << position;
+        EXPECT_EQ(topology.DeviceNodeAt(position, "/dev"), std::nullopt) << position;
 }
 
 TEST(AtaTopology, MissingSysfsMeansNoDevices)
 {
     const AtaTopology topology("/nonexistent/sysfs");
     EXPECT_EQ(topology.DeviceMap(), 0);
-    EXPECT_EQ(topology.At(0).deviceClass, AtaDeviceClass::None);
+    EXPECT_EQ(topology.ClassAt(0), AtaDeviceClass::None);
 }
