@@ -84,7 +84,11 @@ check "Secondary Master (empty): Not Installed" "Not Installed" "$(dump_kind "$d
 
 probe=$(section probe)
 check "device map: disks at 0 and 3, a packet device at 1" "device map 0x2b" "$(grep '^device map' <<< "$probe")"
-check "a thousand reads leave no descriptor open and no helper behind" "0" "$(exit_code "$probe")"
+check "a thousand reads of the disks and the empty position leave no descriptor open and no helper behind" \
+    "0" "$(exit_code "$probe")"
+echo "      $(grep '^reads' <<< "$probe")"
+probe=$(section "probe cd-rom")
+check "reads of the CD-ROM leave no descriptor open and no helper behind" "0" "$(exit_code "$probe")"
 echo "      $(grep '^reads' <<< "$probe")"
 
 for variant in "without helper" "with helper lacking capabilities"; do

@@ -1,6 +1,6 @@
-// quillaro-vm-probe COUNT: prints the device map the machine's back end reports, then reads
-// the four positions in turn COUNT times and tells whether anything outlived the reads: open
-// descriptors, or helper processes not waited for. Exits non-zero when something did.
+// quillaro-vm-probe COUNT POSITION...: prints the device map the machine's back end reports,
+// then makes COUNT reads of the given positions in turn and tells whether anything outlived
+// them: open descriptors, or helper processes not waited for. Exits non-zero when something did.
 
 #include "Win32Disk.h"
 #include "mSMARTCall.h"
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -46,11 +47,12 @@ bool HasChildren()
 
 int main(int argc, char** argv)
 {
-    const long count = argc == 2 ? std::strtol(argv[1], nullptr, 10) : 0;
+    const long count = argc >= 3 ? std::strtol(argv[1], nullptr, 10) : 0;
     if (count <= 0) {
-        std::fputs("usage: quillaro-vm-probe COUNT\n", stderr);
+        std::fputs("usage: quillaro-vm-probe COUNT POSITION...\n", stderr);
         return 2;
     }
+    const std::vector<char*> positions(argv + 2, argv + argc);
     if (const int map = DeviceMap(); map >= 0)
         std::printf("device map 0x%02x\n", static_cast<unsigned>(map));
     else
@@ -59,7 +61,8 @@ int main(int argc, char** argv)
     const std::size_t before = OpenDescriptors();
     int found = 0;
     for (long i = 0; i < count; ++i)
-        found += ReadDrive(static_cast<DriveSlot>(i % 4)).Kind != DriveKind::NotInstalled;
+        found += ReadDrive(std::atoi(positions[static_cast<std::size_t>(i) % positions.size()])).Kind !=
+                 DriveKind::NotInstalled;
     const std::size_t after = OpenDescriptors();
     const bool children = HasChildren();
     std::printf("reads %ld found %d descriptors before %zu after %zu children left %s\n", count,
