@@ -10,10 +10,10 @@ namespace {
 constexpr std::uint8_t kAtaPassThrough16 = 0x85;
 constexpr std::uint8_t kProtocolNonData = 3 << 1;
 constexpr std::uint8_t kProtocolPioDataIn = 4 << 1;
-constexpr std::uint8_t kCheckCondition = 0x20;   // CK_COND: return the registers
+constexpr std::uint8_t kCheckCondition = 0x20;     // CK_COND: return the registers
 constexpr std::uint8_t kTransferFromDevice = 0x08; // T_DIR
-constexpr std::uint8_t kLengthInBlocks = 0x04;   // BYTE_BLOCK
-constexpr std::uint8_t kLengthInCount = 0x02;    // T_LENGTH: the count field holds the length
+constexpr std::uint8_t kLengthInBlocks = 0x04;     // BYTE_BLOCK
+constexpr std::uint8_t kLengthInCount = 0x02;      // T_LENGTH: the count field holds the length
 
 constexpr std::uint8_t kScsiGood = 0x00;
 constexpr std::uint8_t kScsiCheckCondition = 0x02;
@@ -46,7 +46,8 @@ PassThroughResult DecodeDescriptorSense(std::span<const std::uint8_t> sense)
         return PassThroughResult::AtaError;
     const std::size_t end = std::min<std::size_t>(sense.size(), 8u + sense[7]);
     for (std::size_t at = 8; at + 2 <= end; at += 2u + sense[at + 1]) {
-        const auto descriptor = sense.subspan(at, std::min<std::size_t>(end - at, 2u + sense[at + 1]));
+        const auto descriptor =
+            sense.subspan(at, std::min<std::size_t>(end - at, 2u + sense[at + 1]));
         if (descriptor[0] != kAtaStatusReturnDescriptor)
             continue;
         if (descriptor.size() < 14)
@@ -110,8 +111,7 @@ AtaRegisters RegistersFor(AtaRequest request)
     return {};
 }
 
-std::optional<AtaRequest> AllowedRequest(std::uint32_t ioControlCode,
-                                         const AtaRegisters& registers)
+std::optional<AtaRequest> AllowedRequest(std::uint32_t ioControlCode, const AtaRegisters& registers)
 {
     for (const AtaRequest request : {AtaRequest::EnableSmart, AtaRequest::Identify,
                                      AtaRequest::ReadSmartData, AtaRequest::ReadThresholds}) {

@@ -60,9 +60,9 @@ struct ScsiCompletion {
 };
 
 enum class PassThroughResult {
-    Succeeded,    // the drive's status shows the command done without error
-    AtaError,     // the drive or the translation layer refused or failed the command
-    NoAtaStatus,  // no ATA status came back, so success cannot be told
+    Succeeded,      // the drive's status shows the command done without error
+    AtaError,       // the drive or the translation layer refused or failed the command
+    NoAtaStatus,    // no ATA status came back, so success cannot be told
     TransportError, // the command never completed (host or driver error)
 };
 

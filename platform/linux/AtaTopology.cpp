@@ -71,7 +71,8 @@ bool IsPlainNodeName(const std::string& name)
 // driver (sd, sr) claimed it, else its generic SCSI node.
 std::string NodeNameOf(const fs::path& sysfsRoot, int port, int device)
 {
-    const fs::path portDir = sysfsRoot / "class/ata_port" / ("ata" + std::to_string(port)) / "device";
+    const fs::path portDir =
+        sysfsRoot / "class/ata_port" / ("ata" + std::to_string(port)) / "device";
     for (const std::string& host : EntriesOf(portDir)) {
         if (!host.starts_with("host"))
             continue;
@@ -134,8 +135,8 @@ std::uint8_t AtaTopology::DeviceMap() const
     return static_cast<std::uint8_t>(map);
 }
 
-std::optional<std::filesystem::path> AtaTopology::DeviceNodeAt(int position,
-                                                              const std::filesystem::path& devRoot) const
+std::optional<std::filesystem::path> AtaTopology::DeviceNodeAt(
+    int position, const std::filesystem::path& devRoot) const
 {
     if (ClassAt(position) == AtaDeviceClass::None)
         return std::nullopt;

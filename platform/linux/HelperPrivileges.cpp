@@ -63,7 +63,8 @@ HelperPrivileges HelperPrivileges::Restrict()
 
 bool HelperPrivileges::Holds(cap_value_t capability) const
 {
-    return capability == CAP_SYS_RAWIO ? rawIo_ : capability == CAP_DAC_READ_SEARCH && dacReadSearch_;
+    return capability == CAP_SYS_RAWIO ? rawIo_
+                                       : capability == CAP_DAC_READ_SEARCH && dacReadSearch_;
 }
 
 HelperPrivileges::Raised::Raised(const HelperPrivileges& privileges, cap_value_t capability)

@@ -50,7 +50,8 @@ std::optional<HelperReply> ParseReply(std::span<const std::uint8_t> message, Ata
         return std::nullopt;
     HelperReply reply;
     reply.status = static_cast<HelperStatus>(message[0]);
-    const std::size_t expected = reply.status == HelperStatus::Done ? OutputRecordLength(request) : 0;
+    const std::size_t expected =
+        reply.status == HelperStatus::Done ? OutputRecordLength(request) : 0;
     if (message.size() != 1 + expected)
         return std::nullopt;
     reply.record.assign(message.begin() + 1, message.end());

@@ -46,7 +46,8 @@ std::optional<HelperRequest> ParseRequest(std::span<const std::uint8_t> message)
 
 // The reply to a request: the status, and after Done the output record the Windows driver
 // would fill (cBufferSize 512 for the reads, the sector at byte 16).
-std::vector<std::uint8_t> EncodeReply(HelperStatus status, AtaRequest request, const Sector& sector);
+std::vector<std::uint8_t> EncodeReply(HelperStatus status, AtaRequest request,
+                                      const Sector& sector);
 std::vector<std::uint8_t> EncodeFailure(HelperStatus status);
 
 std::size_t OutputRecordLength(AtaRequest request);

@@ -57,10 +57,12 @@ HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector)
     if (ioctl(fd, SG_IO, &io) != 0)
         return IsPermissionError(errno) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
 
-    const ScsiCompletion completion{io.status, io.host_status, io.driver_status,
-                                    std::span(sense.data(), std::min<std::size_t>(io.sb_len_wr, sense.size()))};
-    return DecodeCompletion(completion) == PassThroughResult::Succeeded ? HelperStatus::Done
-                                                                         : HelperStatus::CommandFailed;
+    const ScsiCompletion completion{
+        io.status, io.host_status, io.driver_status,
+        std::span(sense.data(), std::min<std::size_t>(io.sb_len_wr, sense.size()))};
+    return DecodeCompletion(completion) == PassThroughResult::Succeeded
+               ? HelperStatus::Done
+               : HelperStatus::CommandFailed;
 }
 
 } // namespace

@@ -30,12 +30,15 @@ std::string NoPermissionProblem(const std::filesystem::path& helper)
 {
     return "no permission for ATA pass-through: " + helper.string() +
            " lacks CAP_SYS_RAWIO and CAP_DAC_READ_SEARCH (as root: setcap "
-           "cap_sys_rawio,cap_dac_read_search+p " + helper.string() + ")";
+           "cap_sys_rawio,cap_dac_read_search+p " +
+           helper.string() + ")";
 }
 
 } // namespace
 
-LinuxDiskBackend::LinuxDiskBackend() : LinuxDiskBackend("/sys", ata::HelperBesideProgram()) {}
+LinuxDiskBackend::LinuxDiskBackend() : LinuxDiskBackend("/sys", ata::HelperBesideProgram())
+{
+}
 
 LinuxDiskBackend::LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper)
     : sysfsRoot_(std::move(sysfsRoot)), helper_(std::move(helper))
@@ -82,8 +85,8 @@ BOOL LinuxDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, const
         return FALSE;
     if (ioControlCode == SMART_GET_VERSION)
         return AnswerVersion(outBuffer, outBufferSize, bytesReturned);
-    return RunCommand(open->second, ioControlCode, inBuffer, inBufferSize, outBuffer,
-                      outBufferSize, bytesReturned);
+    return RunCommand(open->second, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
+                      bytesReturned);
 }
 
 BOOL LinuxDiskBackend::CloseHandle(HANDLE handle)

@@ -35,8 +35,7 @@ private:
 
     BOOL AnswerVersion(void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned) const;
     BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
-                    DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
-                    DWORD& bytesReturned);
+                    DWORD inBufferSize, void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned);
 
     std::filesystem::path sysfsRoot_;
     std::filesystem::path helper_;

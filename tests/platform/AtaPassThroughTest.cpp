@@ -61,10 +61,14 @@ TEST(AtaPassThrough, RefusesEverythingElse)
     const Refused refused[] = {
         {"enable as a data read", SMART_RCV_DRIVE_DATA, {0xD8, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
         {"identify as a non-data command", SMART_SEND_DRIVE_COMMAND, {0, 1, 1, 0, 0, 0xA0, 0xEC}},
-        {"read values under another control code", SMART_GET_VERSION, {0xD0, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
+        {"read values under another control code",
+         SMART_GET_VERSION,
+         {0xD0, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
         {"SMART WRITE LOG", SMART_SEND_DRIVE_COMMAND, {0xD6, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
         {"SMART EXECUTE OFF-LINE", SMART_SEND_DRIVE_COMMAND, {0xD4, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
-        {"SMART DISABLE OPERATIONS", SMART_SEND_DRIVE_COMMAND, {0xD9, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
+        {"SMART DISABLE OPERATIONS",
+         SMART_SEND_DRIVE_COMMAND,
+         {0xD9, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
         {"SMART without its signature", SMART_RCV_DRIVE_DATA, {0xD0, 1, 1, 0x00, 0x00, 0xA0, 0xB0}},
         {"read values of two sectors", SMART_RCV_DRIVE_DATA, {0xD0, 2, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
         {"IDENTIFY PACKET DEVICE", SMART_RCV_DRIVE_DATA, {0, 1, 1, 0, 0, 0xA0, 0xA1}},
@@ -82,7 +86,8 @@ std::vector<std::uint8_t> DescriptorSense(std::uint8_t key, std::uint8_t asc, st
                                           std::uint8_t ataError, std::uint8_t ataStatus)
 {
     std::vector<std::uint8_t> sense{0x72, key, asc, ascq, 0, 0, 0, 14};
-    const std::uint8_t descriptor[14] = {0x09, 0x0C, 0, ataError, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, ataStatus};
+    const std::uint8_t descriptor[14] = {0x09, 0x0C, 0,    ataError, 0,    1,    0,
+                                         1,    0,    0x4F, 0,        0xC2, 0xA0, ataStatus};
     sense.insert(sense.end(), std::begin(descriptor), std::end(descriptor));
     return sense;
 }
@@ -140,13 +145,26 @@ TEST(AtaPassThrough, DecodesSuccessErrorAndMissingStatus)
         {"CD-ROM with a disc: ILLEGAL REQUEST", kCheckCondition, 0, kDriverSense,
          FixedSense(0x05, 0x20, 0x00, 0x00, 0x00), R::AtaError},
         {"GOOD without the registers asked for", 0x00, 0, 0, {}, R::NoAtaStatus},
-        {"descriptor format without a status descriptor", kCheckCondition, 0, kDriverSense,
-         {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 0}, R::NoAtaStatus},
-        {"status descriptor cut short", kCheckCondition, 0, kDriverSense,
-         {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 4, 0x09, 0x0C, 0, 0}, R::NoAtaStatus},
+        {"descriptor format without a status descriptor",
+         kCheckCondition,
+         0,
+         kDriverSense,
+         {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 0},
+         R::NoAtaStatus},
+        {"status descriptor cut short",
+         kCheckCondition,
+         0,
+         kDriverSense,
+         {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 4, 0x09, 0x0C, 0, 0},
+         R::NoAtaStatus},
         {"fixed format without pass-through information", kCheckCondition, 0, kDriverSense,
          FixedSense(0x01, 0x18, 0x00, 0x00, 0x50), R::NoAtaStatus},
-        {"sense of an unknown format", kCheckCondition, 0, kDriverSense, {0x7F, 0, 0}, R::NoAtaStatus},
+        {"sense of an unknown format",
+         kCheckCondition,
+         0,
+         kDriverSense,
+         {0x7F, 0, 0},
+         R::NoAtaStatus},
         {"CHECK CONDITION with no sense at all", kCheckCondition, 0, 0, {}, R::AtaError},
         {"BUSY", 0x08, 0, 0, {}, R::AtaError},
         {"host lost the device", kCheckCondition, 0x01, kDriverSense,

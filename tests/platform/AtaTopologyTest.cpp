@@ -50,8 +50,8 @@ TEST(AtaTopology, UsesTheGenericNodeWhenNoDriverClaimedTheDevice)
 TEST(AtaTopology, HoldsNothingItCannotUse)
 {
     FakeSysfs sysfs;
-    sysfs.AddDevice(1, 0, "ata");                 // no SCSI device (yet)
-    sysfs.AddDevice(1, 1, "pmp", "sdq");          // a port multiplier is not a drive
+    sysfs.AddDevice(1, 0, "ata");                   // no SCSI device (yet)
+    sysfs.AddDevice(1, 1, "pmp", "sdq");            // a port multiplier is not a drive
     sysfs.AddDevice(2, 0, "ata", "SDA..", "block"); // a name that is not a plain node name
     const AtaTopology topology(sysfs.Root());
 

@@ -33,9 +33,9 @@ public:
             return;
         const std::string host = std::to_string(port - 1);
         const std::string address = host + ":0:" + std::to_string(device);
-        std::filesystem::create_directories(root_ / "class/ata_port" / ("ata" + std::to_string(port)) /
-                                            "device" / ("host" + host) / ("target" + address) /
-                                            (address + ":0") / nodeKind / node);
+        std::filesystem::create_directories(
+            root_ / "class/ata_port" / ("ata" + std::to_string(port)) / "device" / ("host" + host) /
+            ("target" + address) / (address + ":0") / nodeKind / node);
     }
 
 private:

@@ -62,12 +62,12 @@ TEST(HelperProtocol, AnswersARequestWithTheDriversOutputRecord)
     EXPECT_EQ(devices.seen[0].position, 3);
     EXPECT_EQ(devices.seen[0].request, AtaRequest::ReadThresholds);
     ASSERT_EQ(reply.size(), 1u + 528u);
-    EXPECT_EQ(reply[0], 0);                                         // Done
+    EXPECT_EQ(reply[0], 0); // Done
     EXPECT_EQ(std::vector<std::uint8_t>(reply.begin() + 1, reply.begin() + 5),
-              (std::vector<std::uint8_t>{0x00, 0x02, 0, 0}));      // cBufferSize 512
+              (std::vector<std::uint8_t>{0x00, 0x02, 0, 0})); // cBufferSize 512
     EXPECT_EQ(std::vector<std::uint8_t>(reply.begin() + 5, reply.begin() + 17),
-              std::vector<std::uint8_t>(12, 0));                    // DriverStatus
-    EXPECT_EQ(reply[17], 0x5A);                                     // the sector at byte 16
+              std::vector<std::uint8_t>(12, 0)); // DriverStatus
+    EXPECT_EQ(reply[17], 0x5A);                  // the sector at byte 16
     EXPECT_EQ(reply.back(), 0x5A);
 
     const auto enable = EncodeRequest({0, AtaRequest::EnableSmart});
@@ -76,8 +76,8 @@ TEST(HelperProtocol, AnswersARequestWithTheDriversOutputRecord)
 
 TEST(HelperProtocol, PassesOnAFailureWithoutData)
 {
-    for (HelperStatus status : {HelperStatus::NoDevice, HelperStatus::NoPermission,
-                                HelperStatus::CommandFailed}) {
+    for (HelperStatus status :
+         {HelperStatus::NoDevice, HelperStatus::NoPermission, HelperStatus::CommandFailed}) {
         RecordingDevices devices;
         devices.status = status;
         const auto message = EncodeRequest({1, AtaRequest::Identify});

@@ -54,7 +54,8 @@ protected:
 
 TEST_F(LinuxDiskBackendTest, SendsTheAllowedCommandsForTheHandlesPosition)
 {
-    const HANDLE device = backend.CreateFileA(kDrive[3], GENERIC_READ | GENERIC_WRITE, 3, OPEN_EXISTING);
+    const HANDLE device =
+        backend.CreateFileA(kDrive[3], GENERIC_READ | GENERIC_WRITE, 3, OPEN_EXISTING);
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
 
     EXPECT_EQ(Receive(device, Command(0, 0, 0, ID_CMD)), (std::array<BYTE, 3>{3, 2, 1}));
@@ -76,11 +77,14 @@ TEST_F(LinuxDiskBackendTest, RefusesOtherCommandsBeforeTheHelperSeesThem)
     std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
     DWORD returned = 0;
     EXPECT_FALSE(backend.DeviceIoControl(device, 0x0007C08C, &enable, SENDCMDIN_LENGTH, out.data(),
-                                         out.size(), returned)) << "an unknown control code";
+                                         out.size(), returned))
+        << "an unknown control code";
     EXPECT_FALSE(backend.DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &enable, 31, out.data(),
-                                         out.size(), returned)) << "a short command record";
+                                         out.size(), returned))
+        << "a short command record";
     EXPECT_FALSE(backend.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &enable, SENDCMDIN_LENGTH,
-                                         out.data(), 527, returned)) << "no room for the sector";
+                                         out.data(), 527, returned))
+        << "no room for the sector";
 
     // The next request the helper answers is the first it has seen.
     EXPECT_EQ(Receive(device, Command(0, 0, 0, ID_CMD)), (std::array<BYTE, 3>{0, 2, 1}));
@@ -103,12 +107,14 @@ TEST_F(LinuxDiskBackendTest, FailedCommandsFailAndNoPermissionIsReported)
 {
     const HANDLE failing = backend.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING);
     EXPECT_FALSE(Receive(failing, Command(0, 0, 0, ID_CMD)));
-    EXPECT_EQ(platform::DiskAccessProblem(), "") << "a drive refusing a command is no access problem";
+    EXPECT_EQ(platform::DiskAccessProblem(), "")
+        << "a drive refusing a command is no access problem";
     backend.CloseHandle(failing);
 
     const HANDLE denied = backend.CreateFileA(kDrive[1], GENERIC_READ, 3, OPEN_EXISTING);
     EXPECT_FALSE(Receive(denied, Command(0, 0, 0, ID_CMD)));
-    EXPECT_TRUE(platform::DiskAccessProblem().starts_with("no permission")) << platform::DiskAccessProblem();
+    EXPECT_TRUE(platform::DiskAccessProblem().starts_with("no permission"))
+        << platform::DiskAccessProblem();
     EXPECT_NE(platform::DiskAccessProblem().find("setcap"), std::string::npos);
     backend.CloseHandle(denied);
 }
@@ -123,9 +129,11 @@ TEST_F(LinuxDiskBackendTest, DeviceMapComesFromSysfs)
     ASSERT_NE(device, INVALID_HANDLE_VALUE) << "a CD-ROM opens; it refuses the commands later";
     GETVERSIONINPARAMS version{};
     DWORD returned = 0;
-    EXPECT_TRUE(ide.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, sizeof version, returned));
+    EXPECT_TRUE(ide.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, sizeof version,
+                                    returned));
     EXPECT_EQ(version.bIDEDeviceMap, 0x01 | 0x02 | 0x20);
-    EXPECT_FALSE(ide.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, 23, returned));
+    EXPECT_FALSE(
+        ide.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, 23, returned));
     ide.CloseHandle(device);
 
     EXPECT_EQ(ide.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING), INVALID_HANDLE_VALUE)
@@ -134,9 +142,11 @@ TEST_F(LinuxDiskBackendTest, DeviceMapComesFromSysfs)
 
 TEST_F(LinuxDiskBackendTest, OpensOnlyThePhysicalDrivesZeroToThree)
 {
-    for (const char* path : {"\\\\.\\PhysicalDrive4", "\\\\.\\PhysicalDrive01", "\\\\.\\PhysicalDrive",
-                             "\\\\.\\PhysicalDrive-1", "\\\\.\\SMARTVSD", "/dev/sda", ""})
-        EXPECT_EQ(backend.CreateFileA(path, GENERIC_READ, 3, OPEN_EXISTING), INVALID_HANDLE_VALUE) << path;
+    for (const char* path :
+         {"\\\\.\\PhysicalDrive4", "\\\\.\\PhysicalDrive01", "\\\\.\\PhysicalDrive",
+          "\\\\.\\PhysicalDrive-1", "\\\\.\\SMARTVSD", "/dev/sda", ""})
+        EXPECT_EQ(backend.CreateFileA(path, GENERIC_READ, 3, OPEN_EXISTING), INVALID_HANDLE_VALUE)
+            << path;
     EXPECT_FALSE(backend.CloseHandle(INVALID_HANDLE_VALUE));
     EXPECT_FALSE(backend.CloseHandle(12345));
 }
@@ -144,7 +154,8 @@ TEST_F(LinuxDiskBackendTest, OpensOnlyThePhysicalDrivesZeroToThree)
 TEST_F(LinuxDiskBackendTest, AMissingHelperMeansNotInstalledAndSaysWhy)
 {
     LinuxDiskBackend withoutHelper(sysfs.Root(), sysfs.Root() / "quillaro-ata-helper");
-    EXPECT_EQ(withoutHelper.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(withoutHelper.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING),
+              INVALID_HANDLE_VALUE);
     const std::string problem = platform::DiskAccessProblem();
     EXPECT_TRUE(problem.starts_with("no permission")) << problem;
     EXPECT_NE(problem.find("quillaro-ata-helper"), std::string::npos) << problem;

@@ -17,9 +17,9 @@ namespace {
 
 int DeviceMap()
 {
-    const HANDLE device = CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, 0);
+    const HANDLE device =
+        CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, 0);
     if (device == INVALID_HANDLE_VALUE)
         return -1;
     GETVERSIONINPARAMS version{};
@@ -61,8 +61,9 @@ int main(int argc, char** argv)
     const std::size_t before = OpenDescriptors();
     int found = 0;
     for (long i = 0; i < count; ++i)
-        found += ReadDrive(std::atoi(positions[static_cast<std::size_t>(i) % positions.size()])).Kind !=
-                 DriveKind::NotInstalled;
+        found +=
+            ReadDrive(std::atoi(positions[static_cast<std::size_t>(i) % positions.size()])).Kind !=
+            DriveKind::NotInstalled;
     const std::size_t after = OpenDescriptors();
     const bool children = HasChildren();
     std::printf("reads %ld found %d descriptors before %zu after %zu children left %s\n", count,
