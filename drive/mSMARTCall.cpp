@@ -46,6 +46,7 @@ bool ReadAttributeValues(HANDLE device, DriveSlot slot, const AttributeNames& na
 {
     OutputRecord out;
     const bool accepted = ReceiveDriveData(device, SmartDataCommand(READ_ATTRIBUTES, slot), out);
+    report.Attributes.reserve(SMART_TABLE_ENTRIES);
     for (std::size_t i = 0; i < SMART_TABLE_ENTRIES; ++i) {
         const BYTE* entry = TableEntry(out, i);
         if (entry[0] == 0)

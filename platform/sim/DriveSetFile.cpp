@@ -2,17 +2,19 @@
 // position holding switches (a bare word) and settings (`key = value`).
 
 #include "DriveSet.h"
+#include "TextCompare.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform::sim {
 namespace {
+
+constexpr std::uintmax_t kMaxDriveSetSize = 1 << 20;
 
 constexpr std::array<std::string_view, kPositionCount> kPositionNames = {
     "Primary Master", "Primary Slave", "Secondary Master", "Secondary Slave"};
@@ -25,14 +27,6 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && isSpace(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 // Quotes text from the file for a message, keeping it short and printable.
@@ -334,6 +328,13 @@ DriveSet LoadDriveSet(const std::filesystem::path& path)
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         throw LoadError(name + ": is a folder, not a drive-set file");
+    // A device or a huge file named by mistake must not be read without end.
+    if (std::filesystem::exists(path, error)) {
+        if (!std::filesystem::is_regular_file(path, error))
+            throw LoadError(name + ": is not a regular file");
+        if (std::filesystem::file_size(path, error) > kMaxDriveSetSize)
+            throw LoadError(name + ": is too large for a drive-set file (over 1 MiB)");
+    }
     std::ifstream file(path);
     if (!file)
         throw LoadError(name + ": cannot be opened for reading");

@@ -1,9 +1,9 @@
 #include "SimulatedDriver.h"
 
+#include "TextCompare.h"
 #include "mSMARTDef.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace platform::sim {
@@ -19,14 +19,6 @@ constexpr BYTE ATA_ERROR_ABORTED = 0x04;
 constexpr DWORD CAP_ATA_ID_CMD = 1;
 constexpr DWORD CAP_ATAPI_ID_CMD = 2;
 constexpr DWORD CAP_SMART_CMD = 4;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // An NT control code names the access its handle needs in bits 14 and 15.
 DWORD RequiredAccess(DWORD ioControlCode)
@@ -87,12 +79,6 @@ SimulatedDriver::SimulatedDriver(DriveSet drives, Log log) : drives_(std::move(d
 {
 }
 
-void SimulatedDriver::Record(DriverRequest request)
-{
-    if (log_ == Log::Keep)
-        requests_.push_back(std::move(request));
-}
-
 BOOL SimulatedDriver::GetVersionExA(OSVERSIONINFOA& info)
 {
     ++versionInfoQueries_;
@@ -107,12 +93,12 @@ BOOL SimulatedDriver::GetVersionExA(OSVERSIONINFOA& info)
 }
 
 // The position a path opens, -1 for SMARTVSD (all of them), -2 for no such device.
-int SimulatedDriver::PositionForPath(const std::string& path) const
+int SimulatedDriver::PositionForPath(std::string_view path) const
 {
     if (!IsNt())
         return EqualsIgnoringCase(path, kSmartVsdPath) ? -1 : -2;
     if (path.size() != kPhysicalDrivePrefix.size() + 1 ||
-        !EqualsIgnoringCase(std::string_view(path).substr(0, kPhysicalDrivePrefix.size()),
+        !EqualsIgnoringCase(path.substr(0, kPhysicalDrivePrefix.size()),
                             kPhysicalDrivePrefix))
         return -2;
     const int number = path.back() - '0';
@@ -133,26 +119,27 @@ bool SimulatedDriver::DeviceSwitchSet(int position, bool SimulatedPosition::*fai
 HANDLE SimulatedDriver::CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
                                     DWORD creationDisposition)
 {
-    DriverRequest request;
-    request.call = DriverRequest::Call::CreateFile;
-    request.path = path;
-    request.access = desiredAccess;
-    request.shareMode = shareMode;
-    request.disposition = creationDisposition;
-
-    const int position = PositionForPath(request.path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const int position = PositionForPath(path);
     // The 9x family loads SMARTVSD by "creating" it; NT disks are opened as they exist.
     const DWORD expectedDisposition = IsNt() ? OPEN_EXISTING : CREATE_NEW;
     if (position != -2 && creationDisposition == expectedDisposition &&
         !DeviceSwitchSet(position, &SimulatedPosition::cannotOpen)) {
-        request.handle = nextHandle_;
+        handle = nextHandle_;
         nextHandle_ += 4;
-        open_.push_back({request.handle, position, desiredAccess});
+        open_.push_back({handle, position, desiredAccess});
         ++handlesOpened_;
-        request.result = TRUE;
     }
-    const HANDLE handle = request.handle;
-    Record(std::move(request));
+    if (log_ == Log::Keep) {
+        DriverRequest& request = requests_.emplace_back();
+        request.call = DriverRequest::Call::CreateFile;
+        request.handle = handle;
+        request.result = handle != INVALID_HANDLE_VALUE;
+        request.path = path;
+        request.access = desiredAccess;
+        request.shareMode = shareMode;
+        request.disposition = creationDisposition;
+    }
     return handle;
 }
 
@@ -167,32 +154,30 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD ioControlCode, const 
                                       DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
                                       DWORD& bytesReturned)
 {
-    DriverRequest request;
-    request.call = DriverRequest::Call::DeviceIoControl;
-    request.handle = device;
-    request.controlCode = ioControlCode;
-    request.inputLength = inBufferSize;
-    request.outputLength = outBufferSize;
-    if (inBuffer != nullptr && log_ == Log::Keep) {
-        const auto* bytes = static_cast<const std::uint8_t*>(inBuffer);
-        request.input.assign(bytes, bytes + inBufferSize);
-    }
-
     bytesReturned = 0;
     BOOL result = FALSE;
     const OpenDevice* open = FindOpen(device);
-    const bool allowed =
-        open != nullptr && (!IsNt() || (open->access & RequiredAccess(ioControlCode)) ==
-                                           RequiredAccess(ioControlCode));
-    if (allowed) {
+    const DWORD required = RequiredAccess(ioControlCode);
+    if (open != nullptr && (!IsNt() || (open->access & required) == required)) {
         if (ioControlCode == SMART_GET_VERSION)
             result = AnswerVersion(*open, outBuffer, outBufferSize, bytesReturned);
         else
             result = AnswerCommand(ioControlCode, inBuffer, inBufferSize, outBuffer,
                                    outBufferSize, bytesReturned);
     }
-    request.result = result;
-    Record(std::move(request));
+    if (log_ == Log::Keep) {
+        DriverRequest& request = requests_.emplace_back();
+        request.call = DriverRequest::Call::DeviceIoControl;
+        request.handle = device;
+        request.result = result;
+        request.controlCode = ioControlCode;
+        request.inputLength = inBufferSize;
+        request.outputLength = outBufferSize;
+        if (inBuffer != nullptr) {
+            const auto* bytes = static_cast<const std::uint8_t*>(inBuffer);
+            request.input.assign(bytes, bytes + inBufferSize);
+        }
+    }
     return result;
 }
 
@@ -248,16 +233,17 @@ BOOL SimulatedDriver::AnswerCommand(DWORD ioControlCode, const void* in, DWORD i
 
 BOOL SimulatedDriver::CloseHandle(HANDLE handle)
 {
-    DriverRequest request;
-    request.call = DriverRequest::Call::CloseHandle;
-    request.handle = handle;
-    if (std::erase_if(open_, [handle](const OpenDevice& d) { return d.handle == handle; }) != 0) {
+    const bool known =
+        std::erase_if(open_, [handle](const OpenDevice& d) { return d.handle == handle; }) != 0;
+    if (known)
         ++handlesClosed_;
-        request.result = TRUE;
+    if (log_ == Log::Keep) {
+        DriverRequest& request = requests_.emplace_back();
+        request.call = DriverRequest::Call::CloseHandle;
+        request.handle = handle;
+        request.result = known;
     }
-    const BOOL result = request.result;
-    Record(std::move(request));
-    return result;
+    return known;
 }
 
 } // namespace platform::sim

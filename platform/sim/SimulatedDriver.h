@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::sim {
@@ -67,10 +68,9 @@ private:
     };
 
     bool IsNt() const { return drives_.platformId == VER_PLATFORM_WIN32_NT; }
-    int PositionForPath(const std::string& path) const;
+    int PositionForPath(std::string_view path) const;
     bool DeviceSwitchSet(int position, bool SimulatedPosition::*failure) const;
     const OpenDevice* FindOpen(HANDLE handle) const;
-    void Record(DriverRequest request);
 
     BOOL AnswerVersion(const OpenDevice& device, void* out, DWORD outSize,
                        DWORD& bytesReturned) const;

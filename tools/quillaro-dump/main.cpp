@@ -34,7 +34,8 @@ constexpr std::string_view kUsage =
     "  --blob FILE               read one saved drive blob, placed at Primary Master\n"
     "  --save-blob POSITION FILE save the drive's sectors at POSITION (0-3, or a name such\n"
     "                            as primary-master) to FILE, which must not exist yet\n"
-    "Without --drive-set or --blob the machine's own drives are read.\n";
+    "Without --drive-set or --blob the machine's own drives are read (or the drive set\n"
+    "named by QUILLARO_DRIVE_SET, when that is set).\n";
 
 struct Options {
     std::optional<std::string> driveSet;
@@ -53,12 +54,13 @@ private:
     std::string message_;
 };
 
-DriveSlot ParsePosition(std::string text)
+DriveSlot ParsePosition(const std::string& text)
 {
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '3')
         return text[0] - '0';
-    std::replace(text.begin(), text.end(), '-', ' ');
-    const int position = platform::sim::PositionFromName(text);
+    std::string name = text;
+    std::replace(name.begin(), name.end(), '-', ' ');
+    const int position = platform::sim::PositionFromName(name);
     if (position < 0)
         throw UsageError("unknown position '" + text +
                          "'; use 0-3 or primary-master, primary-slave, secondary-master, "
@@ -108,7 +110,7 @@ void InstallSimulatedDrives(const Options& options)
         std::move(drives), platform::sim::SimulatedDriver::Log::Discard));
 }
 
-int SaveBlob(const Options& options)
+int SaveRequestedBlob(const Options& options)
 {
     const DriveSlot slot = *options.savePosition;
     const std::string_view name = platform::sim::PositionName(slot);
@@ -149,7 +151,7 @@ int main(int argc, char** argv)
         }
         InstallSimulatedDrives(options);
         if (options.savePosition)
-            return SaveBlob(options);
+            return SaveRequestedBlob(options);
         PrintDrives(options);
         return 0;
     } catch (const UsageError& error) {

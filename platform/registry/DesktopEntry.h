@@ -1,0 +1,35 @@
+#pragma once
+// Writing freedesktop.org desktop entries: the escaping of string values, the quoting of
+// Exec command lines, and replacing an entry file in one step.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::xdg {
+
+// True when the text holds a byte below 0x20 or DEL, which no entry value may carry.
+bool HasControlCharacter(std::string_view text);
+
+// A string value as written after "Key=": backslashes doubled, a leading or trailing blank as
+// "\s". The text must have no control characters.
+std::string EscapeString(std::string_view text);
+
+// The Exec value that runs exactly these arguments (program first): each argument quoted
+// as a whole, '%' doubled, then escaped as a string value.
+std::string ExecValue(const std::vector<std::string>& arguments);
+
+// Splits a command line into words: blanks separate words, a double-quoted part keeps its
+// blanks, the quotes themselves are dropped.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// "[Desktop Entry]" followed by one "Key=value" line per pair (values already escaped).
+std::string EntryText(const std::vector<std::pair<std::string, std::string>>& keys);
+
+// Writes the file through a temporary file in the same folder and a rename, so a reader
+// never sees half an entry. Returns 0 or the errno of the step that failed.
+int ReplaceFile(const std::filesystem::path& file, std::string_view content);
+
+} // namespace platform::xdg

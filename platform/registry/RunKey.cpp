@@ -1,0 +1,100 @@
+#include "RunKey.h"
+
+#include "DesktopEntry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform::registry {
+
+namespace {
+
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// An environment variable that names an absolute folder; relative ones are ignored, as the
+// XDG base directory rules require.
+std::optional<std::filesystem::path> AbsoluteFolderFromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+std::optional<std::filesystem::path> HomeFolder()
+{
+    if (auto home = AbsoluteFolderFromEnvironment("HOME"))
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
+        || found->pw_dir == nullptr || found->pw_dir[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(found->pw_dir);
+}
+
+} // namespace
+
+bool IsRunKeyPath(std::string_view subKey)
+{
+    return std::equal(subKey.begin(), subKey.end(), RunKeyPath.begin(), RunKeyPath.end(),
+                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+}
+
+std::optional<std::filesystem::path> RunKeyFolder(HKEY root)
+{
+    switch (root) {
+    case HKEY_LOCAL_MACHINE:
+        if (auto redirected = AbsoluteFolderFromEnvironment("QUILLARO_SYSTEM_AUTOSTART_DIR"))
+            return redirected;
+        return std::filesystem::path("/etc/xdg/autostart");
+    case HKEY_CURRENT_USER:
+        if (auto config = AbsoluteFolderFromEnvironment("XDG_CONFIG_HOME"))
+            return *config / "autostart";
+        if (auto home = HomeFolder())
+            return *home / ".config" / "autostart";
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> ValueFileName(std::string_view valueName)
+{
+    constexpr std::size_t maxFileName = 255;
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string name = "quillaro-run-";
+    for (const char c : valueName) {
+        const char lower = LowerAscii(c);
+        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-' || lower == '_') {
+            name += lower;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            name += '%';
+            name += hex[byte >> 4];
+            name += hex[byte & 0x0F];
+        }
+    }
+    name += ".desktop";
+    if (name.size() > maxFileName)
+        return std::nullopt;
+    return name;
+}
+
+std::string ValueEntryText(std::string_view valueName, std::string_view commandLine)
+{
+    return xdg::EntryText({
+        {"Type", "Application"},
+        {"Name", xdg::EscapeString(valueName)},
+        {"Exec", xdg::ExecValue(xdg::SplitCommandLine(commandLine))},
+    });
+}
+
+} // namespace platform::registry

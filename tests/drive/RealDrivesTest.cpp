@@ -1,0 +1,85 @@
+// Every real drive's dump, read through the simulated driver, against smartctl's decoding of
+// the same sectors.
+
+#include "SimulatedDriveFixture.h"
+#include "mSMARTCall.h"
+#include "sim/Blob.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> RealDriveNames()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(QUILLARO_REAL_DRIVES_DIR, error))
+        if (fs::exists(entry.path() / "blob") && fs::exists(entry.path() / "smartctl.json"))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// smartctl prints the identify strings without their space or NUL padding.
+std::string Trimmed(std::string text)
+{
+    const auto isPadding = [](char c) { return c == ' ' || c == '\0'; };
+    while (!text.empty() && isPadding(text.back()))
+        text.pop_back();
+    const auto first = std::find_if_not(text.begin(), text.end(), isPadding);
+    return std::string(first, text.end());
+}
+
+class RealDrive : public SimulatedDriveTest, public testing::WithParamInterface<std::string> {
+protected:
+    fs::path Folder() const { return fs::path(QUILLARO_REAL_DRIVES_DIR) / GetParam(); }
+};
+
+TEST_P(RealDrive, DecodesAsSmartctlDoes)
+{
+    const auto drive = platform::sim::PositionFromBlob(platform::sim::LoadBlob(Folder() / "blob"));
+    std::ifstream jsonFile(Folder() / "smartctl.json");
+    const nlohmann::json expected = nlohmann::json::parse(jsonFile);
+
+    // The same drive read as an NT master and as a 9x slave decodes the same.
+    Use(test_support::SetWith(0, drive, VER_PLATFORM_WIN32_NT));
+    const DriveReport report = ReadDrive(0);
+    Use(test_support::SetWith(3, drive, VER_PLATFORM_WIN32_WINDOWS));
+    EXPECT_EQ(ReadDrive(3), report);
+
+    EXPECT_EQ(report.Kind, DriveKind::IdeDrive);
+    EXPECT_EQ(Trimmed(report.Model), expected["model_name"]);
+    EXPECT_EQ(Trimmed(report.SerialNumber), expected["serial_number"]);
+    EXPECT_EQ(Trimmed(report.Firmware), expected["firmware_version"]);
+
+    const auto& table = expected["ata_smart_attributes"]["table"];
+    ASSERT_EQ(report.AttributeCount, table.size());
+    ASSERT_EQ(report.Attributes.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const SmartAttribute& attribute = report.Attributes[i];
+        SCOPED_TRACE("attribute " + std::to_string(attribute.Id));
+        EXPECT_EQ(attribute.Id, table[i]["id"]);
+        EXPECT_EQ(attribute.CurrentValue, table[i]["value"]);
+        EXPECT_EQ(attribute.WorstValue, table[i]["worst"]);
+        EXPECT_EQ(attribute.Threshold, table[i]["thresh"]);
+        EXPECT_EQ(attribute.StatusFlags, table[i]["flags"]["value"]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dumps, RealDrive, testing::ValuesIn(RealDriveNames()),
+                         [](const auto& test) {
+                             std::string name = test.param;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                                 '_');
+                             return name;
+                         });
+
+} // namespace

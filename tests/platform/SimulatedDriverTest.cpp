@@ -1,0 +1,134 @@
+// The simulated driver's own behaviour: which devices open, who answers a command, what a
+// refusal looks like. How ReadDrive uses it is tested with the drive code.
+
+#include "sim/SimulatedDriver.h"
+
+#include "Sectors.h"
+#include "mSMARTDef.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using platform::sim::DriveSet;
+using platform::sim::SimulatedDriver;
+
+constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+
+DriveSet TwoDrives(DWORD platformId)
+{
+    DriveSet set;
+    set.platformId = platformId;
+    set.positions[0] = test_support::Drive(test_support::IdentifySector({.model = "ZERO"}), {}, {});
+    set.positions[2] = test_support::Drive(test_support::IdentifySector({.model = "TWO"}), {}, {});
+    return set;
+}
+
+SENDCMDINPARAMS IdentifyCommandFor(BYTE driveNumber)
+{
+    SENDCMDINPARAMS in{};
+    in.cBufferSize = 512;
+    in.irDriveRegs.bCommandReg = ID_CMD;
+    in.bDriveNumber = driveNumber;
+    return in;
+}
+
+TEST(SimulatedDriverTest, NtOpensOnlyPhysicalDrivesThatExist)
+{
+    SimulatedDriver driver(TwoDrives(VER_PLATFORM_WIN32_NT));
+    EXPECT_NE(driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, OPEN_EXISTING),
+              INVALID_HANDLE_VALUE);
+    EXPECT_NE(driver.CreateFileA("\\\\.\\physicaldrive2", kReadWrite, 3, OPEN_EXISTING),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(driver.CreateFileA("\\\\.\\PhysicalDrive1", kReadWrite, 3, OPEN_EXISTING),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, CREATE_NEW),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(driver.CreateFileA("\\\\.\\SMARTVSD", 0, 0, CREATE_NEW), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(driver.HandlesOpened(), 2);
+    EXPECT_EQ(driver.OpenHandles(), 2);
+}
+
+TEST(SimulatedDriverTest, NinexServesEveryPositionThroughSmartVsdByDriveNumber)
+{
+    SimulatedDriver driver(TwoDrives(VER_PLATFORM_WIN32_WINDOWS));
+    EXPECT_EQ(driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, OPEN_EXISTING),
+              INVALID_HANDLE_VALUE);
+    const HANDLE vsd = driver.CreateFileA("\\\\.\\SMARTVSD", 0, 0, CREATE_NEW);
+    ASSERT_NE(vsd, INVALID_HANDLE_VALUE);
+
+    std::array<BYTE, 528> out{};
+    DWORD returned = 0;
+    SENDCMDINPARAMS in = IdentifyCommandFor(2);
+    ASSERT_TRUE(driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    EXPECT_EQ(returned, 528u);
+    EXPECT_EQ(std::memcmp(out.data() + 16, TwoDrives(VER_PLATFORM_WIN32_WINDOWS).positions[2].identify.data(), 512), 0);
+
+    in = IdentifyCommandFor(1); // nothing on the cable there
+    EXPECT_FALSE(driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    in = IdentifyCommandFor(4);
+    EXPECT_FALSE(driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+}
+
+TEST(SimulatedDriverTest, VersionAnswerCarriesTheDeviceMapOfAllPositions)
+{
+    DriveSet set = TwoDrives(VER_PLATFORM_WIN32_WINDOWS);
+    set.positions[3].present = true;
+    set.positions[3].atapi = true;
+    SimulatedDriver driver(set);
+    const HANDLE vsd = driver.CreateFileA("\\\\.\\SMARTVSD", 0, 0, CREATE_NEW);
+    GETVERSIONINPARAMS version{};
+    DWORD returned = 0;
+    ASSERT_TRUE(driver.DeviceIoControl(vsd, SMART_GET_VERSION, nullptr, 0, &version, 24, returned));
+    EXPECT_EQ(version.bIDEDeviceMap, 0x8D);
+    EXPECT_EQ(returned, 24u);
+}
+
+TEST(SimulatedDriverTest, RefusalsFailTheRequestAndReportAnAbort)
+{
+    SimulatedDriver driver(TwoDrives(VER_PLATFORM_WIN32_NT));
+    const HANDLE readOnly = driver.CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ, 3, OPEN_EXISTING);
+    const HANDLE device = driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, OPEN_EXISTING);
+    std::array<BYTE, 528> out{};
+    DWORD returned = 0;
+    SENDCMDINPARAMS in = IdentifyCommandFor(0);
+    // The data commands need a handle opened for reading and writing.
+    EXPECT_FALSE(driver.DeviceIoControl(readOnly, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    EXPECT_FALSE(driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 31, out.data(), 528, returned));
+    EXPECT_FALSE(driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 527, returned));
+
+    // A SMART command without the cylinder signature is aborted by the drive.
+    in.irDriveRegs.bCommandReg = SMART_CMD;
+    in.irDriveRegs.bFeaturesReg = READ_ATTRIBUTES;
+    EXPECT_FALSE(driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    EXPECT_EQ(out[4], 1);    // bDriverError
+    EXPECT_EQ(out[5], 0x04); // bIDEError: aborted
+    EXPECT_EQ(returned, 0u);
+
+    EXPECT_FALSE(driver.DeviceIoControl(0x7777, SMART_GET_VERSION, nullptr, 0, out.data(), 24, returned));
+}
+
+TEST(SimulatedDriverTest, CountsHandlesAndRejectsUnknownOnes)
+{
+    SimulatedDriver driver(TwoDrives(VER_PLATFORM_WIN32_NT));
+    const HANDLE device = driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, OPEN_EXISTING);
+    EXPECT_TRUE(driver.CloseHandle(device));
+    EXPECT_FALSE(driver.CloseHandle(device));
+    EXPECT_FALSE(driver.CloseHandle(INVALID_HANDLE_VALUE));
+    EXPECT_EQ(driver.HandlesOpened(), 1);
+    EXPECT_EQ(driver.HandlesClosed(), 1);
+    EXPECT_EQ(driver.OpenHandles(), 0);
+    EXPECT_EQ(driver.Requests().size(), 4u);
+}
+
+TEST(SimulatedDriverTest, DiscardedLogKeepsNothing)
+{
+    SimulatedDriver driver(TwoDrives(VER_PLATFORM_WIN32_NT), SimulatedDriver::Log::Discard);
+    driver.CloseHandle(driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, OPEN_EXISTING));
+    EXPECT_TRUE(driver.Requests().empty());
+    EXPECT_EQ(driver.HandlesClosed(), 1);
+}
+
+} // namespace

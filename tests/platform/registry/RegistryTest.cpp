@@ -1,0 +1,198 @@
+// The registry calls against scratch autostart folders: values become desktop entries and go
+// away again, handles behave as on Windows, and no value name can reach outside the folder.
+
+#include "ScratchFolder.h"
+#include "Win32Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testsupport::ReadFile;
+
+namespace {
+
+constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
+
+LONG SetValue(HKEY key, const std::string& name, const std::string& data)
+{
+    return RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size()));
+}
+
+std::vector<fs::path> FilesBelow(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    // Creates the Run key of root; the test fails when it cannot.
+    HKEY CreateRunKey(HKEY root)
+    {
+        HKEY key = 0;
+        EXPECT_EQ(RegCreateKeyA(root, RunKey, &key), ERROR_SUCCESS);
+        return key;
+    }
+
+    testsupport::ScratchAutostartFolders folders;
+};
+
+TEST_F(RegistryTest, SetValueWritesOneDesktopEntryAndDeleteRemovesIt)
+{
+    const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
+    ASSERT_EQ(SetValue(key, "Quillaro~@#", R"("/opt/my apps/quillaro")"), ERROR_SUCCESS);
+
+    const fs::path entry = folders.System() / "quillaro-run-quillaro%7E%40%23.desktop";
+    EXPECT_EQ(FilesBelow(folders.Root()), (std::vector<fs::path>{folders.System(), entry}));
+    EXPECT_EQ(ReadFile(entry), "[Desktop Entry]\n"
+                               "Type=Application\n"
+                               "Name=Quillaro~@#\n"
+                               "Exec=\"/opt/my apps/quillaro\"\n");
+    EXPECT_EQ(fs::status(entry).permissions(), fs::perms(0644));
+
+    EXPECT_EQ(RegDeleteValueA(key, "Quillaro~@#"), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(RegDeleteValueA(key, "Quillaro~@#"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, SettingAgainReplacesTheEntryAndLeavesNoTemporaryFile)
+{
+    const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
+    ASSERT_EQ(SetValue(key, "Quillaro~@#", "/old/quillaro"), ERROR_SUCCESS);
+    ASSERT_EQ(SetValue(key, "Quillaro~@#", "/new/quillaro"), ERROR_SUCCESS);
+    const auto files = FilesBelow(folders.System());
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_NE(ReadFile(files[0]).find("Exec=\"/new/quillaro\"\n"), std::string::npos);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, ValueNamesIgnoreCaseButStayDistinctFromOtherNames)
+{
+    const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
+    ASSERT_EQ(SetValue(key, "Quillaro~@#", "/opt/quillaro/quillaro"), ERROR_SUCCESS);
+    ASSERT_EQ(SetValue(key, "Quillaro", "/opt/decoy"), ERROR_SUCCESS);
+
+    EXPECT_EQ(RegDeleteValueA(key, "QUILLARO~@#"), ERROR_SUCCESS);
+    EXPECT_EQ(FilesBelow(folders.System()),
+              (std::vector<fs::path>{folders.System() / "quillaro-run-quillaro.desktop"}));
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, EachRootHasItsOwnFolder)
+{
+    const HKEY user = CreateRunKey(HKEY_CURRENT_USER);
+    ASSERT_EQ(SetValue(user, "Mine", "/usr/bin/true"), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::exists(folders.User() / "quillaro-run-mine.desktop"));
+    EXPECT_FALSE(fs::exists(folders.System()));
+    RegCloseKey(user);
+}
+
+TEST_F(RegistryTest, UserFolderFallsBackToHomeWithoutAnAbsoluteXdgConfigHome)
+{
+    for (const std::optional<std::string>& configHome : {std::optional<std::string>{}, {"relative/config"}}) {
+        const testsupport::ScopedEnvironment config("XDG_CONFIG_HOME", configHome);
+        const testsupport::ScopedEnvironment home("HOME", folders.Root().string());
+        const HKEY key = CreateRunKey(HKEY_CURRENT_USER);
+        ASSERT_EQ(SetValue(key, "Mine", "/usr/bin/true"), ERROR_SUCCESS);
+        EXPECT_TRUE(fs::exists(folders.Root() / ".config/autostart/quillaro-run-mine.desktop"));
+        EXPECT_EQ(RegDeleteValueA(key, "Mine"), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+}
+
+TEST_F(RegistryTest, KeyPathsAndHandlesBehaveAsOnWindows)
+{
+    HKEY key = 123;
+    EXPECT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, R"(SOFTWARE\Other)", &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, 0U);
+    EXPECT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, R"(SOFTWARE\Other)", &key), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegOpenKeyA(0x80000003, RunKey, &key), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, RunKey, nullptr), ERROR_INVALID_PARAMETER);
+
+    // Opening neither needs nor makes the folder; paths ignore case.
+    ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, R"(software\microsoft\windows\currentversion\run)", &key),
+              ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(folders.System()));
+    EXPECT_EQ(RegDeleteValueA(key, "Quillaro~@#"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyA(key, "Sub", &key), ERROR_FILE_NOT_FOUND);
+
+    // A closed or never opened handle is refused; closing a root does nothing.
+    const HKEY opened = CreateRunKey(HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(RegCloseKey(opened), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(opened), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(SetValue(opened, "Late", "/usr/bin/true"), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegDeleteValueA(0, "Quillaro~@#"), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(0), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, RefusedValuesWriteNothing)
+{
+    const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
+    const std::string data = "/usr/bin/true";
+    EXPECT_EQ(RegSetValueExA(key, "X", 0, 3 /* REG_BINARY */, reinterpret_cast<const BYTE*>(data.data()), 4),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetValueExA(key, "X", 1, REG_SZ, reinterpret_cast<const BYTE*>(data.data()), 4),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SetValue(key, "", data), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SetValue(key, "X", "   "), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SetValue(key, "X", "/usr/bin/true\nX-Injected=1"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SetValue(key, "X\n[Other Group]", data), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SetValue(key, std::string(250, 'x'), data), ERROR_INVALID_PARAMETER);
+    EXPECT_TRUE(FilesBelow(folders.System()).empty());
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, TextEndsAtTheFirstNul)
+{
+    const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
+    const std::string data("/usr/bin/true\0garbage", 21);
+    ASSERT_EQ(SetValue(key, "X", data), ERROR_SUCCESS);
+    EXPECT_NE(ReadFile(folders.System() / "quillaro-run-x.desktop").find("Exec=\"/usr/bin/true\"\n"),
+              std::string::npos);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, HostileValueNamesStayInsideTheFolder)
+{
+    const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
+    const std::vector<std::string> names{
+        "..", ".", "../../escape", "/etc/escape", R"(..\..\escape)", "a/b", "~", ".hidden",
+        "%2E%2E", "name with spaces", " edge ", "back\\slash", "\xC3\xA9t\xC3\xA9", "[Desktop Entry]",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(SetValue(key, name, "/usr/bin/true"), ERROR_SUCCESS);
+        const auto files = FilesBelow(folders.Root());
+        ASSERT_EQ(files.size(), 2U); // the folder and this one entry
+        const fs::path& entry = files[1];
+        EXPECT_EQ(entry.parent_path(), folders.System());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
+        EXPECT_EQ(entry.filename().string().rfind("quillaro-run-", 0), 0U);
+        EXPECT_EQ(entry.extension(), ".desktop");
+        ASSERT_EQ(RegDeleteValueA(key, name.c_str()), ERROR_SUCCESS);
+    }
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, FailuresToWriteAreReported)
+{
+    testsupport::WriteFile(folders.Root() / "not-a-folder", "");
+    const testsupport::ScopedEnvironment system("QUILLARO_SYSTEM_AUTOSTART_DIR",
+                                                (folders.Root() / "not-a-folder/autostart").string());
+    HKEY key = 0;
+    EXPECT_NE(RegCreateKeyA(HKEY_LOCAL_MACHINE, RunKey, &key), ERROR_SUCCESS);
+    EXPECT_EQ(key, 0U);
+}
+
+} // namespace

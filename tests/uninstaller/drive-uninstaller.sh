@@ -1,0 +1,58 @@
+# Driving the real uninstaller on a private Xvfb display with xdotool. Sourced, not run.
+# The caller sets `work` (a scratch folder) and removes it; stop_display runs on exit.
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_display() {
+  mkdir -p -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR=$work/runtime
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  trap stop_display EXIT
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+  export DISPLAY=:$(cat "$work/display")
+}
+
+stop_display() {
+  [ -n "${uninstaller_pid:-}" ] && kill "$uninstaller_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# Starts the uninstaller and waits for its question box.
+start_uninstaller() {
+  "$1" &
+  uninstaller_pid=$!
+  question=$(timeout 20 xdotool search --sync --name "Confirm to proceed") || { echo "no question box"; return 1; }
+}
+
+# Answers the question box with one key press (y for Yes, Return for the default).
+answer_with() {
+  xdotool windowfocus --sync "$question" key "$1"
+}
+
+# Waits for the uninstaller to end and checks that it ended cleanly.
+expect_uninstaller_ends() {
+  local status=0
+  for _ in $(seq 100); do
+    kill -0 "$uninstaller_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$uninstaller_pid" || status=$?
+  uninstaller_pid=
+  [ "$status" -eq 0 ] || { echo "uninstaller ended with status $status"; return 1; }
+}
+
+# Waits for the completion window, optionally saves a screenshot, and clicks its OK button
+# (left 1800, top 600, 1095 x 375 twips: the middle is at 156, 52 pixels at 96 dpi).
+finish_with_ok() {
+  local window
+  window=$(timeout 20 xdotool search --sync --name "Quillaro v1.0 Un-Installer") || { echo "no completion window"; return 1; }
+  sleep 0.5 # let it paint
+  [ -z "${2:-}" ] || import -window root "$2"
+  xdotool mousemove --window "$window" 156 52 click 1
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The uninstaller's window as plain state and event handlers: Load asks the user, removes the
+// autostart value and the installed files from the program's own folder and fills Label1;
+// Command1 ends the program. The Qt view only shows this state and forwards the clicks.
+
+#include "MsgBox.h"
+
+#include <filesystem>
+#include <string>
+
+namespace uninstaller {
+
+// Design-time layout, in twips.
+struct TwipsRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+class Form1 {
+public:
+    static constexpr const char* Caption = "Quillaro v1.0 Un-Installer";
+    static constexpr int Width = 4620;
+    static constexpr int Height = 1140;
+    static constexpr TwipsRect Label1Rect{120, 200, 4335, 450};
+    static constexpr TwipsRect Command1Rect{1800, 600, 1095, 375};
+    static constexpr const char* Command1Caption = "OK";
+
+    // programFile is the running uninstaller itself; the files it removes sit beside it.
+    Form1(MsgBox msgBox, std::filesystem::path programFile);
+
+    // Load event: runs before the window is first shown.
+    void Load();
+
+    // Click of Command1 (and the close box): unloads the window.
+    void Command1_Click();
+
+    // False once the window has been unloaded; the program then ends without (further) showing it.
+    bool IsLoaded() const { return loaded_; }
+
+    const std::string& Label1Caption() const { return label1Caption_; }
+
+private:
+    void RemoveInstalledFiles() const;
+
+    MsgBox msgBox_;
+    std::filesystem::path programFile_;
+    bool loaded_ = true;
+    std::string label1Caption_;
+};
+
+} // namespace uninstaller

@@ -1,0 +1,61 @@
+#include "Form1Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <cmath>
+
+namespace uninstaller {
+
+namespace {
+
+// The screen's own twips per pixel: 15 at 96 dots per inch.
+int Pixels(int twips, const QScreen& screen)
+{
+    return static_cast<int>(std::lround(twips * screen.logicalDotsPerInchX() / 1440.0));
+}
+
+QRect PixelRect(const TwipsRect& rect, const QScreen& screen)
+{
+    return {Pixels(rect.left, screen), Pixels(rect.top, screen), Pixels(rect.width, screen),
+            Pixels(rect.height, screen)};
+}
+
+} // namespace
+
+Form1Window::Form1Window(Form1& form)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint), // fixed border, no taskbar button
+      form_(form)
+{
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    setWindowTitle(Form1::Caption);
+    setWindowIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
+    setFixedSize(Pixels(Form1::Width, screen), Pixels(Form1::Height, screen));
+
+    auto* label1 = new QLabel(QString::fromStdString(form_.Label1Caption()), this);
+    label1->setObjectName("Label1");
+    label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label1->setGeometry(PixelRect(Form1::Label1Rect, screen));
+
+    auto* command1 = new QPushButton(Form1::Command1Caption, this);
+    command1->setObjectName("Command1");
+    command1->setGeometry(PixelRect(Form1::Command1Rect, screen));
+    command1->setDefault(true);
+    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+
+    move(screen.availableGeometry().center() - rect().center());
+}
+
+void Form1Window::closeEvent(QCloseEvent* event)
+{
+    form_.Command1_Click();
+    event->accept();
+    QApplication::quit();
+}
+
+} // namespace uninstaller
