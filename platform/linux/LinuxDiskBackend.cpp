@@ -47,10 +47,11 @@ LinuxDiskBackend::LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesys
 
 BOOL LinuxDiskBackend::GetVersionExA(OSVERSIONINFOA& info)
 {
-    const DWORD size = info.dwOSVersionInfoSize;
+    if (info.dwOSVersionInfoSize != sizeof info)
+        return FALSE; // as Windows answers a record of the wrong size
     std::memset(&info, 0, sizeof info);
-    info.dwOSVersionInfoSize = size;
-    info.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    info.dwOSVersionInfoSize = sizeof info;
+    info.dwPlatformId = VER_PLATFORM_WIN32_NT; // the disk driver's interface, not SMARTVSD
     return TRUE;
 }
 
