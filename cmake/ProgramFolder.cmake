@@ -3,7 +3,7 @@
 # file and report beside them.
 #   cmake --install <build> --prefix <folder>
 # Programs join the list when they belong in the folder (the privileged disk helper too).
-set(QUILLARO_INSTALLED_PROGRAMS quillaro quillaro-uninstall)
+set(QUILLARO_INSTALLED_PROGRAMS quillaro quillaro-ata-helper quillaro-uninstall)
 foreach(program IN LISTS QUILLARO_INSTALLED_PROGRAMS)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION .)

@@ -4,9 +4,10 @@
 #   bash scripts/install.sh [FOLDER]
 #
 # FOLDER defaults to /opt/quillaro when run as root and to ~/.local/opt/quillaro otherwise.
-# It receives quillaro, quillaro-uninstall, help.htm and License.txt, and stays writable for
-# the user (Quillaro keeps smdata.bin and SMART_Values.htm beside itself): run with sudo from
-# your own account and the folder becomes yours. As root the script also registers Quillaro
+# It receives quillaro, quillaro-ata-helper, quillaro-uninstall, help.htm and License.txt, and
+# stays writable for the user (Quillaro keeps smdata.bin and SMART_Values.htm beside itself):
+# run with sudo from your own account and the folder becomes yours. As root the disk helper is
+# granted its capabilities (setcap), without which every disk reads as Not Installed. As root the script also registers Quillaro
 # to start at every login for all users (the autostart entry "Quillaro~@#" in
 # /etc/xdg/autostart); it always adds Quillaro to the applications menu.
 #
@@ -47,8 +48,16 @@ if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then
   chown -- "$SUDO_USER:" "$folder"
 fi
 
-# The privileged disk helper: granting its capability (setcap) belongs here, after the
-# folder is filled and its owner set, so the helper itself stays root's and unwritable.
+# The disk helper gets its two capabilities after the folder is filled and its owner set, so
+# the helper itself stays root's and unwritable: reading the disks' S.M.A.R.T. data needs
+# CAP_SYS_RAWIO, and opening a disk's node read-only CAP_DAC_READ_SEARCH.
+helper=$folder/quillaro-ata-helper
+if [ "$(id -u)" -eq 0 ] && setcap cap_sys_rawio,cap_dac_read_search+p "$helper"; then
+  echo "Granted $helper the capabilities to read the disks' S.M.A.R.T. data."
+else
+  echo "Disks will read as Not Installed until root runs:"
+  echo "  setcap cap_sys_rawio,cap_dac_read_search+p '$helper'"
+fi
 
 # Start at login, for all users.
 if ! "$build/bin/quillaro-register" autostart "$folder/quillaro"; then

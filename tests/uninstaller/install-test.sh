@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The install command fills a program folder, registers the autostart entry and the menu
-# entry; the installed uninstaller, answered Yes, empties the folder of the five names and
+# entry; the installed uninstaller, answered Yes, empties the folder of the six names and
 # removes the autostart entry.
 #   install-test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -21,9 +21,11 @@ bash "$source_dir/scripts/install.sh" "$folder"
 if [ "$(id -u)" -eq 0 ]; then
   [ "$(stat -c %U "$folder")" = nobody ] || fail "the folder is not the user's"
   [ "$(stat -c %U "$folder/quillaro-uninstall")" = root ] || fail "the installed programs are not root's"
+  getcap "$folder/quillaro-ata-helper" | grep -q 'cap_dac_read_search,cap_sys_rawio=p' ||
+    fail "the disk helper was not granted its capabilities: $(getcap "$folder/quillaro-ata-helper")"
 fi
 
-expected=(quillaro-uninstall help.htm License.txt)
+expected=(quillaro-uninstall quillaro-ata-helper help.htm License.txt)
 [ ! -e "$build_dir/bin/quillaro" ] || expected+=(quillaro)
 for name in "${expected[@]}"; do [ -f "$folder/$name" ] || fail "$name was not installed"; done
 entry=$QUILLARO_SYSTEM_AUTOSTART_DIR/quillaro-run-quillaro%7E%40%23.desktop
@@ -39,7 +41,7 @@ start_uninstaller "$folder/quillaro-uninstall"
 answer_with y
 finish_with_ok
 expect_uninstaller_ends
-for name in quillaro help.htm smdata.bin SMART_Values.htm License.txt; do
+for name in quillaro quillaro-ata-helper help.htm smdata.bin SMART_Values.htm License.txt; do
   [ ! -e "$folder/$name" ] || fail "$name is still installed"
 done
 [ "$(ls -A "$folder")" = quillaro-uninstall ] || fail "left in the folder: $(ls -A "$folder")"

@@ -9,6 +9,7 @@
 #include "SaveBlob.h"
 #include "mSMARTCall.h"
 
+#include "DiskAccessProblem.h"
 #include "DiskBackend.h"
 #include "sim/SimulatedDriver.h"
 
@@ -133,6 +134,9 @@ void PrintDrives(const Options& options)
         text += DumpText(platform::sim::PositionName(slot), ReadDrive(slot));
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
+    // Why real drives read as not installed, when something stood in the way.
+    if (const std::string problem = platform::DiskAccessProblem(); !problem.empty())
+        std::cerr << "quillaro-dump: " << problem << '\n';
 }
 
 } // namespace

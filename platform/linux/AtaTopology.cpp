@@ -1,0 +1,150 @@
+#include "AtaTopology.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <system_error>
+#include <tuple>
+
+namespace platform::ata {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> EntriesOf(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Splits "1:0:3" style names of non-negative decimal numbers; nothing on anything else.
+std::optional<std::vector<int>> NumbersOf(std::string_view text, char separator)
+{
+    std::vector<int> numbers;
+    while (true) {
+        int number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc{} || end == text.data() || number < 0)
+            return std::nullopt;
+        numbers.push_back(number);
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        if (text.empty())
+            return numbers;
+        if (text.front() != separator)
+            return std::nullopt;
+        text.remove_prefix(1);
+    }
+}
+
+std::optional<std::vector<int>> NumbersAfter(std::string_view name, std::string_view prefix,
+                                             char separator)
+{
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    return NumbersOf(name.substr(prefix.size()), separator);
+}
+
+AtaDeviceClass ClassOf(const fs::path& deviceDir)
+{
+    std::ifstream file(deviceDir / "class");
+    std::string name;
+    std::getline(file, name);
+    if (name == "ata" || name == "zac")
+        return AtaDeviceClass::Disk;
+    if (name == "atapi")
+        return AtaDeviceClass::Packet;
+    return AtaDeviceClass::None;
+}
+
+bool IsPlainNodeName(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// The node of the SCSI device that libata made for a device: its block device when a
+// driver (sd, sr) claimed it, else its generic SCSI node.
+std::string NodeNameOf(const fs::path& sysfsRoot, int port, int device)
+{
+    const fs::path portDir =
+        sysfsRoot / "class/ata_port" / ("ata" + std::to_string(port)) / "device";
+    for (const std::string& host : EntriesOf(portDir)) {
+        if (!host.starts_with("host"))
+            continue;
+        for (const std::string& target : EntriesOf(portDir / host)) {
+            const auto address = NumbersAfter(target, "target", ':');
+            if (!address || address->size() != 3 || (*address)[1] != 0 || (*address)[2] != device)
+                continue;
+            for (const std::string& unit : EntriesOf(portDir / host / target)) {
+                const auto lun = NumbersOf(unit, ':');
+                if (!lun || lun->size() != 4 || (*lun)[3] != 0)
+                    continue;
+                const fs::path unitDir = portDir / host / target / unit;
+                for (const char* kind : {"block", "scsi_generic"}) {
+                    const auto nodes = EntriesOf(unitDir / kind);
+                    if (!nodes.empty() && IsPlainNodeName(nodes.front()))
+                        return nodes.front();
+                }
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+AtaTopology::AtaTopology(std::filesystem::path sysfsRoot) : sysfsRoot_(std::move(sysfsRoot))
+{
+    const fs::path devices = sysfsRoot_ / "class/ata_device";
+    for (const std::string& name : EntriesOf(devices)) {
+        // "devP.D" on a port's own link; devices behind a port multiplier ("devP.L.D") are
+        // not part of the numbering.
+        const auto address = NumbersAfter(name, "dev", '.');
+        if (address && address->size() == 2)
+            slots_.push_back({(*address)[0], (*address)[1], ClassOf(devices / name)});
+    }
+    std::sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
+        return std::tie(a.port, a.device) < std::tie(b.port, b.device);
+    });
+    if (slots_.size() > kPositionCount)
+        slots_.resize(kPositionCount);
+}
+
+AtaDeviceClass AtaTopology::ClassAt(int position) const
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= slots_.size())
+        return AtaDeviceClass::None;
+    return slots_[static_cast<std::size_t>(position)].deviceClass;
+}
+
+std::uint8_t AtaTopology::DeviceMap() const
+{
+    unsigned map = 0;
+    for (int position = 0; position < kPositionCount; ++position) {
+        const AtaDeviceClass deviceClass = ClassAt(position);
+        if (deviceClass != AtaDeviceClass::None)
+            map |= 1u << position;
+        if (deviceClass == AtaDeviceClass::Packet)
+            map |= 1u << (position + 4);
+    }
+    return static_cast<std::uint8_t>(map);
+}
+
+std::optional<std::filesystem::path> AtaTopology::DeviceNodeAt(
+    int position, const std::filesystem::path& devRoot) const
+{
+    if (ClassAt(position) == AtaDeviceClass::None)
+        return std::nullopt;
+    const Slot& slot = slots_[static_cast<std::size_t>(position)];
+    const std::string name = NodeNameOf(sysfsRoot_, slot.port, slot.device);
+    if (name.empty())
+        return std::nullopt;
+    return devRoot / name;
+}
+
+} // namespace platform::ata

@@ -1,0 +1,142 @@
+#include "LinuxDiskBackend.h"
+
+#include "AtaTopology.h"
+#include "DiskAccessProblem.h"
+#include "mSMARTDef.h"
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kPhysicalDrivePrefix = "\\\\.\\PhysicalDrive";
+
+// The Windows driver's capability bits: identify of ATA and ATAPI devices, SMART commands.
+constexpr DWORD kCapabilities = 0x1 | 0x2 | 0x4;
+
+std::optional<int> PositionOf(std::string_view path)
+{
+    if (!path.starts_with(kPhysicalDrivePrefix))
+        return std::nullopt;
+    path.remove_prefix(kPhysicalDrivePrefix.size());
+    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + ata::kPositionCount)
+        return std::nullopt;
+    return path[0] - '0';
+}
+
+std::string NoPermissionProblem(const std::filesystem::path& helper)
+{
+    return "no permission for ATA pass-through: " + helper.string() +
+           " lacks CAP_SYS_RAWIO and CAP_DAC_READ_SEARCH (as root: setcap "
+           "cap_sys_rawio,cap_dac_read_search+p " +
+           helper.string() + ")";
+}
+
+} // namespace
+
+LinuxDiskBackend::LinuxDiskBackend() : LinuxDiskBackend("/sys", ata::HelperBesideProgram())
+{
+}
+
+LinuxDiskBackend::LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper)
+    : sysfsRoot_(std::move(sysfsRoot)), helper_(std::move(helper))
+{
+}
+
+BOOL LinuxDiskBackend::GetVersionExA(OSVERSIONINFOA& info)
+{
+    if (info.dwOSVersionInfoSize != sizeof info)
+        return FALSE; // as Windows answers a record of the wrong size
+    std::memset(&info, 0, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;
+    info.dwPlatformId = VER_PLATFORM_WIN32_NT; // the disk driver's interface, not SMARTVSD
+    return TRUE;
+}
+
+HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
+{
+    const auto position = PositionOf(path);
+    if (!position)
+        return INVALID_HANDLE_VALUE;
+    if (ata::AtaTopology(sysfsRoot_).ClassAt(*position) == ata::AtaDeviceClass::None)
+        return INVALID_HANDLE_VALUE;
+
+    std::string problem;
+    auto helper = ata::HelperSession::Start(helper_, problem);
+    if (!helper) {
+        ReportDiskAccessProblem(problem);
+        return INVALID_HANDLE_VALUE;
+    }
+    while (nextHandle_ == INVALID_HANDLE_VALUE || open_.contains(nextHandle_))
+        ++nextHandle_;
+    const HANDLE handle = nextHandle_++;
+    open_.emplace(handle, OpenDevice{*position, std::move(helper)});
+    return handle;
+}
+
+BOOL LinuxDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
+                                       DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
+                                       DWORD& bytesReturned)
+{
+    bytesReturned = 0;
+    const auto open = open_.find(device);
+    if (open == open_.end() || outBuffer == nullptr)
+        return FALSE;
+    if (ioControlCode == SMART_GET_VERSION)
+        return AnswerVersion(outBuffer, outBufferSize, bytesReturned);
+    return RunCommand(open->second, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
+                      bytesReturned);
+}
+
+BOOL LinuxDiskBackend::CloseHandle(HANDLE handle)
+{
+    return open_.erase(handle) == 1 ? TRUE : FALSE;
+}
+
+BOOL LinuxDiskBackend::AnswerVersion(void* outBuffer, DWORD outBufferSize,
+                                     DWORD& bytesReturned) const
+{
+    if (outBufferSize < sizeof(GETVERSIONINPARAMS))
+        return FALSE;
+    GETVERSIONINPARAMS version{};
+    version.bVersion = 1;
+    version.bRevision = 1;
+    version.bIDEDeviceMap = ata::AtaTopology(sysfsRoot_).DeviceMap();
+    version.fCapabilities = kCapabilities;
+    std::memcpy(outBuffer, &version, sizeof version);
+    bytesReturned = sizeof version;
+    return TRUE;
+}
+
+BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
+                                  DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
+                                  DWORD& bytesReturned)
+{
+    if (inBuffer == nullptr || inBufferSize < SENDCMDIN_LENGTH)
+        return FALSE;
+    SENDCMDINPARAMS in{};
+    std::memcpy(&in, inBuffer, SENDCMDIN_LENGTH);
+    const IDEREGS& r = in.irDriveRegs;
+    const auto request = ata::AllowedRequest(
+        ioControlCode, {r.bFeaturesReg, r.bSectorCountReg, r.bSectorNumberReg, r.bCylLowReg,
+                        r.bCylHighReg, r.bDriveHeadReg, r.bCommandReg});
+    if (!request || outBufferSize < ata::OutputRecordLength(*request))
+        return FALSE;
+
+    const auto reply = device.helper->Exchange({device.position, *request});
+    if (!reply) {
+        ReportDiskAccessProblem("the ATA helper " + helper_.string() + " stopped answering");
+        return FALSE;
+    }
+    if (reply->status == ata::HelperStatus::NoPermission)
+        ReportDiskAccessProblem(NoPermissionProblem(helper_));
+    if (reply->status != ata::HelperStatus::Done)
+        return FALSE;
+    std::memcpy(outBuffer, reply->record.data(), reply->record.size());
+    bytesReturned = static_cast<DWORD>(reply->record.size());
+    return TRUE;
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Real drives on Linux: "\\.\PhysicalDriveN" is the N-th ATA device libata knows, the device
+// map comes from sysfs, and the S.M.A.R.T. commands go through quillaro-ata-helper as ATA
+// pass-through. Opening a position without an ATA device fails, as it would on Windows; the
+// access asked for does not matter, as the helper only ever opens a node read-only.
+
+#include "DiskBackend.h"
+#include "HelperSession.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace platform {
+
+class LinuxDiskBackend final : public DiskBackend {
+public:
+    // The live system: /sys and the helper beside the program.
+    LinuxDiskBackend();
+    LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper);
+
+    BOOL GetVersionExA(OSVERSIONINFOA& info) override;
+    HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
+                       DWORD creationDisposition) override;
+    BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
+                         DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
+                         DWORD& bytesReturned) override;
+    BOOL CloseHandle(HANDLE handle) override;
+
+private:
+    struct OpenDevice {
+        int position = 0;
+        std::unique_ptr<ata::HelperSession> helper;
+    };
+
+    BOOL AnswerVersion(void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned) const;
+    BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
+                    DWORD inBufferSize, void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned);
+
+    std::filesystem::path sysfsRoot_;
+    std::filesystem::path helper_;
+    std::map<HANDLE, OpenDevice> open_;
+    HANDLE nextHandle_ = 1;
+};
+
+} // namespace platform

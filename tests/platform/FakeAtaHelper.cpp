@@ -1,0 +1,36 @@
+// Stands in for quillaro-ata-helper in the back end's tests: speaks the real protocol over
+// its standard input but answers from no drive. Its sector tells what it was asked: byte 0
+// the position, byte 1 the request, byte 2 how many requests it has served. Position 1
+// answers "no permission", position 2 "command failed".
+
+#include "HelperServer.h"
+
+#include <unistd.h>
+
+namespace {
+
+using namespace platform::ata;
+
+class EchoDevices final : public AtaDevices {
+public:
+    HelperStatus Run(int position, AtaRequest request, Sector& sector) override
+    {
+        sector[0] = static_cast<std::uint8_t>(position);
+        sector[1] = static_cast<std::uint8_t>(request);
+        sector[2] = ++served_;
+        if (position == 1)
+            return HelperStatus::NoPermission;
+        return position == 2 ? HelperStatus::CommandFailed : HelperStatus::Done;
+    }
+
+private:
+    std::uint8_t served_ = 0;
+};
+
+} // namespace
+
+int main()
+{
+    EchoDevices devices;
+    return ServeRequests(STDIN_FILENO, devices);
+}

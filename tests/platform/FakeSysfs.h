@@ -1,0 +1,44 @@
+#pragma once
+// A throw-away sysfs tree with libata's layout: class/ata_device/devP.D/class and, for each
+// present device, class/ata_port/ataP/device/hostH/targetH:0:D/H:0:D:0/<block|scsi_generic>/NAME.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+class FakeSysfs {
+public:
+    FakeSysfs()
+        : root_(std::filesystem::temp_directory_path() /
+                ("quillaro-sysfs-" + std::to_string(getpid()) + "-" + std::to_string(counter_++)))
+    {
+        std::filesystem::create_directories(root_ / "class/ata_device");
+    }
+    ~FakeSysfs() { std::filesystem::remove_all(root_); }
+    FakeSysfs(const FakeSysfs&) = delete;
+    FakeSysfs& operator=(const FakeSysfs&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    // deviceClass as libata writes it ("ata", "atapi", "none", ...); node "" for no SCSI device.
+    void AddDevice(int port, int device, const std::string& deviceClass,
+                   const std::string& node = "", const std::string& nodeKind = "block")
+    {
+        const auto deviceDir = root_ / "class/ata_device" /
+                               ("dev" + std::to_string(port) + "." + std::to_string(device));
+        std::filesystem::create_directories(deviceDir);
+        std::ofstream(deviceDir / "class") << deviceClass << '\n';
+        if (node.empty())
+            return;
+        const std::string host = std::to_string(port - 1);
+        const std::string address = host + ":0:" + std::to_string(device);
+        std::filesystem::create_directories(
+            root_ / "class/ata_port" / ("ata" + std::to_string(port)) / "device" / ("host" + host) /
+            ("target" + address) / (address + ":0") / nodeKind / node);
+    }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path root_;
+};

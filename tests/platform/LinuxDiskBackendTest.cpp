@@ -1,0 +1,180 @@
+#include "DiskAccessProblem.h"
+#include "FakeSysfs.h"
+#include "LinuxDiskBackend.h"
+#include "mSMARTDef.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <sys/wait.h>
+
+using platform::LinuxDiskBackend;
+
+namespace {
+
+constexpr const char* kDrive[] = {"\\\\.\\PhysicalDrive0", "\\\\.\\PhysicalDrive1",
+                                  "\\\\.\\PhysicalDrive2", "\\\\.\\PhysicalDrive3"};
+
+SENDCMDINPARAMS Command(BYTE features, BYTE cylLow, BYTE cylHigh, BYTE command)
+{
+    SENDCMDINPARAMS in{};
+    in.cBufferSize = 512;
+    in.irDriveRegs = {features, 1, 1, cylLow, cylHigh, 0xA0, command, 0};
+    return in;
+}
+
+class LinuxDiskBackendTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int port : {1, 2})
+            for (int device : {0, 1})
+                sysfs.AddDevice(port, device, "ata", "sd" + std::to_string(port * 2 + device));
+        platform::ReportDiskAccessProblem("");
+    }
+
+    // The fake helper's sector for a data request, or nothing when the request failed.
+    std::optional<std::array<BYTE, 3>> Receive(HANDLE device, const SENDCMDINPARAMS& in)
+    {
+        std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
+        DWORD returned = 0;
+        if (!backend.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, SENDCMDIN_LENGTH,
+                                     out.data(), out.size(), returned))
+            return std::nullopt;
+        EXPECT_EQ(returned, SENDCMDOUT_DATA_LENGTH);
+        return std::array<BYTE, 3>{out[16], out[17], out[18]};
+    }
+
+    FakeSysfs sysfs;
+    LinuxDiskBackend backend{sysfs.Root(), FAKE_ATA_HELPER};
+};
+
+} // namespace
+
+TEST_F(LinuxDiskBackendTest, SendsTheAllowedCommandsForTheHandlesPosition)
+{
+    const HANDLE device =
+        backend.CreateFileA(kDrive[3], GENERIC_READ | GENERIC_WRITE, 3, OPEN_EXISTING);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+
+    EXPECT_EQ(Receive(device, Command(0, 0, 0, ID_CMD)), (std::array<BYTE, 3>{3, 2, 1}));
+    EXPECT_EQ(Receive(device, Command(READ_ATTRIBUTES, 0x4F, 0xC2, SMART_CMD)),
+              (std::array<BYTE, 3>{3, 3, 2}));
+    EXPECT_EQ(Receive(device, Command(READ_THRESHOLDS, 0x4F, 0xC2, SMART_CMD)),
+              (std::array<BYTE, 3>{3, 4, 3}));
+    EXPECT_TRUE(backend.CloseHandle(device));
+}
+
+TEST_F(LinuxDiskBackendTest, RefusesOtherCommandsBeforeTheHelperSeesThem)
+{
+    const HANDLE device = backend.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+
+    EXPECT_FALSE(Receive(device, Command(0xD6, 0x4F, 0xC2, SMART_CMD))) << "SMART WRITE LOG";
+    EXPECT_FALSE(Receive(device, Command(0, 0, 0, 0x30))) << "WRITE SECTORS";
+    const SENDCMDINPARAMS enable = Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD);
+    std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
+    DWORD returned = 0;
+    EXPECT_FALSE(backend.DeviceIoControl(device, 0x0007C08C, &enable, SENDCMDIN_LENGTH, out.data(),
+                                         out.size(), returned))
+        << "an unknown control code";
+    EXPECT_FALSE(backend.DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &enable, 31, out.data(),
+                                         out.size(), returned))
+        << "a short command record";
+    EXPECT_FALSE(backend.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &enable, SENDCMDIN_LENGTH,
+                                         out.data(), 527, returned))
+        << "no room for the sector";
+
+    // The next request the helper answers is the first it has seen.
+    EXPECT_EQ(Receive(device, Command(0, 0, 0, ID_CMD)), (std::array<BYTE, 3>{0, 2, 1}));
+    backend.CloseHandle(device);
+}
+
+TEST_F(LinuxDiskBackendTest, EnableAnswersWithTheHeaderOnly)
+{
+    const HANDLE device = backend.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
+    const SENDCMDINPARAMS enable = Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD);
+    std::array<BYTE, SENDCMDOUT_HEADER_LENGTH> out{};
+    DWORD returned = 0;
+    EXPECT_TRUE(backend.DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &enable, SENDCMDIN_LENGTH,
+                                        out.data(), out.size(), returned));
+    EXPECT_EQ(returned, SENDCMDOUT_HEADER_LENGTH);
+    backend.CloseHandle(device);
+}
+
+TEST_F(LinuxDiskBackendTest, FailedCommandsFailAndNoPermissionIsReported)
+{
+    const HANDLE failing = backend.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING);
+    EXPECT_FALSE(Receive(failing, Command(0, 0, 0, ID_CMD)));
+    EXPECT_EQ(platform::DiskAccessProblem(), "")
+        << "a drive refusing a command is no access problem";
+    backend.CloseHandle(failing);
+
+    const HANDLE denied = backend.CreateFileA(kDrive[1], GENERIC_READ, 3, OPEN_EXISTING);
+    EXPECT_FALSE(Receive(denied, Command(0, 0, 0, ID_CMD)));
+    EXPECT_TRUE(platform::DiskAccessProblem().starts_with("no permission"))
+        << platform::DiskAccessProblem();
+    EXPECT_NE(platform::DiskAccessProblem().find("setcap"), std::string::npos);
+    backend.CloseHandle(denied);
+}
+
+TEST_F(LinuxDiskBackendTest, DeviceMapComesFromSysfs)
+{
+    FakeSysfs bus;
+    bus.AddDevice(1, 0, "ata", "sda");
+    bus.AddDevice(1, 1, "atapi", "sr0");
+    LinuxDiskBackend ide(bus.Root(), FAKE_ATA_HELPER);
+    const HANDLE device = ide.CreateFileA(kDrive[1], GENERIC_READ, 3, OPEN_EXISTING);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE) << "a CD-ROM opens; it refuses the commands later";
+    GETVERSIONINPARAMS version{};
+    DWORD returned = 0;
+    EXPECT_TRUE(ide.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, sizeof version,
+                                    returned));
+    EXPECT_EQ(version.bIDEDeviceMap, 0x01 | 0x02 | 0x20);
+    EXPECT_FALSE(
+        ide.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, 23, returned));
+    ide.CloseHandle(device);
+
+    EXPECT_EQ(ide.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING), INVALID_HANDLE_VALUE)
+        << "nothing at the Secondary Master";
+}
+
+TEST_F(LinuxDiskBackendTest, OpensOnlyThePhysicalDrivesZeroToThree)
+{
+    for (const char* path :
+         {"\\\\.\\PhysicalDrive4", "\\\\.\\PhysicalDrive01", "\\\\.\\PhysicalDrive",
+          "\\\\.\\PhysicalDrive-1", "\\\\.\\SMARTVSD", "/dev/sda", ""})
+        EXPECT_EQ(backend.CreateFileA(path, GENERIC_READ, 3, OPEN_EXISTING), INVALID_HANDLE_VALUE)
+            << path;
+    EXPECT_FALSE(backend.CloseHandle(INVALID_HANDLE_VALUE));
+    EXPECT_FALSE(backend.CloseHandle(12345));
+}
+
+TEST_F(LinuxDiskBackendTest, AMissingHelperMeansNotInstalledAndSaysWhy)
+{
+    LinuxDiskBackend withoutHelper(sysfs.Root(), sysfs.Root() / "quillaro-ata-helper");
+    EXPECT_EQ(withoutHelper.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING),
+              INVALID_HANDLE_VALUE);
+    const std::string problem = platform::DiskAccessProblem();
+    EXPECT_TRUE(problem.starts_with("no permission")) << problem;
+    EXPECT_NE(problem.find("quillaro-ata-helper"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+}
+
+TEST_F(LinuxDiskBackendTest, ClosingLeavesNoDescriptorOrProcessBehind)
+{
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = openDescriptors();
+    for (int i = 0; i < 20; ++i) {
+        const HANDLE device = backend.CreateFileA(kDrive[i % 4], GENERIC_READ, 3, OPEN_EXISTING);
+        Receive(device, Command(0, 0, 0, ID_CMD));
+        backend.CloseHandle(device);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# End-to-end test of real-drive access: boots Debian's kernel under QEMU (software
+# emulation) with a legacy IDE bus holding a disk (Primary Master), a CD-ROM (Primary Slave),
+# nothing (Secondary Master) and a disk (Secondary Slave); inside, an unprivileged user runs
+# quillaro-dump through quillaro-ata-helper, and smartctl gives the reference values.
+#
+#   run-vm-test.sh SOURCE_DIR WORK_DIR
+#
+# WORK_DIR keeps the guest build and the unpacked kernel, so later runs start at once.
+set -euo pipefail
+
+src=$(realpath "$1")
+work=$(realpath -m "$2")
+here=$src/tests/vm
+mkdir -p "$work"
+
+# What the VM's drives say about themselves (QEMU cuts model, serial and firmware at 40, 20
+# and 8 characters). The Secondary Slave keeps QEMU's own model and firmware.
+pm_model="Quillaro Test Disk PM"
+pm_serial="QLR-0001-PM"
+pm_firmware="QT1.0"
+ss_serial="QLR-0004-SS"
+read_loop_count=1000
+
+step() { echo "vm-test: $*"; }
+
+build_guest_programs() {
+    step "building the guest programs (no sanitizers)"
+    cmake -S "$here/guest" -B "$work/guest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DQUILLARO_SOURCE_DIR="$src" >/dev/null
+    cmake --build "$work/guest" --target quillaro-dump quillaro-ata-helper quillaro-vm-probe \
+        >/dev/null
+}
+
+# The kernel package that linux-image-amd64 currently points to.
+kernel_package() {
+    local package
+    package=$(apt-cache depends linux-image-amd64 2>/dev/null |
+        awk '/Depends: linux-image-/ { print $2; exit }')
+    if [ -z "$package" ]; then
+        apt-get update -qq >/dev/null
+        package=$(apt-cache depends linux-image-amd64 |
+            awk '/Depends: linux-image-/ { print $2; exit }')
+    fi
+    echo "$package"
+}
+
+# Lists the modules to load, dependencies first, as file names under $1.
+module_load_order() {
+    local tree=$1
+    declare -A file_of=() loaded=()
+    local ko name
+    while IFS= read -r ko; do
+        name=$(basename "$ko" .ko)
+        file_of[${name//-/_}]=$ko
+    done < <(cd "$tree" && find . -name '*.ko')
+    load() {
+        local module=${1//-/_} dep
+        [ -n "${loaded[$module]:-}" ] && return
+        loaded[$module]=1
+        [ -n "${file_of[$module]:-}" ] || return 0 # built into the kernel
+        for dep in $(tr '\0' '\n' < "$tree/${file_of[$module]}" | sed -n 's/^depends=//p' | tr ',' ' '); do
+            load "$dep"
+        done
+        echo "${file_of[$module]#./}"
+    }
+    for module in ata_piix sd_mod sr_mod sg; do load "$module"; done
+}
+
+# Unpacks only the kernel and the ATA, SCSI and CD-ROM modules (about 14 MB of 400 MB), and
+# the uncompressed kernel, which QEMU boots directly (PVH) without decompressing it each time.
+fetch_kernel() {
+    local package=$1 dest=$2
+    [ -f "$dest/ready" ] && return
+    step "fetching $package"
+    rm -rf "$work/kernel" && mkdir -p "$dest/unpacked"
+    (cd "$dest" && apt-get download -q "$package" >/dev/null 2>&1)
+    dpkg-deb --fsys-tarfile "$dest"/*.deb | tar -x -C "$dest/unpacked" --wildcards \
+        './boot/vmlinuz-*' '*/kernel/drivers/ata/*' '*/kernel/drivers/scsi/*' \
+        '*/kernel/drivers/cdrom/*' '*/kernel/lib/*' '*/kernel/block/*' '*/kernel/crypto/*'
+    find "$dest/unpacked" -name '*.ko.xz' -exec xz -d {} +
+    mkdir -p "$dest/modules"
+    module_load_order "$dest/unpacked" | while IFS= read -r ko; do
+        cp "$dest/unpacked/$ko" "$dest/modules/"
+        basename "$ko"
+    done > "$dest/modules/order"
+
+    local vmlinuz offset
+    vmlinuz=$(ls "$dest"/unpacked/boot/vmlinuz-*)
+    offset=$(LC_ALL=C grep -obUaP -m1 '\xfd7zXZ\x00' "$vmlinuz" | head -1 | cut -d: -f1)
+    { tail -c +$((offset + 1)) "$vmlinuz" | xz -dc > "$dest/vmlinux"; } 2>/dev/null || true
+    if [ "$(head -c 4 "$dest/vmlinux" | od -An -tx1 | tr -d ' ')" != 7f454c46 ]; then
+        cp "$vmlinuz" "$dest/vmlinux" # not an ELF: boot the compressed kernel instead
+    fi
+    rm -rf "$dest/unpacked" "$dest"/*.deb
+    touch "$dest/ready"
+}
+
+# Copies the shared libraries the programs need to the same paths inside the root.
+copy_libraries() {
+    local root=$1 program
+    shift
+    for program in "$@"; do
+        { ldd "$program" 2>/dev/null || true; } | awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^\//) print $i }' |
+            while IFS= read -r library; do
+                [ -e "$root$library" ] || cp --parents -L "$library" "$root"
+            done
+    done
+}
+
+build_initramfs() {
+    local kernel=$1 root=$work/initramfs
+    step "assembling the initramfs"
+    rm -rf "$root" && mkdir -p "$root"/{bin,etc,proc,sys,dev,opt/quillaro,modules}
+    for applet in $(busybox --list); do ln -s busybox "$root/bin/$applet"; done
+    cp --remove-destination /bin/busybox "$root/bin/"
+    cp "$work"/guest/bin/{quillaro-dump,quillaro-ata-helper,quillaro-vm-probe} "$root/opt/quillaro/"
+    cp --parents /usr/sbin/smartctl /usr/sbin/setcap /usr/share/smartmontools/drivedb.h "$root"
+    copy_libraries "$root" "$root"/opt/quillaro/* /usr/sbin/smartctl /usr/sbin/setcap
+    cp "$kernel"/modules/* "$root/modules/"
+    cp "$here/guest/init" "$root/init"
+    printf 'root:x:0:0:root:/:/bin/sh\nquillaro:x:1000:1000:Quillaro user:/tmp:/bin/sh\n' > "$root/etc/passwd"
+    printf 'root:x:0:\nquillaro:x:1000:\n' > "$root/etc/group"
+    (cd "$root" && find . | cpio -o -H newc --quiet) > "$work/initramfs.cpio"
+}
+
+boot_vm() {
+    local kernel=$1
+    step "booting the VM"
+    truncate -s 16M "$work/pm.img" "$work/ss.img"
+    rm -f "$work/console.log" "$work/results.log"
+    timeout 300 qemu-system-x86_64 -machine pc,accel=tcg -m 256 -nodefaults -no-reboot \
+        -display none -monitor none \
+        -serial "file:$work/console.log" -serial "file:$work/results.log" \
+        -kernel "$kernel/vmlinux" -initrd "$work/initramfs.cpio" \
+        -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init READ_LOOP_COUNT=$read_loop_count" \
+        -drive "if=none,id=pm,file=$work/pm.img,format=raw" \
+        -device "ide-hd,drive=pm,bus=ide.0,unit=0,model=$pm_model,serial=$pm_serial,ver=$pm_firmware" \
+        -drive "if=none,id=ps,media=cdrom" -device "ide-cd,drive=ps,bus=ide.0,unit=1" \
+        -drive "if=none,id=ss,file=$work/ss.img,format=raw" \
+        -device "ide-hd,drive=ss,bus=ide.1,unit=1,serial=$ss_serial"
+}
+
+started=$(date +%s)
+build_guest_programs
+package=$(kernel_package)
+[ -n "$package" ] || { echo "vm-test: no linux-image-amd64 in the package lists" >&2; exit 1; }
+fetch_kernel "$package" "$work/kernel/$package"
+build_initramfs "$work/kernel/$package"
+boot_vm "$work/kernel/$package"
+step "ready in $(($(date +%s) - started)) s"
+if ! bash "$here/check-results.sh" "$work/results.log" "$pm_model" "$pm_serial" "$pm_firmware" "$ss_serial"; then
+    echo "vm-test: the end of the guest's console ($work/console.log):"
+    tail -n 20 "$work/console.log"
+    exit 1
+fi
