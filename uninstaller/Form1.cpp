@@ -11,9 +11,10 @@ namespace uninstaller {
 namespace {
 
 // The installed files, in the order they are removed. On Linux the main program has no
-// ".exe" suffix, and reads the disks through the helper installed beside it.
-constexpr std::array InstalledFiles{"quillaro",         "quillaro-ata-helper", "help.htm",
-                                    "smdata.bin",       "SMART_Values.htm",    "License.txt"};
+// ".exe" suffix, and it reads the disks through a capability-holding helper beside it, which
+// must not outlive the installation.
+constexpr std::array InstalledFiles{"quillaro",         "help.htm",    "smdata.bin",
+                                    "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
 
 constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
 constexpr const char* AutostartValue = "Quillaro~@#";

@@ -23,8 +23,9 @@ using namespace uninstaller;
 namespace {
 
 constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
-const std::vector<std::string> InstalledNames{"quillaro", "help.htm", "smdata.bin", "SMART_Values.htm",
-                                              "License.txt"};
+// The five files every installation has, and the disk helper of the Linux one.
+const std::vector<std::string> InstalledNames{"quillaro", "help.htm", "smdata.bin",
+                                              "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
 
 std::set<std::string> NamesIn(const fs::path& folder)
 {
