@@ -23,8 +23,6 @@ std::optional<DriveSector> ReceiveSector(HANDLE device, const SENDCMDINPARAMS& c
 DriveSectors ReadDriveSectors(DriveSlot slot)
 {
     DriveSectors sectors;
-    if (slot < 0 || slot > 3)
-        return sectors;
     const DeviceHandle device(OpenDrive(slot));
     if (!device.IsOpen())
         return sectors;

@@ -48,6 +48,8 @@ bool IsNtFamily()
 
 HANDLE OpenDrive(DriveSlot slot)
 {
+    if (slot < 0 || slot > 3)
+        return INVALID_HANDLE_VALUE; // no such position, and the device map has no bit for it
     if (IsNtFamily()) {
         const std::string path = "\\\\.\\PhysicalDrive" + std::to_string(slot);
         return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,

@@ -30,7 +30,8 @@ private:
 // Asked afresh every time: the answer is never cached between or within reads.
 bool IsNtFamily();
 
-// "\\.\PhysicalDriveN" on the NT family, "\\.\SMARTVSD" on the 9x family.
+// "\\.\PhysicalDriveN" on the NT family, "\\.\SMARTVSD" on the 9x family; nothing is
+// opened for a slot outside 0 to 3.
 HANDLE OpenDrive(DriveSlot slot);
 
 bool GetDriverVersion(HANDLE device, GETVERSIONINPARAMS& version);

@@ -99,8 +99,6 @@ DriveReport ReadPreparedDrive(HANDLE device, DriveSlot slot, DriveKind kind)
 
 DriveReport ReadDrive(DriveSlot slot)
 {
-    if (slot < 0 || slot > 3)
-        return {}; // no such position: nothing to open, and the map has no bit for it
     try {
         const DeviceHandle device(OpenDrive(slot));
         if (!device.IsOpen())
