@@ -60,7 +60,8 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     const auto position = PositionOf(path);
     if (!position)
         return INVALID_HANDLE_VALUE;
-    if (ata::AtaTopology(sysfsRoot_).ClassAt(*position) == ata::AtaDeviceClass::None)
+    const ata::AtaTopology topology(sysfsRoot_);
+    if (topology.ClassAt(*position) == ata::AtaDeviceClass::None)
         return INVALID_HANDLE_VALUE;
 
     std::string problem;
@@ -72,7 +73,7 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     while (nextHandle_ == INVALID_HANDLE_VALUE || open_.contains(nextHandle_))
         ++nextHandle_;
     const HANDLE handle = nextHandle_++;
-    open_.emplace(handle, OpenDevice{*position, std::move(helper)});
+    open_.emplace(handle, OpenDevice{*position, topology.DeviceMap(), std::move(helper)});
     return handle;
 }
 
@@ -85,7 +86,7 @@ BOOL LinuxDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, const
     if (open == open_.end() || outBuffer == nullptr)
         return FALSE;
     if (ioControlCode == SMART_GET_VERSION)
-        return AnswerVersion(outBuffer, outBufferSize, bytesReturned);
+        return AnswerVersion(open->second, outBuffer, outBufferSize, bytesReturned);
     return RunCommand(open->second, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
                       bytesReturned);
 }
@@ -95,15 +96,15 @@ BOOL LinuxDiskBackend::CloseHandle(HANDLE handle)
     return open_.erase(handle) == 1 ? TRUE : FALSE;
 }
 
-BOOL LinuxDiskBackend::AnswerVersion(void* outBuffer, DWORD outBufferSize,
-                                     DWORD& bytesReturned) const
+BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer,
+                                     DWORD outBufferSize, DWORD& bytesReturned)
 {
     if (outBufferSize < sizeof(GETVERSIONINPARAMS))
         return FALSE;
     GETVERSIONINPARAMS version{};
     version.bVersion = 1;
     version.bRevision = 1;
-    version.bIDEDeviceMap = ata::AtaTopology(sysfsRoot_).DeviceMap();
+    version.bIDEDeviceMap = device.deviceMap;
     version.fCapabilities = kCapabilities;
     std::memcpy(outBuffer, &version, sizeof version);
     bytesReturned = sizeof version;

@@ -7,6 +7,7 @@
 #include "DiskBackend.h"
 #include "HelperSession.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,10 +31,12 @@ public:
 private:
     struct OpenDevice {
         int position = 0;
+        std::uint8_t deviceMap = 0; // as sysfs told it when the device was opened
         std::unique_ptr<ata::HelperSession> helper;
     };
 
-    BOOL AnswerVersion(void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned) const;
+    static BOOL AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
+                              DWORD& bytesReturned);
     BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
                     DWORD inBufferSize, void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned);
 
