@@ -2,7 +2,8 @@
 
 #include "AttributeTable.h"
 #include "CapacityText.h"
-#include "HealthRating.h"
+#include "DriveText.h"
+#include "HealthBar.h"
 #include "HelpTexts.h"
 #include "Manufacturer.h"
 #include "ToolkitEvents.h"
@@ -13,17 +14,6 @@
 namespace {
 
 constexpr int kAboutTab = 2;
-
-// A drive's identify text as shown: it ends at its first NUL, as the label would draw it, and
-// loses the blanks at both ends.
-std::string DisplayText(const std::string& driveText)
-{
-    const std::string text = driveText.substr(0, driveText.find('\0'));
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 
@@ -99,11 +89,11 @@ void Form1::ShowDrive(std::int16_t Index)
     state_.SelectedDrive = static_cast<std::uint8_t>(Index + 1);
     driveLine += "IDE Drive";
 
-    const std::string model = DisplayText(report.Model);
+    const std::string model = TrimmedDriveText(report.Model);
     auto& values = state_.Label4;
     values[0].Caption = model;
-    values[1].Caption = DisplayText(report.Firmware);
-    values[2].Caption = DisplayText(report.SerialNumber);
+    values[1].Caption = TrimmedDriveText(report.Firmware);
+    values[2].Caption = TrimmedDriveText(report.SerialNumber);
     values[3].Caption = std::to_string(report.Cylinders);
     values[4].Caption = std::to_string(report.Heads);
     values[5].Caption = std::to_string(report.SectorsPerTrack);
@@ -120,7 +110,7 @@ void Form1::ShowDrive(std::int16_t Index)
     // then the HTML report when SaveHtmlReport is 1, then the logical details of the volume
     // selected in List1 are refreshed.
 
-    RateDriveHealth(state_);
+    ShowDriveHealth(state_);
 }
 
 void Form1::ClearDriveDisplay()
@@ -129,11 +119,7 @@ void Form1::ClearDriveDisplay()
         value.Caption.clear();
     state_.Label3.Caption.clear();
     state_.Text1.Caption.clear();
-    for (Control& bar : state_.Shape1) {
-        bar.FillColor = SystemColours::ButtonFace;
-        bar.BorderWidth = 1;
-    }
-    state_.Label39.Caption.clear();
+    ClearDriveHealth(state_);
 }
 
 void Form1::ShowManufacturer(std::string_view ModelText)

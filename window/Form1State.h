@@ -4,20 +4,12 @@
 // Form1 (Form1.h) runs the operations on it and the Qt view renders it.
 
 #include "Controls.h"
+#include "ShownRow.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// One row of the attribute table as kept for rating, saving, the drop check and the report.
-struct ShownRow {
-    std::string Name;
-    std::int16_t CurrentValue = 0;
-    std::int16_t Threshold = 0;
-
-    friend bool operator==(const ShownRow&, const ShownRow&) = default;
-};
 
 struct Form1State {
     // Sets every control as designed; every window-state field starts at 0 or empty.

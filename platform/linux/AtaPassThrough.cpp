@@ -1,6 +1,6 @@
 #include "AtaPassThrough.h"
 
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <algorithm>
 

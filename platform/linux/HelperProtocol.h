@@ -8,6 +8,7 @@
 // 512-byte sector for the three reads).
 
 #include "AtaPassThrough.h"
+#include "DriverKit.h"
 
 #include <array>
 #include <cstddef>
@@ -19,9 +20,8 @@
 namespace platform::ata {
 
 constexpr std::size_t kRequestLength = 2;
-constexpr std::size_t kSectorLength = 512;
 constexpr std::size_t kRecordHeaderLength = 16;
-constexpr std::size_t kMaxReplyLength = 1 + kRecordHeaderLength + kSectorLength;
+constexpr std::size_t kMaxReplyLength = 1 + kRecordHeaderLength + kSectorSize;
 
 struct HelperRequest {
     int position = 0;
@@ -35,8 +35,6 @@ enum class HelperStatus : std::uint8_t {
     NoPermission = 3,  // the helper lacks the capabilities, or the kernel denied access
     CommandFailed = 4, // the drive refused or failed the command
 };
-
-using Sector = std::array<std::uint8_t, kSectorLength>;
 
 std::array<std::uint8_t, kRequestLength> EncodeRequest(const HelperRequest& request);
 

@@ -2,7 +2,7 @@
 
 #include "AtaTopology.h"
 #include "DiskAccessProblem.h"
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <cstring>
 #include <optional>
@@ -21,7 +21,7 @@ std::optional<int> PositionOf(std::string_view path)
     if (!path.starts_with(kPhysicalDrivePrefix))
         return std::nullopt;
     path.remove_prefix(kPhysicalDrivePrefix.size());
-    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + ata::kPositionCount)
+    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + kPositionCount)
         return std::nullopt;
     return path[0] - '0';
 }

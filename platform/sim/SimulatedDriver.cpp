@@ -1,7 +1,7 @@
 #include "SimulatedDriver.h"
 
 #include "TextCompare.h"
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <algorithm>
 #include <cstring>

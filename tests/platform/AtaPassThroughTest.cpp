@@ -1,5 +1,5 @@
 #include "AtaPassThrough.h"
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <gtest/gtest.h>
 

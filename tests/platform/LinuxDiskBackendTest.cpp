@@ -1,7 +1,7 @@
 #include "DiskAccessProblem.h"
 #include "FakeSysfs.h"
 #include "LinuxDiskBackend.h"
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "sim/SimulatedDriver.h"
 
 #include "Sectors.h"
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <gtest/gtest.h>
 

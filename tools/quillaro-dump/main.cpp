@@ -126,7 +126,7 @@ int SaveRequestedBlob(const Options& options)
 void PrintDrives(const Options& options)
 {
     // A single blob describes one drive; a drive set or the machine has four positions.
-    const DriveSlot last = options.blob ? 0 : platform::sim::kPositionCount - 1;
+    const DriveSlot last = options.blob ? 0 : kPositionCount - 1;
     std::string text;
     for (DriveSlot slot = 0; slot <= last; ++slot) {
         if (slot > 0)
