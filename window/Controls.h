@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Window positions and sizes: twips (1/1440 inch), single precision as the design keeps them.
 using Twips = float;
@@ -49,6 +50,7 @@ enum class ControlKind {
     Slider,
     PictureBox,
     FlashPlayer,
+    Timer,  // never shown; raises its Timer event every Interval ms while Enabled
 };
 
 enum class TextAlignment { Left, Right, Centre };
@@ -84,4 +86,30 @@ struct Control {
     int Value = 0;  // option button 0/1, check box 0/1, slider position, current tab
     int Min = 0;    // slider range
     int Max = 0;
+    int Interval = 0;                // timer period in milliseconds
+    std::vector<std::string> Items;  // a list box's lines
+    int ListIndex = -1;              // a list box's selected line, -1 for none
+
+    friend bool operator==(const Control&, const Control&) = default;
 };
+
+// A menu item and its menu; the window's only menu is the notification area's popup menu.
+struct MenuItem {
+    std::string Name;
+    std::string Caption;
+    bool Enabled = true;
+    bool Visible = true;
+
+    friend bool operator==(const MenuItem&, const MenuItem&) = default;
+};
+
+struct Menu {
+    std::string Name;
+    std::string Caption;
+    bool Visible = false;  // in a menu bar; a popup menu is opened without it
+    std::vector<MenuItem> Items;
+
+    friend bool operator==(const Menu&, const Menu&) = default;
+};
+
+enum class FormWindowState { Normal = 0, Minimized = 1 };

@@ -11,6 +11,21 @@
 #include <string>
 #include <vector>
 
+// Label4's elements: the value beside each caption of the two information frames.
+namespace Label4Index {
+enum : std::size_t {
+    Model = 0,
+    Firmware = 1,
+    SerialNumber = 2,
+    Cylinders = 3,
+    Heads = 4,
+    SectorsPerTrack = 5,
+    Capacity = 6,
+    BytesPerSector = 7,
+    SectorsPerCluster = 8,
+};
+} // namespace Label4Index
+
 struct Form1State {
     // Sets every control as designed; every window-state field starts at 0 or empty.
     Form1State();
@@ -26,10 +41,17 @@ struct Form1State {
     std::vector<std::string> SavedLines;
     std::int32_t TotalVolumeMB = 0;
 
-    // The window itself.
+    // The window itself. Loaded from the Load event until it is unloaded, which ends the
+    // program; shown only while Visible.
     std::string Caption;
     Twips Width = 0;  // outer size, border and caption included
     Twips Height = 0;
+    bool Loaded = false;
+    bool Visible = false;
+    FormWindowState WindowState = FormWindowState::Normal;
+    Menu mPopupSys;  // the notification area's popup menu: mPopRestore, mPopExit
+
+    Control Timer1, Timer2, Timer3, Timer4;
 
     // The tab control; its Value is the current tab.
     Control SSTab1;
@@ -66,7 +88,8 @@ struct Form1State {
     Control Frame7, Label40;
     Control Label30, Label31, Label32;
 
-    // Every control, each container before what it contains.
+    // Every control, each container before what it contains: the design lists each control
+    // where it places it, so none can be placed and left out.
     std::vector<Control*> AllControls();
     std::vector<const Control*> AllControls() const;
 };

@@ -1,5 +1,6 @@
 #include "RunKey.h"
 
+#include "AsciiCase.h"
 #include "DesktopEntry.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace platform::registry {
 
 namespace {
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // An environment variable that names an absolute folder; relative ones are ignored, as the
 // XDG base directory rules require.
@@ -44,8 +40,7 @@ std::optional<std::filesystem::path> HomeFolder()
 
 bool IsRunKeyPath(std::string_view subKey)
 {
-    return std::equal(subKey.begin(), subKey.end(), RunKeyPath.begin(), RunKeyPath.end(),
-                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+    return EqualsIgnoringAsciiCase(subKey, RunKeyPath);
 }
 
 std::optional<std::filesystem::path> RunKeyFolder(HKEY root)
@@ -72,7 +67,7 @@ std::optional<std::string> ValueFileName(std::string_view valueName)
     constexpr char hex[] = "0123456789ABCDEF";
     std::string name = "quillaro-run-";
     for (const char c : valueName) {
-        const char lower = LowerAscii(c);
+        const char lower = AsciiLower(c);
         if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-' || lower == '_') {
             name += lower;
         } else {

@@ -1,6 +1,6 @@
 #include "SimulatedDriver.h"
 
-#include "TextCompare.h"
+#include "AsciiCase.h"
 #include "DriverKit.h"
 
 #include <algorithm>
@@ -96,9 +96,9 @@ BOOL SimulatedDriver::GetVersionExA(OSVERSIONINFOA& info)
 int SimulatedDriver::PositionForPath(std::string_view path) const
 {
     if (!IsNt())
-        return EqualsIgnoringCase(path, kSmartVsdPath) ? -1 : -2;
+        return EqualsIgnoringAsciiCase(path, kSmartVsdPath) ? -1 : -2;
     if (path.size() != kPhysicalDrivePrefix.size() + 1 ||
-        !EqualsIgnoringCase(path.substr(0, kPhysicalDrivePrefix.size()),
+        !EqualsIgnoringAsciiCase(path.substr(0, kPhysicalDrivePrefix.size()),
                             kPhysicalDrivePrefix))
         return -2;
     const int number = path.back() - '0';

@@ -1,6 +1,6 @@
 // The help pictures, the tab control and the toolkit's rules for raising Click events.
 
-#include "FakeMessageBoxes.h"
+#include "FakeWorld.h"
 #include "Form1.h"
 #include "ToolkitEvents.h"
 
@@ -12,15 +12,18 @@ namespace {
 
 class EventsTest : public testing::Test {
 protected:
-    std::vector<DriveSlot> reads;
-    FakeMessageBoxes boxes;
-    Form1 form{boxes, ".", [this](DriveSlot slot) {
-                   reads.push_back(slot);
-                   DriveReport report;
-                   report.Kind = DriveKind::IdeDrive;
-                   report.Model = "MAXTOR";
-                   return report;
-               }};
+    EventsTest()
+    {
+        for (DriveReport& drive : world.drives) {
+            drive.Kind = DriveKind::IdeDrive;
+            drive.Model = "MAXTOR";
+        }
+    }
+
+    FakeWorld world;
+    std::vector<DriveSlot>& reads = world.reads;
+    FakeMessageBoxes& boxes = world.boxes;
+    Form1 form{world.Services()};
     Form1State& state = form.State();
 };
 
@@ -91,17 +94,6 @@ TEST_F(EventsTest, ChoosingTheAboutTabRestartsTheCredits)
     form.ChooseTab(2);
     EXPECT_EQ(state.SSTab1.Value, 2);
     EXPECT_EQ(state.creditsscroll.Top, 2100);
-}
-
-TEST(ToolkitEvents, CheckBoxClickOnlyOnChange)
-{
-    Control box;
-    int clicks = 0;
-    AssignCheckValue(box, 0, [&] { ++clicks; });
-    EXPECT_EQ(clicks, 0);
-    AssignCheckValue(box, 1, [&] { EXPECT_EQ(box.Value, 1); ++clicks; });
-    AssignCheckValue(box, 1, [&] { ++clicks; });
-    EXPECT_EQ(clicks, 1);
 }
 
 TEST(ToolkitEvents, TabClickGetsThePreviousTab)

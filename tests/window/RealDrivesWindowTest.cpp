@@ -77,7 +77,7 @@ TEST_P(RealDriveWindow, ShowsWhatSmartctlDecoded)
     const nlohmann::json smartctl = nlohmann::json::parse(jsonFile);
 
     FakeMessageBoxes boxes;
-    Form1 form(boxes);
+    Form1 form({.Boxes = boxes});
     form.ShowDrive(1);
     const Form1State& state = form.State();
 

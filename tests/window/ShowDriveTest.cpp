@@ -1,7 +1,7 @@
 // Showing a drive position: the drive line, the identify fields, the attribute table and the
 // rows kept for the rest of the program.
 
-#include "FakeMessageBoxes.h"
+#include "FakeWorld.h"
 #include "Form1.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +41,10 @@ DriveReport OfKind(DriveKind kind)
 
 class ShowDriveTest : public testing::Test {
 protected:
-    std::array<DriveReport, 4> drives{};
-    std::vector<DriveSlot> reads;
-    FakeMessageBoxes boxes;
-    Form1 form{boxes, ".", [this](DriveSlot slot) {
-                   reads.push_back(slot);
-                   return drives.at(static_cast<std::size_t>(slot));
-               }};
+    FakeWorld world;
+    std::array<DriveReport, 4>& drives = world.drives;
+    std::vector<DriveSlot>& reads = world.reads;
+    Form1 form{world.Services()};
     Form1State& state = form.State();
 
     void ExpectDisplayCleared() const
@@ -185,7 +182,8 @@ TEST_F(ShowDriveTest, IdentifyTextsEndAtTheirFirstNul)
 
 TEST_F(ShowDriveTest, CapacityUsesTheUsersDecimalSeparator)
 {
-    Form1 comma{boxes, ",", [](DriveSlot) { return IdeDrive("X", {}); }};
+    drives[0] = IdeDrive("X", {});
+    Form1 comma{world.Services(",")};
     comma.State().TotalVolumeMB = 20480;
     comma.ShowDrive(0);
     EXPECT_EQ(comma.State().Label4[6].Caption, "20,48 GB");
@@ -194,7 +192,7 @@ TEST_F(ShowDriveTest, CapacityUsesTheUsersDecimalSeparator)
 TEST_F(ShowDriveTest, LoadShowsPrimaryMaster)
 {
     drives[0] = IdeDrive("X", {});
-    form.Load();
+    form.Form_Load();
     EXPECT_EQ(reads, std::vector<DriveSlot>{0});
     EXPECT_EQ(state.Label12.Caption, "Primary Master : IDE Drive");
     EXPECT_EQ(state.SelectedDrive, 1);
