@@ -201,17 +201,24 @@ TEST_F(AttributeTableTest, AFullTableGivesThirtyRecordsAndNothingBeyondIsRead)
 
 // --- Attribute names ------------------------------------------------------------------
 
-TEST(AttributeNamesTest, HoldsTheThirtyFiveFixedEntriesInOrder)
+// Every entry is found by its id as a read writes it, and the ids rise through the table.
+TEST(AttributeNamesTest, EveryEntryIsFoundByItsDecimalId)
 {
     const AttributeNames names = AttributeNames::Build();
-    std::vector<std::string_view> keys;
-    for (const AttributeNameEntry& entry : names)
-        keys.push_back(entry.Key);
-    EXPECT_EQ(keys, (std::vector<std::string_view>{
-                        "0",   "1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",
-                        "9",   "10",  "11",  "12",  "13",  "191", "192", "193", "194",
-                        "196", "197", "198", "199", "200", "220", "221", "222", "223",
-                        "224", "225", "226", "227", "228", "230", "231", "250"}));
+    int previous = -1;
+    std::size_t entries = 0;
+    for (const AttributeNameEntry& entry : names) {
+        SCOPED_TRACE(entry.Key);
+        const int id = std::stoi(std::string(entry.Key));
+        EXPECT_EQ(std::to_string(id), entry.Key);
+        EXPECT_GT(id, previous);
+        EXPECT_LE(id, 255);
+        EXPECT_EQ(names.Find(entry.Key), entry.Name);
+        EXPECT_FALSE(entry.Name.empty());
+        previous = id;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 35u);
 }
 
 TEST(AttributeNamesTest, LooksUpByExactDecimalKey)

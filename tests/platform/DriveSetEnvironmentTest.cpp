@@ -31,8 +31,7 @@ protected:
 
 TEST_F(DriveSetEnvironmentTest, NamedDriveSetStandsInForTheMachine)
 {
-    const fs::path set = fs::path(QUILLARO_SOURCE_DIR) / "drivesets/real-drives.driveset";
-    setenv("QUILLARO_DRIVE_SET", set.c_str(), 1);
+    setenv("QUILLARO_DRIVE_SET", QUILLARO_REAL_DRIVES_SET, 1);
     EXPECT_TRUE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
 }
 

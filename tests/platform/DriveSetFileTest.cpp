@@ -90,8 +90,7 @@ TEST(DriveSetFileTest, ABlobWithoutSomeSectionsMakesThoseRequestsRefused)
 
 TEST(DriveSetFileTest, TheShippedRealDrivesSetLoads)
 {
-    const DriveSet set =
-        platform::sim::LoadDriveSet(fs::path(QUILLARO_SOURCE_DIR) / "drivesets/real-drives.driveset");
+    const DriveSet set = platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET);
     EXPECT_EQ(set.platformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
     for (const auto& drive : set.positions)
         EXPECT_TRUE(drive.present);

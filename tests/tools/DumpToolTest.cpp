@@ -62,7 +62,7 @@ protected:
 
     static std::string RealDrivesSet()
     {
-        return Quote((fs::path(QUILLARO_SOURCE_DIR) / "drivesets/real-drives.driveset").string());
+        return Quote(QUILLARO_REAL_DRIVES_SET);
     }
     static std::string RealBlob(const std::string& name)
     {

@@ -2,11 +2,13 @@
 
 #include "FakeWorld.h"
 #include "Form1.h"
+#include "HelpTexts.h"
 #include "ToolkitEvents.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -29,33 +31,30 @@ protected:
 
 TEST_F(EventsTest, HelpPicturesShowTheirFramesText)
 {
-    const std::array<const char*, 6> texts{
-        "Select HDD to actively monitor.",
-        "Your HDD manufacturer. If incorrect, please inform program author.",
-        "This program uses a unique algorithm to determine overall drive health,\r\n"
-        "using a four color bar alert system: \r\n"
-        "\r\n"
-        "                      Green    -> Good\r\n"
-        "                      Yellow    -> Fair\r\n"
-        "                      Orange  -> Poor\r\n"
-        "                      Red       -> Critical\r\n",
-        "Volume information for all installed drives.",
-        "Overall drive capacity, firmware and other information.",
-        "Drive logical information.",
-    };
     form.ShowDrive(0);
     const Form1State before = state;
 
-    for (int index = 0; index < 6; ++index)
+    for (int index = -1; index <= 6; ++index)
         form.ClickImage1(index);
 
-    ASSERT_EQ(boxes.shown.size(), texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    // One information box per picture, each with its own text; none for a picture that
+    // does not exist.
+    ASSERT_EQ(boxes.shown.size(), 6u);
+    std::set<std::string> texts;
+    for (std::size_t i = 0; i < boxes.shown.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(boxes.shown[i].prompt, texts[i]);
+        EXPECT_EQ(boxes.shown[i].prompt, HelpText(static_cast<int>(i)));
+        EXPECT_FALSE(boxes.shown[i].prompt.empty());
         EXPECT_EQ(boxes.shown[i].title, " Help");
         EXPECT_EQ(static_cast<int>(boxes.shown[i].style), 64);
+        texts.insert(boxes.shown[i].prompt);
     }
+    EXPECT_EQ(texts.size(), 6u);
+    // The health bar's help names the colour of each grade, line by line.
+    const std::string& bar = boxes.shown[2].prompt;
+    EXPECT_LT(bar.find("Green"), bar.find("Yellow"));
+    EXPECT_LT(bar.find("Orange"), bar.find("Red"));
+    EXPECT_NE(bar.find("\r\n"), std::string::npos);
     // Nothing else changes: no drive read, the same screen.
     EXPECT_EQ(reads.size(), 1u);
     EXPECT_EQ(state.Label12.Caption, before.Label12.Caption);

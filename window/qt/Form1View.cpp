@@ -55,7 +55,7 @@ void SetColours(QWidget& widget, const Control& control)
     widget.setPalette(palette);
 }
 
-// Input to these arrives with the monitoring options; until then they only show their state.
+// The check boxes and the slider show their state and take no input of their own.
 void ShowOnly(QWidget& widget)
 {
     widget.setAttribute(Qt::WA_TransparentForMouseEvents);
