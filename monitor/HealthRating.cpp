@@ -24,7 +24,7 @@ double ConsumedFraction(std::int16_t current, std::int16_t threshold)
 
 HealthGrade GradeRow(std::int16_t current, std::int16_t threshold)
 {
-    if (current >= 253)  // 253 to 255 say nothing about wear
+    if (current >= 253) // 253 to 255 say nothing about wear
         return HealthGrade::GOOD;
     const double fraction = ConsumedFraction(current, threshold);
     if (fraction >= 0.7)

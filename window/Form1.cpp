@@ -17,7 +17,9 @@ constexpr int kAboutTab = 2;
 
 } // namespace
 
-Form1::Form1(Form1Services services) : services_(std::move(services)) {}
+Form1::Form1(Form1Services services) : services_(std::move(services))
+{
+}
 
 void Form1::Form_Load()
 {
@@ -27,7 +29,7 @@ void Form1::Form_Load()
     state_.SelectedDrive = 1;
     ClickOption1(0);
     ShowDrive(0);
-    state_.Visible = true;  // a first start leaves the window on the screen
+    state_.Visible = true; // a first start leaves the window on the screen
 }
 
 void Form1::Form_Unload()
@@ -65,7 +67,7 @@ void Form1::ClickMenu(std::string_view ItemName)
 void Form1::Elapse(const Control& Timer)
 {
     if (!Timer.Enabled)
-        return;  // a tick that was already due when the timer was stopped
+        return; // a tick that was already due when the timer was stopped
     if (&Timer == &state_.Timer1)
         Timer1_Timer();
 }

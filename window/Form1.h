@@ -16,12 +16,12 @@ public:
     const Form1State& State() const { return state_; }
 
     // What the user and the toolkit do, as the toolkit delivers it.
-    void ClickOption1(int Index);  // marks the button; a newly marked one raises Option1_Click
+    void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
     void ClickImage1(int Index);
-    void ChooseTab(int Tab);  // a change of tab raises SSTab1_Click
+    void ChooseTab(int Tab); // a change of tab raises SSTab1_Click
     void ClickMenu(std::string_view ItemName);
-    void Elapse(const Control& Timer);  // an enabled timer's period has passed
-    void Unload();                      // raises Form_Unload, then the window is gone
+    void Elapse(const Control& Timer); // an enabled timer's period has passed
+    void Unload();                     // raises Form_Unload, then the window is gone
 
     // Event handlers.
     // Load: the first-start path of the start-up sequence, showing Primary Master and

@@ -15,7 +15,7 @@ const FontSpec kTableFont{"Courier New", 8.25f, false};
 constexpr Twips kRowHeight = 255;
 
 Control Make(ControlKind kind, std::string name, std::string container, Twips left, Twips top,
-              Twips width, Twips height, std::string caption = {})
+             Twips width, Twips height, std::string caption = {})
 {
     Control c;
     c.Kind = kind;
@@ -44,11 +44,11 @@ Control InArray(const char* name, std::size_t index, Control c)
     return c;
 }
 
-Control Frame(int page, std::string name, std::string caption, Twips left, Twips top,
-              Twips width, Twips height)
+Control Frame(int page, std::string name, std::string caption, Twips left, Twips top, Twips width,
+              Twips height)
 {
     return OnTab(page, Make(ControlKind::Frame, std::move(name), {}, left, top, width, height,
-                             std::move(caption)));
+                            std::move(caption)));
 }
 
 Control BlueFrame(std::string name, std::string caption, Twips left, Twips top, Twips width,
@@ -62,8 +62,8 @@ Control BlueFrame(std::string name, std::string caption, Twips left, Twips top, 
 Control Label(std::string name, std::string container, Twips left, Twips top, Twips width,
               Twips height, std::string caption = {})
 {
-    return Make(ControlKind::Label, std::move(name), std::move(container), left, top, width,
-                 height, std::move(caption));
+    return Make(ControlKind::Label, std::move(name), std::move(container), left, top, width, height,
+                std::move(caption));
 }
 
 // A bordered, centred column header in the 3-D light colour.
@@ -81,16 +81,15 @@ Control HeaderLabel(std::string name, std::string container, Twips left, Twips t
 
 Control CreditLabel(std::string name, Twips top, Twips left, Twips width, std::string caption)
 {
-    Control c = Label(std::move(name), "creditsscroll", left, top, width, kRowHeight,
-                      std::move(caption));
+    Control c =
+        Label(std::move(name), "creditsscroll", left, top, width, kRowHeight, std::move(caption));
     c.Alignment = TextAlignment::Centre;
     c.ForeColor = kCreditsGrey;
     c.BackColor = Rgb(255, 255, 255);
     return c;
 }
 
-Control BadgeLabel(std::string name, Twips top, std::string caption, FontSpec font,
-                   OleColor back)
+Control BadgeLabel(std::string name, Twips top, std::string caption, FontSpec font, OleColor back)
 {
     Control c = OnTab(2, Label(std::move(name), {}, 2640, top, 1455, 360, std::move(caption)));
     c.Font = std::move(font);
@@ -105,7 +104,8 @@ Control BadgeLabel(std::string name, Twips top, std::string caption, FontSpec fo
 template <typename Place>
 void PlaceControls(Form1State& s, Place&& place)
 {
-    Control& SSTab1 = place(s.SSTab1, Make(ControlKind::TabControl, "SSTab1", {}, 120, 120, 6825, 6255));
+    Control& SSTab1 =
+        place(s.SSTab1, Make(ControlKind::TabControl, "SSTab1", {}, 120, 120, 6825, 6255));
     SSTab1.Font = {"Verdana", 8.25f, false};
 
     // The timers: Timer1 the delayed save, Timer2 the periodic check, Timer3 the credits,
@@ -132,23 +132,30 @@ void PlaceControls(Form1State& s, Place&& place)
     place(s.Frame9, BlueFrame("Frame9", " Volume Information ", 240, 3865, 6345, 1695));
 
     const std::array<std::pair<const char*, Twips>, 6> helpPlaces{{
-        {"Frame1", 1530}, {"Frame2", 2100}, {"Frame8", 1540},
-        {"Frame9", 6030}, {"Frame3", 2820}, {"Frame10", 2770},
+        {"Frame1", 1530},
+        {"Frame2", 2100},
+        {"Frame8", 1540},
+        {"Frame9", 6030},
+        {"Frame3", 2820},
+        {"Frame10", 2770},
     }};
     for (std::size_t i = 0; i < s.Image1.size(); ++i)
-        place(s.Image1[i], InArray("Image1", i, Make(ControlKind::Image, {}, helpPlaces[i].first,
-                                               helpPlaces[i].second, 120, 270, 270)));
+        place(s.Image1[i], InArray("Image1", i,
+                                   Make(ControlKind::Image, {}, helpPlaces[i].first,
+                                        helpPlaces[i].second, 120, 270, 270)));
 
     const std::array<std::pair<const char*, Twips>, 4> positions{{
-        {"Primary Master", 1335}, {"Primary Slave", 1335},
-        {"Secondary Master", 1695}, {"Secondary Slave", 1575},
+        {"Primary Master", 1335},
+        {"Primary Slave", 1335},
+        {"Secondary Master", 1695},
+        {"Secondary Slave", 1575},
     }};
     for (std::size_t i = 0; i < s.Option1.size(); ++i) {
-        Control& option = place(s.Option1[i],
-                                InArray("Option1", i,
+        Control& option =
+            place(s.Option1[i], InArray("Option1", i,
                                         Make(ControlKind::OptionButton, {}, "Frame1", 120,
-                                             240 + 240 * static_cast<Twips>(i),
-                                             positions[i].second, kRowHeight, positions[i].first)));
+                                             240 + 240 * static_cast<Twips>(i), positions[i].second,
+                                             kRowHeight, positions[i].first)));
         option.Value = i == 0 ? 1 : 0;
     }
 
@@ -181,36 +188,46 @@ void PlaceControls(Form1State& s, Place&& place)
         {s.Label1, "Label1", "Model:", "Frame3", 710, Label4Index::Model, 960, 2055},
         {s.Label33, "Label33", "Capacity:", "Frame3", 1005, Label4Index::Capacity, 1200, 1815},
         {s.Label5, "Label5", "Firmware:", "Frame3", 1300, Label4Index::Firmware, 1200, 1815},
-        {s.Label2, "Label2", "Serial Number:", "Frame3", 1600, Label4Index::SerialNumber, 1320, 1695},
+        {s.Label2, "Label2", "Serial Number:", "Frame3", 1600, Label4Index::SerialNumber, 1320,
+         1695},
         {s.Label6, "Label6", "Cylinders:", "Frame10", 385, Label4Index::Cylinders, 1800, 1095},
         {s.Label7, "Label7", "Heads:", "Frame10", 710, Label4Index::Heads, 1680, 1215},
-        {s.Label8, "Label8", "Sectors per Track:", "Frame10", 1005, Label4Index::SectorsPerTrack, 1920, 975},
-        {s.Label34, "Label34", "Bytes per Sector:", "Frame10", 1300, Label4Index::BytesPerSector, 1920, 975},
-        {s.Label35, "Label35", "Sectors per Cluster:", "Frame10", 1600, Label4Index::SectorsPerCluster, 1920, 975},
+        {s.Label8, "Label8", "Sectors per Track:", "Frame10", 1005, Label4Index::SectorsPerTrack,
+         1920, 975},
+        {s.Label34, "Label34", "Bytes per Sector:", "Frame10", 1300, Label4Index::BytesPerSector,
+         1920, 975},
+        {s.Label35, "Label35", "Sectors per Cluster:", "Frame10", 1600,
+         Label4Index::SectorsPerCluster, 1920, 975},
     };
     for (const InformationRow& row : rows) {
         place(row.caption, Label(row.captionName, row.frame, 150, row.top, row.valueLeft - 150,
                                  kRowHeight, row.text));
-        Control& value = place(s.Label4[row.value],
-                               InArray("Label4", row.value,
-                                       Label({}, row.frame, row.valueLeft, row.top,
-                                             row.valueWidth, kRowHeight)));
+        Control& value = place(
+            s.Label4[row.value],
+            InArray("Label4", row.value,
+                    Label({}, row.frame, row.valueLeft, row.top, row.valueWidth, kRowHeight)));
         value.Font = kValueFont;
         value.Alignment = TextAlignment::Right;
     }
 
-    Control& List1 = place(s.List1, Make(ControlKind::ListBox, "List1", "Frame9", 150, 650, 6030, 870));
+    Control& List1 =
+        place(s.List1, Make(ControlKind::ListBox, "List1", "Frame9", 150, 650, 6030, 870));
     List1.Font = kTableFont;
     List1.BackColor = SystemColours::WindowBackground;
     List1.ForeColor = SystemColours::WindowText;
     const std::array<std::tuple<const char*, Twips, Twips>, 7> volumeHeaders{{
-        {"Vol.", 150, 400}, {"Label", 540, 1695}, {"Serial", 2220, 1070},
-        {"File Sys.", 3270, 820}, {"Total MB", 4080, 825}, {"Free MB", 4890, 690},
+        {"Vol.", 150, 400},
+        {"Label", 540, 1695},
+        {"Serial", 2220, 1070},
+        {"File Sys.", 3270, 820},
+        {"Total MB", 4080, 825},
+        {"Free MB", 4890, 690},
         {"% Used", 5570, 615},
     }};
     for (std::size_t i = 0; i < s.Label29.size(); ++i) {
         const auto& [caption, left, width] = volumeHeaders[i];
-        place(s.Label29[i], InArray("Label29", i, HeaderLabel({}, "Frame9", left, 395, width, caption)))
+        place(s.Label29[i],
+              InArray("Label29", i, HeaderLabel({}, "Frame9", left, 395, width, caption)))
             .ForeColor = SystemColours::ButtonText;
     }
 
@@ -220,13 +237,15 @@ void PlaceControls(Form1State& s, Place&& place)
     Label37.ForeColor = SystemColours::WindowText;
 
     // Tab 1, "S.M.A.R.T. Values".
-    Control& Label38 = place(s.Label38, OnTab(1, HeaderLabel("Label38", {}, 240, 540, 425, "I.D.")));
+    Control& Label38 =
+        place(s.Label38, OnTab(1, HeaderLabel("Label38", {}, 240, 540, 425, "I.D.")));
     Label38.ForeColor = SystemColours::ButtonText;
     place(s.Label13, OnTab(1, HeaderLabel("Label13", {}, 650, 540, 3120, "Attribute Name")));
     place(s.Label14, OnTab(1, HeaderLabel("Label14", {}, 3755, 540, 1050, "Current Value")));
     place(s.Label15, OnTab(1, HeaderLabel("Label15", {}, 4790, 540, 885, "Threshold")));
     place(s.Label16, OnTab(1, HeaderLabel("Label16", {}, 5660, 540, 965, "Worst Value")));
-    Control& Text1 = place(s.Text1, OnTab(1, Make(ControlKind::TextBox, "Text1", {}, 240, 785, 6375, 1710)));
+    Control& Text1 =
+        place(s.Text1, OnTab(1, Make(ControlKind::TextBox, "Text1", {}, 240, 785, 6375, 1710)));
     Text1.Font = kTableFont;
     Text1.BackColor = SystemColours::WindowBackground;
     Text1.ForeColor = SystemColours::WindowText;
@@ -236,38 +255,45 @@ void PlaceControls(Form1State& s, Place&& place)
     place(s.Frame6, Make(ControlKind::Frame, "Frame6", "Frame11", 120, 1800, 6135, 675));
     place(s.Frame5, Make(ControlKind::Frame, "Frame5", "Frame11", 120, 2580, 6135, 675));
 
-    Control& Slider1 = place(s.Slider1, Make(ControlKind::Slider, "Slider1", "Frame4", 1560, 720, 3495, 555));
+    Control& Slider1 =
+        place(s.Slider1, Make(ControlKind::Slider, "Slider1", "Frame4", 1560, 720, 3495, 555));
     Slider1.Min = 0;
     Slider1.Max = 60;
     Slider1.Value = 30;
     place(s.Label9, Label("Label9", "Frame4", 1560, 330, 2400, kRowHeight,
-                   "Monitor S.M.A.R.T. Values Every"));
-    Control& Label10 = place(s.Label10, Label("Label10", "Frame4", 3960, 330, 375, kRowHeight, "30"));
+                          "Monitor S.M.A.R.T. Values Every"));
+    Control& Label10 =
+        place(s.Label10, Label("Label10", "Frame4", 3960, 330, 375, kRowHeight, "30"));
     Label10.Font.Bold = true;
     Label10.Alignment = TextAlignment::Centre;
     place(s.Label11, Label("Label11", "Frame4", 4320, 330, 735, kRowHeight, "Minutes"));
-    Control& Label17 = place(s.Label17, Label("Label17", "Frame4", 240, 375, 1095, 735, "Automatic Monitoring Off"));
+    Control& Label17 = place(
+        s.Label17, Label("Label17", "Frame4", 240, 375, 1095, 735, "Automatic Monitoring Off"));
     Label17.ForeColor = Rgb(192, 0, 0);
     Label17.Font = {"MS Sans Serif", 9.75f, true};
     Label17.Alignment = TextAlignment::Centre;
     Label17.Visible = false;
 
-    Control& Check2 = place(s.Check2, Make(ControlKind::CheckBox, "Check2", "Frame6", 240, 240, 5775, kRowHeight,
-                   "Display Warning Message If S.M.A.R.T. Values Drop"));
+    Control& Check2 =
+        place(s.Check2, Make(ControlKind::CheckBox, "Check2", "Frame6", 240, 240, 5775, kRowHeight,
+                             "Display Warning Message If S.M.A.R.T. Values Drop"));
     Check2.Value = 1;
     place(s.Check1, Make(ControlKind::CheckBox, "Check1", "Frame5", 240, 240, 5775, kRowHeight,
-                   "Save Latest S.M.A.R.T. Values as HTML Document In Program Path"));
+                         "Save Latest S.M.A.R.T. Values as HTML Document In Program Path"));
 
     // Tab 2, "About".
-    place(s.ShockwaveFlash1, OnTab(2, Make(ControlKind::FlashPlayer, "ShockwaveFlash1", {}, 480, 720,
-                                     2550, 2535)));
-    Control& Picture2 = place(s.Picture2, OnTab(2, Make(ControlKind::PictureBox, "Picture2", {}, 3360, 1080, 3200, 1815)));
+    place(s.ShockwaveFlash1,
+          OnTab(2, Make(ControlKind::FlashPlayer, "ShockwaveFlash1", {}, 480, 720, 2550, 2535)));
+    Control& Picture2 =
+        place(s.Picture2,
+              OnTab(2, Make(ControlKind::PictureBox, "Picture2", {}, 3360, 1080, 3200, 1815)));
     Picture2.Enabled = false;
     Picture2.BackColor = Rgb(255, 255, 255);
-    Control& creditsbox = place(s.creditsbox, Make(ControlKind::PictureBox, "creditsbox", "Picture2", 175, 100, 2895, 2000));
+    Control& creditsbox = place(s.creditsbox, Make(ControlKind::PictureBox, "creditsbox",
+                                                   "Picture2", 175, 100, 2895, 2000));
     creditsbox.BackColor = Rgb(255, 255, 255);
-    Control& creditsscroll = place(s.creditsscroll, Make(ControlKind::PictureBox, "creditsscroll", "creditsbox", 0, 0, 2895,
-                          4215));
+    Control& creditsscroll = place(s.creditsscroll, Make(ControlKind::PictureBox, "creditsscroll",
+                                                         "creditsbox", 0, 0, 2895, 4215));
     creditsscroll.BackColor = Rgb(255, 255, 255);
 
     Control& Label28 = place(s.Label28, CreditLabel("Label28", 120, 400, 2040, "quillaro.example"));
@@ -291,17 +317,18 @@ void PlaceControls(Form1State& s, Place&& place)
     place(s.Label24, CreditLabel("Label24", 3840, 80, 2655, "quillaro.example"));
 
     place(s.Frame7, Frame(2, "Frame7", {}, 1560, 3720, 3975, 645));
-    Control& Label40 = place(s.Label40, Label("Label40", "Frame7", 240, 240, 3495, 375, "quillaro.example"));
+    Control& Label40 =
+        place(s.Label40, Label("Label40", "Frame7", 240, 240, 3495, 375, "quillaro.example"));
     Label40.Font = {"Verdana", 11.25f, true};
     Label40.ForeColor = 0x00C00000u;
     Label40.Alignment = TextAlignment::Centre;
 
     place(s.Label30, BadgeLabel("Label30", 4560, "S.M.A.R.T.", {"Harvest", 14.25f, true},
-                         SystemColours::MenuText));
+                                SystemColours::MenuText));
     place(s.Label31, BadgeLabel("Label31", 4920, "SYSTEM", {"Microsoft Sans Serif", 15.75f, false},
-                         Rgb(0, 0, 255)));
-    place(s.Label32, BadgeLabel("Label32", 5280, "COMPLIANT", {"Franklin Gothic Medium", 14.25f, false},
-                         Rgb(0, 128, 0)));
+                                Rgb(0, 0, 255)));
+    place(s.Label32, BadgeLabel("Label32", 5280, "COMPLIANT",
+                                {"Franklin Gothic Medium", 14.25f, false}, Rgb(0, 128, 0)));
 }
 
 } // namespace
@@ -312,7 +339,8 @@ Form1State::Form1State()
     Width = 7065;
     Height = 6510;
     TabCaptions = {"HDD Specifics", "S.M.A.R.T. Values", "About"};
-    mPopupSys = {"mPopupSys", "&SysTray", false, {{"mPopRestore", "&Restore"}, {"mPopExit", "&Exit"}}};
+    mPopupSys = {
+        "mPopupSys", "&SysTray", false, {{"mPopRestore", "&Restore"}, {"mPopExit", "&Exit"}}};
     PlaceControls(*this, [](Control& member, Control design) -> Control& {
         member = std::move(design);
         return member;

@@ -12,6 +12,6 @@ using DriveReader = std::function<DriveReport(DriveSlot)>;
 
 struct Form1Services {
     MessageBoxes& Boxes;
-    DriveReader ReadDrive = ::ReadDrive;  // over the disk back end main() installed
-    std::string DecimalSeparator = ".";   // the user's, for the capacity line
+    DriveReader ReadDrive = ::ReadDrive; // over the disk back end main() installed
+    std::string DecimalSeparator = ".";  // the user's, for the capacity line
 };

@@ -33,8 +33,8 @@ void LightBar(Form1State& form, std::size_t lit)
 void ShowDriveHealth(Form1State& form)
 {
     const std::size_t shown = std::min<std::size_t>(form.RowsShown, form.ShownRows.size());
-    const auto grade = static_cast<std::size_t>(
-        RateDriveHealth(std::span(form.ShownRows).first(shown)));
+    const auto grade =
+        static_cast<std::size_t>(RateDriveHealth(std::span(form.ShownRows).first(shown)));
     LightBar(form, grade);
     form.Label39.Caption = std::string(kLooks[grade].Caption);
 }

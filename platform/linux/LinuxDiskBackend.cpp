@@ -96,8 +96,8 @@ BOOL LinuxDiskBackend::CloseHandle(HANDLE handle)
     return open_.erase(handle) == 1 ? TRUE : FALSE;
 }
 
-BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer,
-                                     DWORD outBufferSize, DWORD& bytesReturned)
+BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
+                                     DWORD& bytesReturned)
 {
     if (outBufferSize < sizeof(GETVERSIONINPARAMS))
         return FALSE;

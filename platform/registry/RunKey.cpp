@@ -30,8 +30,8 @@ std::optional<std::filesystem::path> HomeFolder()
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
-        || found->pw_dir == nullptr || found->pw_dir[0] != '/')
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/')
         return std::nullopt;
     return std::filesystem::path(found->pw_dir);
 }
@@ -68,7 +68,8 @@ std::optional<std::string> ValueFileName(std::string_view valueName)
     std::string name = "quillaro-run-";
     for (const char c : valueName) {
         const char lower = AsciiLower(c);
-        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-' || lower == '_') {
+        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-' ||
+            lower == '_') {
             name += lower;
         } else {
             const auto byte = static_cast<unsigned char>(c);

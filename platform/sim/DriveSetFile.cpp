@@ -241,9 +241,9 @@ private:
     std::size_t ParseOffset(std::string_view text) const
     {
         std::size_t offset = 0;
-        if (text.empty() || text.size() > 3 ||
-            !std::all_of(text.begin(), text.end(),
-                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+        if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            }))
             Fail("the byte offset after '@' must be a decimal number from 0 to 511, not " +
                  Quoted(text));
         for (char c : text)
@@ -272,8 +272,8 @@ private:
             for (std::size_t i = 0; i < token.size(); i += 2) {
                 if (at >= kSectorSize)
                     Fail("more bytes than fit in the 512-byte sector", write.line);
-                sector[at++] = static_cast<std::uint8_t>(HexDigit(token[i]) << 4 |
-                                                         HexDigit(token[i + 1]));
+                sector[at++] =
+                    static_cast<std::uint8_t>(HexDigit(token[i]) << 4 | HexDigit(token[i + 1]));
             }
         }
     }

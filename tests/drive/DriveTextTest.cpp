@@ -20,12 +20,11 @@ TEST_P(SwapCharPairsTest, ExchangesEveryPair)
     EXPECT_EQ(SwapCharPairs(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SwapCharPairsTest,
-                         testing::Values(TextCase{"BA", "AB"}, TextCase{"BAD", "AB "},
-                                         TextCase{"", ""}, TextCase{"X", " "},
-                                         TextCase{".120    ", "1.02    "},
-                                         TextCase{std::string("AB\0\0", 4),
-                                                  std::string("BA\0\0", 4)}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SwapCharPairsTest,
+    testing::Values(TextCase{"BA", "AB"}, TextCase{"BAD", "AB "}, TextCase{"", ""},
+                    TextCase{"X", " "}, TextCase{".120    ", "1.02    "},
+                    TextCase{std::string("AB\0\0", 4), std::string("BA\0\0", 4)}));
 
 class TrimmedDriveTextTest : public testing::TestWithParam<TextCase> {};
 

@@ -68,14 +68,13 @@ TEST_P(RealDrive, DecodesAsSmartctlDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dumps, RealDrive, testing::ValuesIn(RealDriveNames()),
-                         [](const auto& test) {
-                             std::string name = test.param;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dumps, RealDrive, testing::ValuesIn(RealDriveNames()), [](const auto& test) {
+        std::string name = test.param;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 } // namespace

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 // Whether the back end opens the NT device of the first position.
 bool OpensPrimaryMaster(platform::DiskBackend& backend)
 {
-    const HANDLE handle = backend.CreateFileA("\\\\.\\PhysicalDrive0",
-                                              GENERIC_READ | GENERIC_WRITE, 3, OPEN_EXISTING);
+    const HANDLE handle = backend.CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
+                                              3, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     backend.CloseHandle(handle);

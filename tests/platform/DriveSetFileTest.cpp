@@ -62,8 +62,8 @@ blob = ST9100821AS--3.CME/blob
 values @ 5 = 01
 )",
                                QUILLARO_REAL_DRIVES_DIR);
-    const auto blob = platform::sim::LoadBlob(fs::path(QUILLARO_REAL_DRIVES_DIR) /
-                                              "ST9100821AS--3.CME/blob");
+    const auto blob =
+        platform::sim::LoadBlob(fs::path(QUILLARO_REAL_DRIVES_DIR) / "ST9100821AS--3.CME/blob");
     const auto& drive = set.positions[1];
     EXPECT_TRUE(drive.present);
     EXPECT_EQ(drive.identify, blob.identify);
@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "/nowhere/blob: cannot be opened for reading"},
         BadFile{"BlobIsNotABlob", "[Primary Master]\nblob = README.md\n",
                 std::string("2: ") + QUILLARO_REAL_DRIVES_DIR +
-                    "/README.md: not a usable drive blob: is 4096 bytes or more; a drive blob is smaller"},
+                    "/README.md: not a usable drive blob: is 4096 bytes or more; a drive blob is "
+                    "smaller"},
         BadFile{"BinaryJunk", std::string("[Primary Master]\n\x01\x02\xff\n", 20),
                 "2: unknown setting '" + std::string(3, '?') + "'"}),
     [](const auto& test) { return test.param.name; });

@@ -1,7 +1,7 @@
-#include "DiskAccessProblem.h"
-#include "FakeSysfs.h"
 #include "LinuxDiskBackend.h"
+#include "DiskAccessProblem.h"
 #include "DriverKit.h"
+#include "FakeSysfs.h"
 
 #include <gtest/gtest.h>
 

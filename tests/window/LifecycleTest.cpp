@@ -28,7 +28,7 @@ TEST_F(LifecycleTest, AFirstStartLeavesTheWindowOnTheScreen)
 TEST_F(LifecycleTest, UnloadRunsThePendingSaveFirst)
 {
     form.Form_Load();
-    state.Timer1.Enabled = true;  // a slider move is waiting to be saved
+    state.Timer1.Enabled = true; // a slider move is waiting to be saved
     form.Unload();
     EXPECT_FALSE(state.Timer1.Enabled);
     EXPECT_FALSE(state.Loaded);
@@ -54,7 +54,7 @@ TEST_F(LifecycleTest, AStoppedTimerRaisesNothing)
     state.Timer1.Enabled = true;
     Control stopped = state.Timer1;
     stopped.Enabled = false;
-    form.Elapse(stopped);  // not the window's Timer1: nothing happens
+    form.Elapse(stopped); // not the window's Timer1: nothing happens
     EXPECT_TRUE(state.Timer1.Enabled);
     form.Elapse(state.Timer1);
     EXPECT_FALSE(state.Timer1.Enabled);

@@ -63,9 +63,9 @@ protected:
 
 TEST_F(ShowDriveTest, ShowsAnIdeDrive)
 {
-    drives[2] = IdeDrive("  SEAGATE ST9100821AS  ",
-                         {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
-                          Attribute(4, "START STOP COUNT", 1, 20, 1)});
+    drives[2] =
+        IdeDrive("  SEAGATE ST9100821AS  ", {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
+                                             Attribute(4, "START STOP COUNT", 1, 20, 1)});
     state.TotalVolumeMB = 20480;
     form.ShowDrive(2);
 
@@ -82,9 +82,8 @@ TEST_F(ShowDriveTest, ShowsAnIdeDrive)
     EXPECT_EQ(state.Label4[7].Caption, "");
     EXPECT_EQ(state.Label4[8].Caption, "");
     EXPECT_EQ(state.Label3.Caption, "Seagate");
-    EXPECT_EQ(state.Text1.Caption,
-              "  9 POWER ON HOURS COUNT             98        0      98\r\n"
-              "  4 START STOP COUNT                  1       20       1");
+    EXPECT_EQ(state.Text1.Caption, "  9 POWER ON HOURS COUNT             98        0      98\r\n"
+                                   "  4 START STOP COUNT                  1       20       1");
     EXPECT_EQ(state.RowsShown, 2);
     EXPECT_EQ(state.ShownRows, (std::vector<ShownRow>{{"POWER ON HOURS COUNT", 98, 0},
                                                       {"START STOP COUNT", 1, 20}}));
@@ -99,9 +98,8 @@ TEST_F(ShowDriveTest, HidesAttributesWithoutAName)
                                Attribute(194, "TEMPERATURE", 200, 0, 180)});
     form.ShowDrive(0);
 
-    EXPECT_EQ(state.Text1.Caption,
-              "  1 READ ERROR RATE                 100        6     100\r\n"
-              "194 TEMPERATURE                     200        0     180");
+    EXPECT_EQ(state.Text1.Caption, "  1 READ ERROR RATE                 100        6     100\r\n"
+                                   "194 TEMPERATURE                     200        0     180");
     EXPECT_EQ(state.RowsShown, 2);
     ASSERT_EQ(state.ShownRows.size(), 2u);
     EXPECT_EQ(state.ShownRows[1], (ShownRow{"TEMPERATURE", 200, 0}));
@@ -164,8 +162,7 @@ TEST_F(ShowDriveTest, KeepsNothingFromAnEarlierDrive)
     EXPECT_EQ(state.Label4[2].Caption, "");
     EXPECT_EQ(state.Label4[3].Caption, "0");
     EXPECT_EQ(state.Label3.Caption, "Unknown");
-    EXPECT_EQ(state.Text1.Caption,
-              " 12 POWER CYCLE COUNT               252        0     252");
+    EXPECT_EQ(state.Text1.Caption, " 12 POWER CYCLE COUNT               252        0     252");
     EXPECT_EQ(state.ShownRows, (std::vector<ShownRow>{{"POWER CYCLE COUNT", 252, 0}}));
     EXPECT_EQ(state.Label39.Caption, "GOOD");
     EXPECT_EQ(state.Shape1[3].FillColor, SystemColours::ButtonFace);

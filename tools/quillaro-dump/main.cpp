@@ -103,7 +103,8 @@ void InstallSimulatedDrives(const Options& options)
     if (options.driveSet)
         drives = platform::sim::LoadDriveSet(*options.driveSet);
     else if (options.blob)
-        drives.positions[0] = platform::sim::PositionFromBlob(platform::sim::LoadBlob(*options.blob));
+        drives.positions[0] =
+            platform::sim::PositionFromBlob(platform::sim::LoadBlob(*options.blob));
     else
         return;
     platform::InstallDiskBackend(std::make_unique<platform::sim::SimulatedDriver>(
@@ -144,7 +145,8 @@ void PrintDrives(const Options& options)
 int main(int argc, char** argv)
 {
     try {
-        const Options options = ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
+        const Options options =
+            ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
         if (options.help) {
             std::cout << kUsage;
             return 0;

@@ -190,8 +190,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
     case ControlKind::Image: {
         const int index = control.Index;
         auto* image = new ClickableImage(
-            [this, index] { Forward([index](Form1& form) { form.ClickImage1(index); }); },
-            parent);
+            [this, index] { Forward([index](Form1& form) { form.ClickImage1(index); }); }, parent);
         image->setPixmap(QPixmap(QStringLiteral(":/quillaro/help.png")));
         image->setScaledContents(true);
         return image;
@@ -249,8 +248,7 @@ void Form1View::RenderTimer(ShownTimer& entry)
 void Form1View::RenderWindow()
 {
     const Form1State& state = form_.State();
-    WindowLook look{state.Caption, state.Loaded, state.Visible, state.WindowState,
-                    state.mPopupSys};
+    WindowLook look{state.Caption, state.Loaded, state.Visible, state.WindowState, state.mPopupSys};
     if (shownWindow_ == look)
         return;
     const bool unloaded = shownWindow_ && shownWindow_->Loaded && !look.Loaded;
@@ -320,11 +318,13 @@ void Form1View::RenderControl(const Control& control, QWidget& widget,
     const QString caption = FromText(control.Caption);
     if (auto* frame = qobject_cast<QGroupBox*>(&widget))
         frame->setTitle(caption);
-    else if (auto* label = qobject_cast<QLabel*>(&widget); label && control.Kind == ControlKind::Label) {
+    else if (auto* label = qobject_cast<QLabel*>(&widget);
+             label && control.Kind == ControlKind::Label) {
         label->setText(caption);
         label->setAlignment(ToQtAlignment(control.Alignment));
         // Taller substitute fonts: let a wrapped caption grow downwards rather than lose a line.
-        label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
+        label->resize(label->width(),
+                      std::max(label->height(), label->heightForWidth(label->width())));
         // On the face colour a label shows whatever its frame is painted with.
         label->setAutoFillBackground(control.BackColor != SystemColours::ButtonFace);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {

@@ -62,7 +62,8 @@ private:
     void AddTimer(const Control& control);
     void RenderWindow();
     void RenderMenu(const Menu& menu);
-    void RenderControl(const Control& control, QWidget& widget, const std::optional<Control>& shown);
+    void RenderControl(const Control& control, QWidget& widget,
+                       const std::optional<Control>& shown);
     void RenderTabControl(const Control& control);
     void RenderTimer(ShownTimer& timer);
     QSize OuterSize() const;

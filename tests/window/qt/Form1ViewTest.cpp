@@ -1,8 +1,8 @@
 // The Qt view without a display: widgets at their twips positions, in the substitute fonts,
 // showing the form's state and forwarding clicks to it.
 
-#include "FakeMessageBoxes.h"
 #include "Form1View.h"
+#include "FakeMessageBoxes.h"
 #include "WindowLook.h"
 
 #include <QApplication>
@@ -13,8 +13,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(Form1ViewTest, PlacesControlsAtTheirTwipsPositions)
 {
-    EXPECT_EQ(view.size(), QSize(471, 434));  // 7065 x 6510 twips, no frame offscreen
+    EXPECT_EQ(view.size(), QSize(471, 434)); // 7065 x 6510 twips, no frame offscreen
     EXPECT_EQ(Find<QWidget>("SSTab1").geometry(), QRect(8, 8, 455, 417));
     EXPECT_EQ(Find<QWidget>("Frame1").geometry(), QRect(16, 32, 123, 89));
     // An option button may grow to the right to keep its caption whole, never shrink.
