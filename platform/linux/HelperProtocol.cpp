@@ -61,8 +61,8 @@ std::vector<std::uint8_t> EncodeCommandFailure(const ScsiCompletion& completion)
         static_cast<std::uint8_t>(residual >> 16),
         static_cast<std::uint8_t>(residual >> 24),
     };
-    const auto sense = std::span(completion.sense).first(
-        std::min(completion.sense.size(), kMaxSenseLength));
+    const auto sense =
+        std::span(completion.sense).first(std::min(completion.sense.size(), kMaxSenseLength));
     reply.insert(reply.end(), sense.begin(), sense.end());
     return reply;
 }
