@@ -20,6 +20,7 @@ constexpr std::array<GradeLook, 4> kLooks{{
     {"CRITICAL", Rgb(255, 0, 0)},
 }};
 
+// Lights bar `lit` in its grade's colour; any other number lights none.
 void LightBar(Form1State& form, std::size_t lit)
 {
     for (std::size_t bar = 0; bar < form.Shape1.size(); ++bar) {

@@ -98,8 +98,9 @@ Options ParseOptions(std::span<char*> args)
     return options;
 }
 
-// Puts the chosen drive set or blob in place of the machine's drives.
-void InstallSimulatedDrives(const Options& options)
+// The disks to read: the chosen drive set or blob, else what the machine offers (a drive set
+// named in the environment, or its own disks).
+void InstallDrives(const Options& options)
 {
     platform::sim::DriveSet drives;
     if (options.driveSet)
@@ -107,8 +108,10 @@ void InstallSimulatedDrives(const Options& options)
     else if (options.blob)
         drives.positions[0] =
             platform::sim::PositionFromBlob(platform::sim::LoadBlob(*options.blob));
-    else
+    else {
+        platform::InstallDiskBackend(platform::MachineDiskBackend());
         return;
+    }
     platform::InstallDiskBackend(std::make_unique<platform::sim::SimulatedDriver>(
         std::move(drives), platform::sim::SimulatedDriver::Log::Discard));
 }
@@ -167,7 +170,7 @@ int main(int argc, char** argv)
             std::cout << kUsage;
             return 0;
         }
-        InstallSimulatedDrives(options);
+        InstallDrives(options);
         if (options.savePosition)
             return SaveRequestedBlob(options);
         return PrintDrives(options);
