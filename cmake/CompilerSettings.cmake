@@ -12,3 +12,8 @@ if(QUILLARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(WIN32)
+  # <windows.h> without its min and max macros and without the headers nobody here uses.
+  add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()

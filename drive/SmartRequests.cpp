@@ -36,14 +36,14 @@ SENDCMDINPARAMS Command(DWORD bufferSize, BYTE features, BYTE cylLow, BYTE cylHi
 DeviceHandle::~DeviceHandle()
 {
     if (IsOpen())
-        CloseHandle(handle_);
+        platform::CloseHandle(handle_);
 }
 
 bool IsNtFamily()
 {
     OSVERSIONINFOA info{};
     info.dwOSVersionInfoSize = sizeof info;
-    return GetVersionExA(&info) != 0 && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    return platform::GetVersionExA(&info) != 0 && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
 HANDLE OpenDrive(DriveSlot slot)
@@ -52,19 +52,20 @@ HANDLE OpenDrive(DriveSlot slot)
         return INVALID_HANDLE_VALUE; // no such position, and the device map has no bit for it
     if (IsNtFamily()) {
         const std::string path = "\\\\.\\PhysicalDrive" + std::to_string(slot);
-        return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, 0);
+        return platform::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                     0);
     }
     // The 9x SMARTVSD driver serves every position; bDriveNumber picks one per command.
-    return CreateFileA("\\\\.\\SMARTVSD", 0, 0, nullptr, CREATE_NEW, 0, 0);
+    return platform::CreateFileA("\\\\.\\SMARTVSD", 0, 0, nullptr, CREATE_NEW, 0, 0);
 }
 
 bool GetDriverVersion(HANDLE device, GETVERSIONINPARAMS& version)
 {
     version = {};
     DWORD returned = 0;
-    return DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, sizeof version,
-                           &returned, nullptr) != 0;
+    return platform::DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version,
+                                     sizeof version, &returned, nullptr) != 0;
 }
 
 bool IsMapBitSet(BYTE map, int bit)
@@ -81,8 +82,8 @@ bool EnableSmart(HANDLE device, DriveSlot slot)
         Command(0, ENABLE_SMART, SMART_CYL_LOW, SMART_CYL_HI, DRIVE_HEAD_MASTER, SMART_CMD, slot);
     std::array<BYTE, SENDCMDOUT_HEADER_LENGTH> out{};
     DWORD returned = 0;
-    return DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &in, SENDCMDIN_LENGTH, out.data(),
-                           SENDCMDOUT_HEADER_LENGTH, &returned, nullptr) != 0;
+    return platform::DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &in, SENDCMDIN_LENGTH,
+                                     out.data(), SENDCMDOUT_HEADER_LENGTH, &returned, nullptr) != 0;
 }
 
 DriveKind PrepareDrive(HANDLE device, DriveSlot slot)
@@ -117,8 +118,8 @@ bool ReceiveDriveData(HANDLE device, const SENDCMDINPARAMS& in, OutputRecord& ou
     DWORD returned = 0;
     // DeviceIoControl takes a non-const input pointer; the driver only reads it.
     SENDCMDINPARAMS input = in;
-    if (DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &input, SENDCMDIN_LENGTH, out.data(),
-                        SENDCMDOUT_DATA_LENGTH, &returned, nullptr) != 0)
+    if (platform::DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &input, SENDCMDIN_LENGTH,
+                                  out.data(), SENDCMDOUT_DATA_LENGTH, &returned, nullptr) != 0)
         return true;
     out.fill(0); // a driver may leave partial data behind a refusal; it must read as empty
     return false;

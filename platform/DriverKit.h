@@ -2,7 +2,8 @@
 // The disk driver's S.M.A.R.T. interface: control codes, ATA command values and the records
 // that travel with each request, laid out byte for byte as the Windows driver kit publishes
 // them (packed, little-endian). The drive-access code speaks it as a caller, the back ends
-// under platform/ as the driver; this is the one definition both use.
+// under platform/ as the driver; this is the one definition both use. A Windows build takes
+// them from the system's own <winioctl.h>; the checks at the end hold for both.
 
 #include "Win32Types.h"
 
@@ -16,6 +17,16 @@ constexpr int kPositionCount = 4;
 // One data block, as IDENTIFY DEVICE and the two SMART reads return it.
 constexpr std::size_t kSectorSize = 512;
 using Sector = std::array<BYTE, kSectorSize>;
+
+// Drive/Head: the obsolete bits 7 and 5 set; bit 4 selects the slave device.
+constexpr BYTE DRIVE_HEAD_MASTER = 0xA0;
+constexpr BYTE DRIVE_HEAD_SLAVE_BIT = 0x10;
+
+#ifdef _WIN32
+
+#include <winioctl.h>
+
+#else
 
 // Control codes.
 constexpr DWORD SMART_GET_VERSION = 0x00074080;
@@ -35,12 +46,15 @@ constexpr BYTE ENABLE_SMART = 0xD8;
 constexpr BYTE SMART_CYL_LOW = 0x4F;
 constexpr BYTE SMART_CYL_HI = 0xC2;
 
-// Drive/Head: the obsolete bits 7 and 5 set; bit 4 selects the slave device.
-constexpr BYTE DRIVE_HEAD_MASTER = 0xA0;
-constexpr BYTE DRIVE_HEAD_SLAVE_BIT = 0x10;
-
 constexpr DWORD IDENTIFY_BUFFER_SIZE = kSectorSize;
 constexpr DWORD READ_ATTRIBUTE_BUFFER_SIZE = kSectorSize;
+
+// What the driver reports: its capabilities in the version answer, and in DRIVERSTATUS a
+// command the drive aborted.
+constexpr DWORD CAP_ATA_ID_CMD = 1;
+constexpr DWORD CAP_ATAPI_ID_CMD = 2;
+constexpr DWORD CAP_SMART_CMD = 4;
+constexpr BYTE SMART_IDE_ERROR = 1;
 
 #pragma pack(push, 1)
 
@@ -88,6 +102,12 @@ struct SENDCMDOUTPARAMS {
 
 #pragma pack(pop)
 
+#endif
+
+static_assert(SMART_GET_VERSION == 0x00074080);
+static_assert(SMART_SEND_DRIVE_COMMAND == 0x0007C084);
+static_assert(SMART_RCV_DRIVE_DATA == 0x0007C088);
+static_assert(IDENTIFY_BUFFER_SIZE == kSectorSize && READ_ATTRIBUTE_BUFFER_SIZE == kSectorSize);
 static_assert(sizeof(GETVERSIONINPARAMS) == 24);
 static_assert(offsetof(GETVERSIONINPARAMS, bIDEDeviceMap) == 3);
 static_assert(offsetof(GETVERSIONINPARAMS, fCapabilities) == 4);

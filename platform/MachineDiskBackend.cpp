@@ -1,6 +1,11 @@
 #include "DiskBackend.h"
-#include "LinuxDiskBackend.h"
 #include "sim/DriveSetEnvironment.h"
+
+#ifdef _WIN32
+#include "windows/WindowsDiskBackend.h"
+#else
+#include "LinuxDiskBackend.h"
+#endif
 
 namespace platform {
 
@@ -9,7 +14,11 @@ std::unique_ptr<DiskBackend> MachineDiskBackend()
     // A drive set named in the environment stands in for the machine's disks.
     if (auto simulated = sim::DriverFromEnvironment())
         return simulated;
+#ifdef _WIN32
+    return std::make_unique<WindowsDiskBackend>();
+#else
     return std::make_unique<LinuxDiskBackend>();
+#endif
 }
 
 } // namespace platform

@@ -35,13 +35,11 @@ ScopedDiskBackend::~ScopedDiskBackend()
     active = previous_;
 }
 
-} // namespace platform
-
 BOOL GetVersionExA(OSVERSIONINFOA* versionInformation)
 {
     if (versionInformation == nullptr)
         return FALSE;
-    return platform::ActiveDiskBackend().GetVersionExA(*versionInformation);
+    return ActiveDiskBackend().GetVersionExA(*versionInformation);
 }
 
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode,
@@ -50,8 +48,7 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode,
 {
     if (fileName == nullptr)
         return INVALID_HANDLE_VALUE;
-    return platform::ActiveDiskBackend().CreateFileA(fileName, desiredAccess, shareMode,
-                                                     creationDisposition);
+    return ActiveDiskBackend().CreateFileA(fileName, desiredAccess, shareMode, creationDisposition);
 }
 
 BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, void* inBuffer, DWORD inBufferSize,
@@ -59,12 +56,14 @@ BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, void* inBuffer, DWORD i
                      void* /*overlapped*/)
 {
     DWORD ignored = 0;
-    return platform::ActiveDiskBackend().DeviceIoControl(
-        device, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
-        bytesReturned != nullptr ? *bytesReturned : ignored);
+    return ActiveDiskBackend().DeviceIoControl(device, ioControlCode, inBuffer, inBufferSize,
+                                               outBuffer, outBufferSize,
+                                               bytesReturned != nullptr ? *bytesReturned : ignored);
 }
 
 BOOL CloseHandle(HANDLE object)
 {
-    return platform::ActiveDiskBackend().CloseHandle(object);
+    return ActiveDiskBackend().CloseHandle(object);
 }
+
+} // namespace platform

@@ -1,9 +1,15 @@
 #pragma once
 // The handful of Win32 types, constants and records that the drive-access code is written
-// against. On Linux they are ours; a Windows build takes them from <windows.h> instead.
+// against. A Windows build takes them from <windows.h>; on Linux they are ours.
 
 #include <cstddef>
 #include <cstdint>
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#else
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -14,6 +20,12 @@ using HANDLE = std::int32_t; // handles are 32-bit throughout the program
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
 constexpr HANDLE INVALID_HANDLE_VALUE = -1;
+
+// Handle values as numbers, for drivers that hand out handles of their own.
+constexpr HANDLE LongToHandle(std::int32_t value)
+{
+    return value;
+}
 
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
@@ -35,6 +47,8 @@ struct OSVERSIONINFOA {
     char szCSDVersion[128];
 };
 #pragma pack(pop)
+
+#endif
 
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 static_assert(offsetof(OSVERSIONINFOA, dwPlatformId) == 16);

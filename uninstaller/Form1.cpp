@@ -4,7 +4,10 @@
 
 #include <array>
 #include <system_error>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace uninstaller {
 
@@ -13,11 +16,26 @@ namespace {
 // The installed files, in the order they are removed. On Linux the main program has no
 // ".exe" suffix, and it reads the disks through a capability-holding helper beside it, which
 // must not outlive the installation.
+#ifdef _WIN32
+constexpr std::array InstalledFiles{"Quillaro.exe", "help.htm", "smdata.bin", "SMART_Values.htm",
+                                    "License.txt"};
+#else
 constexpr std::array InstalledFiles{"quillaro",         "help.htm",    "smdata.bin",
                                     "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
+#endif
 
 constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
 constexpr const char* AutostartValue = "Quillaro~@#";
+
+// Removes a file, never a folder, and a link rather than what it points to.
+void RemoveFile(const std::filesystem::path& file)
+{
+#ifdef _WIN32
+    ::DeleteFileA(file.string().c_str());
+#else
+    ::unlink(file.c_str());
+#endif
+}
 
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
@@ -50,16 +68,15 @@ void Form1::Command1_Click()
     loaded_ = false;
 }
 
-// Each file is unlinked on its own, and a failure (missing, not removable) is passed over.
-// unlink never removes a folder and removes a link rather than what it points to, so nothing
-// outside the program folder is touched; the uninstaller never removes itself.
+// Each file is deleted on its own, and a failure (missing, not removable) is passed over.
+// Nothing outside the program folder is touched; the uninstaller never removes itself.
 void Form1::RemoveInstalledFiles() const
 {
     const auto folder = programFile_.parent_path();
     for (const char* name : InstalledFiles) {
         const auto file = folder / name;
         if (!IsSameFile(file, programFile_))
-            ::unlink(file.c_str());
+            RemoveFile(file);
     }
 }
 

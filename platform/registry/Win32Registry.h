@@ -1,9 +1,12 @@
 #pragma once
-// advapi32's registry calls with their Windows signatures and return codes. Linux has no
-// registry; the one key the program uses, the Run key of the machine and of the user, is
-// kept as XDG autostart entries (see RunKey.h). Any other key does not exist here.
+// advapi32's registry calls with their Windows signatures and return codes: the system's own on
+// Windows. Linux has no registry; the one key the program uses, the Run key of the machine and
+// of the user, is kept there as XDG autostart entries (see RunKey.h). Any other key does not
+// exist on Linux.
 
 #include "Win32Types.h"
+
+#ifndef _WIN32
 
 using LONG = std::int32_t;
 using HKEY = DWORD; // key handles are 32-bit, like every handle of the program
@@ -44,3 +47,5 @@ LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 
 // Closes an opened key. Closing a root key succeeds and does nothing.
 LONG RegCloseKey(HKEY hKey);
+
+#endif

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -328,17 +329,22 @@ DriveSet LoadDriveSet(const std::filesystem::path& path)
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         throw LoadError(name + ": is a folder, not a drive-set file");
-    // A device or a huge file named by mistake must not be read without end.
-    if (std::filesystem::exists(path, error)) {
-        if (!std::filesystem::is_regular_file(path, error))
-            throw LoadError(name + ": is not a regular file");
-        if (std::filesystem::file_size(path, error) > kMaxDriveSetSize)
-            throw LoadError(name + ": is too large for a drive-set file (over 1 MiB)");
-    }
-    std::ifstream file(path);
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
+        throw LoadError(name + ": is not a regular file");
+    std::ifstream file(path, std::ios::binary);
     if (!file)
         throw LoadError(name + ": cannot be opened for reading");
-    return ParseDriveSet(file, name, path.parent_path());
+    // A device or a huge file named by mistake must not be read without end, whatever size the
+    // file system claims for it: one byte past the limit is enough to tell.
+    std::string text(kMaxDriveSetSize + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad())
+        throw LoadError(name + ": could not be read");
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxDriveSetSize)
+        throw LoadError(name + ": is too large for a drive-set file (over 1 MiB)");
+    std::istringstream lines(text);
+    return ParseDriveSet(lines, name, path.parent_path());
 }
 
 } // namespace platform::sim

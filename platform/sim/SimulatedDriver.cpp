@@ -12,13 +12,8 @@ namespace {
 constexpr std::string_view kPhysicalDrivePrefix = "\\\\.\\PhysicalDrive";
 constexpr std::string_view kSmartVsdPath = "\\\\.\\SMARTVSD";
 
-// What a drive writes into DRIVERSTATUS when it aborts a command.
-constexpr BYTE SMART_IDE_ERROR = 1;
+// The ATA error register of a drive that aborted a command.
 constexpr BYTE ATA_ERROR_ABORTED = 0x04;
-
-constexpr DWORD CAP_ATA_ID_CMD = 1;
-constexpr DWORD CAP_ATAPI_ID_CMD = 2;
-constexpr DWORD CAP_SMART_CMD = 4;
 
 // An NT control code names the access its handle needs in bits 14 and 15.
 DWORD RequiredAccess(DWORD ioControlCode)
@@ -124,7 +119,7 @@ HANDLE SimulatedDriver::CreateFileA(const char* path, DWORD desiredAccess, DWORD
     const DWORD expectedDisposition = IsNt() ? OPEN_EXISTING : CREATE_NEW;
     if (position != -2 && creationDisposition == expectedDisposition &&
         !DeviceSwitchSet(position, &SimulatedPosition::cannotOpen)) {
-        handle = nextHandle_;
+        handle = LongToHandle(nextHandle_);
         nextHandle_ += 4;
         open_.push_back({handle, position, desiredAccess});
         ++handlesOpened_;

@@ -81,7 +81,7 @@ private:
     Log log_;
     std::vector<DriverRequest> requests_;
     std::vector<OpenDevice> open_;
-    HANDLE nextHandle_ = 0x40;
+    std::int32_t nextHandle_ = 0x40;
     int versionInfoQueries_ = 0;
     int handlesOpened_ = 0;
     int handlesClosed_ = 0;

@@ -1,9 +1,9 @@
 // Every way a read can fail, and what the report says then.
 
+#include "ScratchFolder.h"
 #include "SimulatedDriveFixture.h"
 #include "mSMARTCall.h"
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -136,7 +136,8 @@ TEST_F(ReadDriveHandles, PositionOutsideZeroToThreeSendsNothing)
 
 TEST(ReadDriveWithoutDevices, EveryPositionIsNotInstalled)
 {
-    unsetenv("QUILLARO_DRIVE_SET"); // the machine's own back end, not a simulated one
+    // The machine's own back end, not a simulated one.
+    const testsupport::ScopedEnvironment noDriveSet("QUILLARO_DRIVE_SET", std::nullopt);
     const auto machine = platform::MachineDiskBackend();
     platform::ScopedDiskBackend scope(*machine);
     for (DriveSlot slot = 0; slot < 4; ++slot)

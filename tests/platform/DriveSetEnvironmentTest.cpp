@@ -1,17 +1,23 @@
 // QUILLARO_DRIVE_SET puts a drive set under the machine's back end.
 
 #include "DiskBackend.h"
-#include "Win32Disk.h"
+#include "ScratchFolder.h"
+#include "sim/SimulatedDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::ScopedEnvironment;
+
+constexpr const char* kVariable = "QUILLARO_DRIVE_SET";
+
+bool IsSimulated(const platform::DiskBackend& backend)
+{
+    return dynamic_cast<const platform::sim::SimulatedDriver*>(&backend) != nullptr;
+}
 
 // Whether the back end opens the NT device of the first position.
 bool OpensPrimaryMaster(platform::DiskBackend& backend)
@@ -24,39 +30,37 @@ bool OpensPrimaryMaster(platform::DiskBackend& backend)
     return true;
 }
 
-class DriveSetEnvironmentTest : public testing::Test {
-protected:
-    void TearDown() override { unsetenv("QUILLARO_DRIVE_SET"); }
-};
-
-TEST_F(DriveSetEnvironmentTest, NamedDriveSetStandsInForTheMachine)
+TEST(DriveSetEnvironmentTest, NamedDriveSetStandsInForTheMachine)
 {
-    setenv("QUILLARO_DRIVE_SET", QUILLARO_REAL_DRIVES_SET, 1);
-    EXPECT_TRUE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
+    const ScopedEnvironment driveSet(kVariable, QUILLARO_REAL_DRIVES_SET);
+    const auto backend = platform::MachineDiskBackend();
+    EXPECT_TRUE(IsSimulated(*backend));
+    EXPECT_TRUE(OpensPrimaryMaster(*backend));
 }
 
-TEST_F(DriveSetEnvironmentTest, UnsetOrEmptyMeansNoDevices)
+// The machine's own disks, whatever this machine has.
+TEST(DriveSetEnvironmentTest, UnsetOrEmptyMeansTheMachinesOwnBackEnd)
 {
-    unsetenv("QUILLARO_DRIVE_SET");
-    EXPECT_FALSE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
-    setenv("QUILLARO_DRIVE_SET", "", 1);
-    EXPECT_FALSE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
+    for (const std::optional<std::string>& value : {std::optional<std::string>(), {""}}) {
+        const ScopedEnvironment driveSet(kVariable, value);
+        EXPECT_FALSE(IsSimulated(*platform::MachineDiskBackend()));
+    }
 }
 
-TEST_F(DriveSetEnvironmentTest, BadFileIsReportedAndNoDevicesAreServed)
+TEST(DriveSetEnvironmentTest, BadFileIsReportedAndTheMachinesOwnBackEndServes)
 {
-    const fs::path bad = fs::temp_directory_path() / "quillaro-env-bad.driveset";
-    std::ofstream(bad) << "[Primary Master]\npresent\nsparkles\n";
-    setenv("QUILLARO_DRIVE_SET", bad.c_str(), 1);
+    const testsupport::ScratchFolder folder;
+    const std::filesystem::path bad = folder.path() / "bad.driveset";
+    testsupport::WriteFile(bad, "[Primary Master]\npresent\nsparkles\n");
+    const ScopedEnvironment driveSet(kVariable, bad.string());
 
     testing::internal::CaptureStderr();
     const auto backend = platform::MachineDiskBackend();
     const std::string printed = testing::internal::GetCapturedStderr();
 
-    EXPECT_FALSE(OpensPrimaryMaster(*backend));
+    EXPECT_FALSE(IsSimulated(*backend));
     EXPECT_NE(printed.find(bad.string() + ":3: unknown setting 'sparkles'"), std::string::npos)
         << printed;
-    fs::remove(bad);
 }
 
 } // namespace

@@ -151,12 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OffsetNotANumber", "[Primary Master]\nvalues @ -1 = 01\n",
                 "2: the byte offset after '@' must be a decimal number from 0 to 511, not '-1'"},
         BadFile{"MissingBlob", "[Primary Master]\nblob = nowhere/blob\n",
-                std::string("2: ") + QUILLARO_REAL_DRIVES_DIR +
-                    "/nowhere/blob: cannot be opened for reading"},
+                "2: " + (fs::path(QUILLARO_REAL_DRIVES_DIR) / "nowhere/blob").string() +
+                    ": cannot be opened for reading"},
         BadFile{"BlobIsNotABlob", "[Primary Master]\nblob = README.md\n",
-                std::string("2: ") + QUILLARO_REAL_DRIVES_DIR +
-                    "/README.md: not a usable drive blob: is 4096 bytes or more; a drive blob is "
-                    "smaller"},
+                "2: " + (fs::path(QUILLARO_REAL_DRIVES_DIR) / "README.md").string() +
+                    ": not a usable drive blob: is 4096 bytes or more; a drive blob is smaller"},
         BadFile{"BinaryJunk", std::string("[Primary Master]\n\x01\x02\xff\n", 20),
                 "2: unknown setting '" + std::string(3, '?') + "'"}),
     [](const auto& test) { return test.param.name; });
@@ -164,12 +163,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DriveSetFileTest, MissingFileFolderOrDeviceIsNamed)
 {
     EXPECT_THROW(platform::sim::LoadDriveSet("/nonexistent/x.driveset"), LoadError);
-    // An endless device must be refused, not read until memory runs out.
+    // An endless device must be refused, not read until memory runs out. Wine shows it to a
+    // Windows program as an empty file, which the bounded read stops all the same.
+#ifdef _WIN32
+    constexpr const char* refusal = "/dev/zero: is too large for a drive-set file (over 1 MiB)";
+#else
+    constexpr const char* refusal = "/dev/zero: is not a regular file";
+#endif
     try {
         platform::sim::LoadDriveSet("/dev/zero");
         FAIL() << "accepted a device";
     } catch (const LoadError& error) {
-        EXPECT_STREQ(error.what(), "/dev/zero: is not a regular file");
+        EXPECT_STREQ(error.what(), refusal);
     }
     try {
         platform::sim::LoadDriveSet(fs::temp_directory_path());

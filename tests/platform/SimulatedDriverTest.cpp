@@ -117,8 +117,8 @@ TEST(SimulatedDriverTest, RefusalsFailTheRequestAndReportAnAbort)
     EXPECT_EQ(out[5], 0x04); // bIDEError: aborted
     EXPECT_EQ(returned, 0u);
 
-    EXPECT_FALSE(
-        driver.DeviceIoControl(0x7777, SMART_GET_VERSION, nullptr, 0, out.data(), 24, returned));
+    EXPECT_FALSE(driver.DeviceIoControl(LongToHandle(0x7777), SMART_GET_VERSION, nullptr, 0,
+                                        out.data(), 24, returned));
 }
 
 TEST(SimulatedDriverTest, CountsHandlesAndRejectsUnknownOnes)

@@ -19,7 +19,7 @@ struct FileCloser {
 std::string WriteNewFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
 {
     // "x": never replace a file the user already has.
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wbx"));
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.string().c_str(), "wbx"));
     if (!out)
         return errno == EEXIST ? file.string() + ": already exists; choose another name"
                                : file.string() + ": cannot be created: " + std::strerror(errno);

@@ -31,6 +31,11 @@ QString FromText(const std::string& text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QRect ToQRect(const PixelRect& rect)
+{
+    return {rect.Left, rect.Top, rect.Width, rect.Height};
+}
+
 Qt::Alignment ToQtAlignment(TextAlignment alignment)
 {
     switch (alignment) {
@@ -282,7 +287,7 @@ void Form1View::RenderMenu(const Menu& menu)
 
 void Form1View::RenderTabControl(const Control& control)
 {
-    const QRect area = scale_.ToRect(control);
+    const QRect area = ToQRect(scale_.ToPixels(control));
     tabControl_->setGeometry(area);
     tabBar_->setFont(DesignFont(control.Font, font()));
     const int barHeight = tabBar_->sizeHint().height();
@@ -305,7 +310,7 @@ void Form1View::RenderControl(const Control& control, QWidget& widget,
                        changed(&Control::Width) || changed(&Control::Height);
     // A wrapped label's height depends on its font and caption as well as on its design size.
     if (moved || changed(&Control::Font) || changed(&Control::Caption))
-        widget.setGeometry(scale_.ToRect(control));
+        widget.setGeometry(ToQRect(scale_.ToPixels(control)));
     if (changed(&Control::Font))
         widget.setFont(DesignFont(control.Font, QGuiApplication::font()));
     if (changed(&Control::ForeColor) || changed(&Control::BackColor))

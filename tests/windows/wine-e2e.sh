@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# The Windows programs in Wine, on an X display of their own:
+#  - quillaro-dump.exe on Wine's own devices: Wine opens \\.\PhysicalDrive0 but answers
+#    SMART_GET_VERSION with an error, so every position must read "Not Installed";
+#  - Quillaro.exe on recorded drives through the simulated driver: its window found with
+#    xdotool, 471 x 434 pixels (7065 x 6510 twips at 15 twips per pixel), a picture of each tab
+#    and of a second drive with the health bar's colours checked, a help box; its close box
+#    ends it;
+#  - Quillaro.exe on Wine's own devices, Primary Master "Not Installed": a picture of it;
+#  - Un-Installer.exe against a scratch program folder and Wine's registry, the Run value
+#    registered with quillaro-register.exe: Enter at the question removes nothing; y removes
+#    the Run value (wine reg query no longer finds it) and the five files, leaves the decoy
+#    value "Quillaro", and shows the completion window (picture), which OK closes.
+#   wine-e2e.sh BIN_DIR REAL_DRIVES_DIR OUTPUT_DIR
+set -euo pipefail
+bin=$1 drives=$2 out=$3
+source "$(dirname "$0")/wine-env.sh"
+prepare_wine_prefix
+mkdir -p "$out"
+rm -f "$out"/*.png
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ ! -s "$work/programs.log" ] || { echo "The programs said:"; cat "$work/programs.log"; }
+  exit 1
+}
+
+# A Linux path as Wine's Windows programs see it, on drive Z:.
+windows_path() { echo "Z:${1//\//\\}"; }
+# A Windows program in Wine, its output in $work/NAME.out with Linux line ends (see
+# wine-run.sh on why files).
+run() {
+  local name=$1 status=0
+  shift
+  "$wine64" "$@" >"$work/$name.out" 2>&1 </dev/null || status=$?
+  sed -i 's/\r$//' "$work/$name.out"
+  return $status
+}
+# Starts a Windows program in Wine in the background; its process id in $started.
+start() {
+  "$wine64" "$@" >>"$work/programs.log" 2>&1 </dev/null &
+  started=$!
+  pids+=("$started")
+}
+expect_ends() {
+  local status=0
+  timeout 10 tail --pid="$1" -f /dev/null || fail "$2 did not end"
+  wait "$1" || status=$?
+  [ "$status" -eq 0 ] || fail "$2 ended with status $status"
+}
+find_window() { timeout 30 xdotool search --sync --name "$1" | head -n 1 || true; }
+# A key pressed in a window once it has the focus; Wine needs a moment to take it.
+press() {
+  xdotool windowfocus "$1" 2>/dev/null
+  sleep 0.3
+  xdotool key "$2"
+}
+# Waits up to five seconds for a window to go.
+expect_gone() {
+  for _ in $(seq 50); do xdotool search --name "$1" >/dev/null || return 0; sleep 0.1; done
+  fail "$2"
+}
+shoot() { import -window "$1" "$out/$2.png"; echo "screenshot: $out/$2.png"; }
+pixel() {
+  convert "$out/$1.png" -format \
+    "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+expect_pixel() {
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$1.png at $2,$3 is $got, expected $4 ($5)"
+}
+
+# Xvfb chooses a free display number and writes it to descriptor 3. Wine's desktop belongs to
+# the display its session started on: a session still running from before (the test programs
+# run without a display) must end first.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+/usr/lib/wine/wineserver -w
+
+# Wine's devices.
+unset QUILLARO_DRIVE_SET
+run dump-wine "$bin/quillaro-dump.exe" || true
+for position in "Primary Master" "Primary Slave" "Secondary Master" "Secondary Slave"; do
+  grep -qx "$position : Not Installed" "$work/dump-wine.out" ||
+    fail "Wine's $position does not read Not Installed: $(cat "$work/dump-wine.out")"
+done
+echo "Wine's devices: every position reads Not Installed, as Wine refuses SMART_GET_VERSION"
+
+cat >"$work/drives.driveset" <<SET
+[Primary Master]
+present
+blob = $drives/ST9100821AS--3.CME/blob
+
+[Primary Slave]
+present
+blob = $drives/Maxtor_96147H8--BAC51KJ0/blob
+SET
+QUILLARO_DRIVE_SET=$work/drives.driveset run dump-set "$bin/quillaro-dump.exe" ||
+  fail "quillaro-dump.exe on the drive set: $(cat "$work/dump-set.out")"
+grep -qx "Primary Master : IDE Drive" "$work/dump-set.out" ||
+  fail "the drive set's Primary Master is missing: $(cat "$work/dump-set.out")"
+
+# The main window on recorded drives. Positions in pixels inside the window: Wine's frame
+# (3 pixels, and a 19-pixel caption), then twips / 15 from the client area, SSTab1 at 8,8.
+QUILLARO_DRIVE_SET=$(windows_path "$work/drives.driveset") start "$bin/Quillaro.exe"
+quillaro=$started
+window=$(find_window '^Quillaro v1\.0$')
+[ -n "$window" ] || fail "the window did not appear"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "${WIDTH}x${HEIGHT}" = 471x434 ] || fail "window is ${WIDTH}x${HEIGHT}, not 7065 x 6510 twips"
+click() { xdotool mousemove --window "$window" $(($1 + 3)) $(($2 + 22)) click 1; sleep 0.5; }
+bar_x=$((378 + 3))
+bar_y=(83 96 109 122) # the middle of Shape1(0) to Shape1(3)
+
+shoot "$window" hdd-specifics
+expect_pixel hdd-specifics "$bar_x" "${bar_y[3]}" 255,0,0 "ST9100821AS is CRITICAL: bottom bar red"
+expect_pixel hdd-specifics "$bar_x" "${bar_y[0]}" "$(pixel hdd-specifics "$bar_x" "${bar_y[1]}")" \
+  "unlit bars alike"
+click 100 18
+shoot "$window" smart-values
+click 170 18
+shoot "$window" about
+click 30 18
+click 38 80 # Option1(1), Primary Slave: the Maxtor drive
+shoot "$window" primary-slave
+expect_pixel primary-slave "$bar_x" "${bar_y[1]}" 255,255,0 "Maxtor 96147H8 is FAIR: second bar yellow"
+[ "$(pixel primary-slave "$bar_x" "${bar_y[3]}")" != 255,0,0 ] || fail "the red bar survived"
+
+click 434 57 # Image1(2), the help picture of the status frame
+help=$(find_window '^ Help$')
+[ -n "$help" ] || fail "no help box"
+sleep 0.5
+shoot "$help" help-box
+press "$help" Return
+expect_gone '^ Help$' "the help box did not close"
+
+# The close box, at the right end of the caption that Wine draws, ends the program.
+close_box() { xdotool mousemove --window "$1" $(($2 - 12)) 11 click 1; }
+close_box "$window" 471
+expect_ends "$quillaro" "Quillaro.exe after its close box"
+echo "the close box ended Quillaro.exe"
+
+# The main window on Wine's devices.
+start "$bin/Quillaro.exe"
+quillaro=$started
+window=$(find_window '^Quillaro v1\.0$')
+sleep 1
+shoot "$window" wine-devices
+close_box "$window" 471
+expect_ends "$quillaro" "Quillaro.exe on Wine's devices"
+
+# The uninstaller in a scratch program folder, with the Run value registered.
+run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+folder="$work/Quillaro Folder"
+mkdir "$folder"
+cp "$bin/Un-Installer.exe" "$folder/"
+installed=(Quillaro.exe help.htm smdata.bin SMART_Values.htm License.txt)
+for name in "${installed[@]}"; do echo "$name" >"$folder/$name"; echo "$name" >"$work/$name"; done
+run register "$bin/quillaro-register.exe" autostart "$(windows_path "$folder/Quillaro.exe")" ||
+  fail "quillaro-register.exe: $(cat "$work/register.out")"
+run decoy reg add "$run_key" /v Quillaro /d 'C:\decoy.exe' /f
+run query reg query "$run_key" /v 'Quillaro~@#' ||
+  fail "the Run value was not registered: $(cat "$work/query.out")"
+grep -q 'Quillaro Folder\\Quillaro.exe' "$work/query.out" || fail "Run value: $(cat "$work/query.out")"
+
+uninstall() {
+  start "$(windows_path "$folder/Un-Installer.exe")"
+  uninstaller=$started
+  question=$(find_window 'Confirm to proceed')
+  [ -n "$question" ] || fail "no question box"
+  sleep 0.5
+}
+
+# Enter answers No: nothing goes, no window.
+uninstall
+shoot "$question" uninstall-question
+press "$question" Return
+expect_ends "$uninstaller" "Un-Installer.exe after No"
+for name in "${installed[@]}"; do [ -e "$folder/$name" ] || fail "Enter removed $name"; done
+run query reg query "$run_key" /v 'Quillaro~@#' || fail "Enter removed the Run value"
+
+# y answers Yes.
+uninstall
+press "$question" y
+done_window=$(find_window '^Quillaro v1\.0 Un-Installer$')
+[ -n "$done_window" ] || fail "no completion window"
+sleep 0.5
+shoot "$done_window" uninstall-complete
+eval "$(xdotool getwindowgeometry --shell "$done_window")"
+# The client area is 4620 x 1140 twips, 308 x 76 pixels, inside Wine's frame and caption.
+[ "${WIDTH}x${HEIGHT}" = 314x101 ] || fail "completion window is ${WIDTH}x${HEIGHT}, not 4620 x 1140 twips"
+# OK: left 1800, top 600, 1095 x 375 twips; its middle inside the frame and caption.
+xdotool mousemove --window "$done_window" $((156 + 3)) $((52 + 22)) click 1
+expect_ends "$uninstaller" "Un-Installer.exe after OK"
+for name in "${installed[@]}"; do
+  [ ! -e "$folder/$name" ] || fail "$name was not removed"
+  [ -e "$work/$name" ] || fail "$name outside the folder was removed"
+done
+[ -e "$folder/Un-Installer.exe" ] || fail "the uninstaller removed itself"
+! run query reg query "$run_key" /v 'Quillaro~@#' ||
+  fail "the Run value is still there: $(cat "$work/query.out")"
+run query reg query "$run_key" /v Quillaro || fail "the decoy value Quillaro was removed"
+echo "wine reg query: the Run value Quillaro~@# is gone, the decoy Quillaro stays"

@@ -1,0 +1,123 @@
+#include "Form1Window.h"
+
+#include "Resources.h"
+
+#include <cmath>
+
+namespace uninstaller {
+
+namespace {
+
+constexpr const char* kWindowClass = "QuillaroUnInstaller";
+constexpr WORD kCommand1 = 1;
+
+int ScreenDotsPerInch()
+{
+    HDC screen = GetDC(nullptr);
+    const int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dotsPerInch;
+}
+
+} // namespace
+
+Form1Window::Form1Window(Form1& form, HINSTANCE instance)
+    : form_(form), dotsPerInch_(ScreenDotsPerInch())
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
+    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);
+
+    // The toolkit's default font, "MS Sans Serif" 8.25 points.
+    font_ =
+        CreateFontA(-static_cast<int>(std::lround(8.25 * dotsPerInch_ / 72.0)), 0, 0, 0, FW_NORMAL,
+                    FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+
+    owner_ =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    // Fixed border, neither minimise nor maximise box. The design's size is the client area's,
+    // as the Qt view has it: OK, at the bottom, then shows whole below any caption.
+    constexpr DWORD style = WS_CAPTION | WS_SYSMENU;
+    RECT outer{0, 0, Pixels(Form1::Width), Pixels(Form1::Height)};
+    AdjustWindowRect(&outer, style, FALSE);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    RECT workArea{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    window_ = CreateWindowExA(0, kWindowClass, Form1::Caption, style,
+                              (workArea.left + workArea.right - width) / 2,
+                              (workArea.top + workArea.bottom - height) / 2, width, height, owner_,
+                              nullptr, instance, this);
+
+    CreateChild("STATIC", SS_CENTER | SS_NOPREFIX, Form1::Label1Rect, form_.Label1Caption().c_str(),
+                instance);
+    HWND command1 = CreateChild("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, Form1::Command1Rect,
+                                Form1::Command1Caption, instance);
+    SetWindowLongPtrA(command1, GWLP_ID, kCommand1);
+    ShowWindow(window_, SW_SHOW);
+    SetFocus(command1);
+}
+
+Form1Window::~Form1Window()
+{
+    if (IsWindow(window_))
+        DestroyWindow(window_);
+    DestroyWindow(owner_);
+    DeleteObject(font_);
+}
+
+// The screen's own twips per pixel: 15 at 96 dots per inch.
+int Form1Window::Pixels(int twips) const
+{
+    return static_cast<int>(std::lround(twips * dotsPerInch_ / 1440.0));
+}
+
+HWND Form1Window::CreateChild(const char* className, DWORD style, const TwipsRect& place,
+                              const char* text, HINSTANCE instance)
+{
+    HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style,
+                                 Pixels(place.left), Pixels(place.top), Pixels(place.width),
+                                 Pixels(place.height), window_, nullptr, instance, nullptr);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return child;
+}
+
+void Form1Window::Unload()
+{
+    form_.Command1_Click();
+    DestroyWindow(window_);
+}
+
+LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_COMMAND:
+        // The OK button, also reached with Enter and Escape.
+        if (self != nullptr && (LOWORD(wParam) == kCommand1 || LOWORD(wParam) == IDCANCEL))
+            self->Unload();
+        return 0;
+    case WM_CLOSE:
+        if (self != nullptr)
+            self->Unload();
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+} // namespace uninstaller

@@ -1,0 +1,474 @@
+#include "Form1Window.h"
+
+#include "Resources.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kWindowClass = "QuillaroForm1";
+constexpr const char* kContainerClass = "QuillaroContainer";
+constexpr const char* kOwnerClass = "QuillaroOwner";
+constexpr WORD kFirstControlId = 100;
+constexpr UINT kFirstMenuId = 1000;
+
+DWORD AlignmentStyle(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Right:
+        return SS_RIGHT;
+    case TextAlignment::Centre:
+        return SS_CENTER;
+    case TextAlignment::Left:
+        break;
+    }
+    return SS_LEFT;
+}
+
+struct WindowKind {
+    const char* className;
+    DWORD style;
+    DWORD extendedStyle = 0;
+};
+
+WindowKind KindOf(const Control& control)
+{
+    switch (control.Kind) {
+    case ControlKind::Label:
+        return {WC_STATICA, SS_NOPREFIX | AlignmentStyle(control.Alignment) |
+                                (control.Bordered ? SS_SUNKEN : 0u)};
+    case ControlKind::OptionButton:
+        return {WC_BUTTONA, BS_RADIOBUTTON | WS_TABSTOP};
+    case ControlKind::CheckBox:
+        return {WC_BUTTONA, BS_CHECKBOX | WS_TABSTOP};
+    case ControlKind::Shape:
+        return {WC_STATICA, SS_OWNERDRAW};
+    case ControlKind::TextBox:
+        return {WC_EDITA, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
+                WS_EX_CLIENTEDGE};
+    case ControlKind::Image:
+        return {WC_STATICA, SS_ICON | SS_REALSIZECONTROL | SS_NOTIFY};
+    case ControlKind::ListBox:
+        return {WC_LISTBOXA, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                WS_EX_CLIENTEDGE};
+    case ControlKind::Slider:
+        return {TRACKBAR_CLASSA, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP};
+    case ControlKind::FlashPlayer:
+        return {WC_STATICA, SS_SUNKEN};
+    case ControlKind::Frame:
+    case ControlKind::PictureBox:
+        return {kContainerClass, WS_CLIPCHILDREN};
+    case ControlKind::TabControl:
+    case ControlKind::Timer:
+        break;
+    }
+    return {WC_STATICA, 0};
+}
+
+void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC containerProc)
+{
+    WNDCLASSA form{};
+    form.lpfnWndProc = windowProc;
+    form.hInstance = instance;
+    form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
+    form.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    form.lpszClassName = kWindowClass;
+    RegisterClassA(&form);
+
+    WNDCLASSA container = form;
+    container.lpfnWndProc = containerProc;
+    container.hIcon = nullptr;
+    container.hbrBackground = nullptr; // painted in the control's own back colour
+    container.lpszClassName = kContainerClass;
+    RegisterClassA(&container);
+
+    WNDCLASSA owner{};
+    owner.lpfnWndProc = DefWindowProcA;
+    owner.hInstance = instance;
+    owner.lpszClassName = kOwnerClass;
+    RegisterClassA(&owner);
+}
+
+} // namespace
+
+Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
+    : form_(form), scale_(dotsPerInch), look_(dotsPerInch)
+{
+    RegisterWindowClasses(instance, WindowProc, ContainerProc);
+    helpIcon_ = static_cast<HICON>(
+        LoadImageA(instance, MAKEINTRESOURCEA(IDI_HELP_SYMBOL), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+
+    const Form1State& state = form_.State();
+    owner_ = CreateWindowExA(0, kOwnerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                             nullptr);
+    // Fixed border, a minimise box but no maximise box; the design's size is the outer size.
+    const int width = scale_.ToPixels(state.Width);
+    const int height = scale_.ToPixels(state.Height);
+    RECT workArea{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    window_ = CreateWindowExA(0, kWindowClass, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                              (workArea.left + workArea.right - width) / 2,
+                              (workArea.top + workArea.bottom - height) / 2, width, height, owner_,
+                              nullptr, instance, this);
+
+    for (const Control* control : state.AllControls()) {
+        if (control->Kind == ControlKind::TabControl)
+            BuildTabControl(*control, instance);
+        else if (control->Kind == ControlKind::Timer)
+            timers_.push_back({control, std::nullopt});
+        else
+            CreateControl(*control, instance);
+    }
+    Render();
+}
+
+Form1Window::~Form1Window()
+{
+    if (popupMenu_ != nullptr)
+        DestroyMenu(popupMenu_);
+    if (IsWindow(window_))
+        DestroyWindow(window_);
+    DestroyWindow(owner_);
+    if (helpIcon_ != nullptr)
+        DestroyIcon(helpIcon_);
+}
+
+void Form1Window::Load()
+{
+    Forward([](Form1& form) { form.Form_Load(); });
+}
+
+void Form1Window::BuildTabControl(const Control& control, HINSTANCE instance)
+{
+    tabControl_ = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                  0, 0, 0, window_, nullptr, instance, nullptr);
+    const auto& captions = form_.State().TabCaptions;
+    for (std::size_t tab = 0; tab < captions.size(); ++tab) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(captions[tab].c_str());
+        SendMessageA(tabControl_, TCM_INSERTITEMA, tab, reinterpret_cast<LPARAM>(&item));
+    }
+    // Each page spans the whole control, so controls sit where the design puts them; its region
+    // leaves the tabs and the control's border uncovered.
+    for (HWND& page : tabPages_)
+        page = CreateWindowExA(0, kContainerClass, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                               0, 0, 0, 0, tabControl_, nullptr, instance, nullptr);
+    containers_[control.Name] = tabControl_;
+}
+
+HWND Form1Window::ContainerOf(const Control& control) const
+{
+    if (control.TabPage >= 0)
+        return tabPages_.at(static_cast<std::size_t>(control.TabPage));
+    if (control.Container.empty())
+        return window_;
+    return containers_.at(control.Container);
+}
+
+void Form1Window::CreateControl(const Control& control, HINSTANCE instance)
+{
+    const WindowKind kind = KindOf(control);
+    const auto id = static_cast<WORD>(kFirstControlId + controls_.size());
+    HWND window =
+        CreateWindowExA(kind.extendedStyle, kind.className, "", WS_CHILD | kind.style, 0, 0, 0, 0,
+                        ContainerOf(control), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                        instance, nullptr);
+    HWND caption = nullptr;
+    if (control.Kind == ControlKind::Frame) {
+        caption = CreateWindowExA(0, WC_BUTTONA, "",
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, 0, 0,
+                                  window, nullptr, instance, nullptr);
+        containers_[control.Name] = window;
+    } else if (control.Kind == ControlKind::PictureBox) {
+        containers_[control.Name] = window;
+    } else if (control.Kind == ControlKind::Image) {
+        SendMessageA(window, STM_SETICON, reinterpret_cast<WPARAM>(helpIcon_), 0);
+    } else if (control.Kind == ControlKind::Slider) {
+        SendMessageA(window, TBM_SETTICFREQ, 5, 0);
+    }
+    controlByWindow_[window] = controls_.size();
+    if (caption != nullptr)
+        controlByWindow_[caption] = controls_.size();
+    controls_.push_back({&control, window, caption, std::nullopt});
+}
+
+const Form1Window::ShownControl* Form1Window::Find(HWND window) const
+{
+    const auto found = controlByWindow_.find(window);
+    return found != controlByWindow_.end() ? &controls_[found->second] : nullptr;
+}
+
+void Form1Window::Render()
+{
+    const Control& tabs = form_.State().SSTab1;
+    if (shownTabControl_ != tabs) {
+        RenderTabControl(tabs);
+        shownTabControl_ = tabs;
+    }
+    for (ShownControl& entry : controls_) {
+        if (entry.shown == *entry.control)
+            continue;
+        RenderControl(entry);
+        entry.shown = *entry.control;
+    }
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+        RenderTimer(i);
+    RenderWindow();
+}
+
+void Form1Window::RenderTimer(std::size_t index)
+{
+    ShownTimer& entry = timers_[index];
+    const Control& control = *entry.control;
+    if (entry.shown == control)
+        return;
+    const UINT_PTR id = index + 1;
+    if (!control.Enabled || control.Interval <= 0)
+        KillTimer(window_, id);
+    else if (!entry.shown || !entry.shown->Enabled || entry.shown->Interval != control.Interval)
+        SetTimer(window_, id, static_cast<UINT>(control.Interval), nullptr);
+    entry.shown = control;
+}
+
+void Form1Window::RenderWindow()
+{
+    const Form1State& state = form_.State();
+    WindowLook look{state.Caption, state.Loaded, state.Visible, state.WindowState, state.mPopupSys};
+    if (shownWindow_ == look)
+        return;
+    const bool unloaded = shownWindow_ && shownWindow_->Loaded && !look.Loaded;
+    if (!shownWindow_ || shownWindow_->Caption != look.Caption)
+        SetWindowTextA(window_, look.Caption.c_str());
+    if (!shownWindow_ || shownWindow_->PopupMenu != look.PopupMenu)
+        RenderMenu(look.PopupMenu);
+    if (!look.Visible)
+        ShowWindow(window_, SW_HIDE);
+    else if (look.WindowState == FormWindowState::Minimized)
+        ShowWindow(window_, SW_MINIMIZE);
+    else
+        ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+    shownWindow_ = std::move(look);
+    // With its only window unloaded, the program ends.
+    if (unloaded)
+        DestroyWindow(window_);
+}
+
+void Form1Window::RenderMenu(const Menu& menu)
+{
+    if (popupMenu_ != nullptr)
+        DestroyMenu(popupMenu_);
+    popupMenu_ = CreatePopupMenu();
+    for (std::size_t i = 0; i < menu.Items.size(); ++i) {
+        const MenuItem& item = menu.Items[i];
+        if (!item.Visible)
+            continue;
+        const auto state = static_cast<UINT>(item.Enabled ? MF_ENABLED : MF_GRAYED);
+        AppendMenuA(popupMenu_, MF_STRING | state, kFirstMenuId + i, item.Caption.c_str());
+    }
+}
+
+void Form1Window::RenderTabControl(const Control& control)
+{
+    const PixelRect area = scale_.ToPixels(control);
+    SendMessageA(tabControl_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font(control.Font)),
+                 FALSE);
+    MoveWindow(tabControl_, area.Left, area.Top, area.Width, area.Height, TRUE);
+    RECT display{0, 0, area.Width, area.Height};
+    SendMessageA(tabControl_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    for (std::size_t page = 0; page < tabPages_.size(); ++page) {
+        MoveWindow(tabPages_[page], 0, 0, area.Width, area.Height, FALSE);
+        SetWindowRgn(tabPages_[page],
+                     CreateRectRgn(display.left, display.top, display.right, display.bottom), TRUE);
+        if (static_cast<int>(page) != control.Value)
+            ShowWindow(tabPages_[page], SW_HIDE);
+    }
+    if (control.Value >= 0 && static_cast<std::size_t>(control.Value) < tabPages_.size())
+        ShowWindow(tabPages_[static_cast<std::size_t>(control.Value)], SW_SHOW);
+    SendMessageA(tabControl_, TCM_SETCURSEL, static_cast<WPARAM>(control.Value), 0);
+}
+
+void Form1Window::RenderControl(ShownControl& entry)
+{
+    const Control& control = *entry.control;
+    const std::optional<Control>& shown = entry.shown;
+    const auto changed = [&](auto member) { return !shown || (*shown).*member != control.*member; };
+    HWND window = entry.window;
+
+    if (changed(&Control::Left) || changed(&Control::Top) || changed(&Control::Width) ||
+        changed(&Control::Height)) {
+        const PixelRect place = scale_.ToPixels(control);
+        MoveWindow(window, place.Left, place.Top, place.Width, place.Height, TRUE);
+        if (entry.caption != nullptr)
+            MoveWindow(entry.caption, 0, 0, place.Width, place.Height, TRUE);
+    }
+    if (changed(&Control::Font)) {
+        const auto font = reinterpret_cast<WPARAM>(look_.Font(control.Font));
+        SendMessageA(entry.caption != nullptr ? entry.caption : window, WM_SETFONT, font, TRUE);
+    }
+    if (changed(&Control::Alignment) && control.Kind == ControlKind::Label) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+        SetWindowLongPtrA(window, GWL_STYLE,
+                          (style & ~DWORD{SS_TYPEMASK}) | AlignmentStyle(control.Alignment));
+    }
+    if (changed(&Control::Caption) && control.Kind != ControlKind::Shape)
+        SetWindowTextA(entry.caption != nullptr ? entry.caption : window, control.Caption.c_str());
+    if (changed(&Control::Enabled))
+        EnableWindow(window, control.Enabled);
+    if (changed(&Control::Visible))
+        ShowWindow(window, control.Visible ? SW_SHOWNA : SW_HIDE);
+
+    switch (control.Kind) {
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+        SendMessageA(window, BM_SETCHECK, control.Value == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+    case ControlKind::ListBox:
+        if (changed(&Control::Items)) {
+            SendMessageA(window, LB_RESETCONTENT, 0, 0);
+            for (const std::string& item : control.Items)
+                SendMessageA(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        }
+        SendMessageA(window, LB_SETCURSEL, static_cast<WPARAM>(control.ListIndex), 0);
+        break;
+    case ControlKind::Slider:
+        SendMessageA(window, TBM_SETRANGE, TRUE, MAKELPARAM(control.Min, control.Max));
+        SendMessageA(window, TBM_SETPOS, TRUE, control.Value);
+        break;
+    default:
+        break;
+    }
+    // Colours and the shapes' fill are painted on demand, from the form's state.
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+LRESULT Form1Window::ControlColours(HWND control, HDC dc)
+{
+    const ShownControl* entry = Find(control);
+    if (entry == nullptr)
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    const Control& look = *entry->control;
+    SetTextColor(dc, ToColorRef(look.ForeColor));
+    SetBkColor(dc, ToColorRef(look.BackColor));
+    return reinterpret_cast<LRESULT>(look_.Brush(look.BackColor));
+}
+
+// A shape: its fill inside a black border of its border width.
+void Form1Window::DrawShape(const DRAWITEMSTRUCT& item)
+{
+    const ShownControl* entry = Find(item.hwndItem);
+    if (entry == nullptr)
+        return;
+    const Control& shape = *entry->control;
+    RECT inside = item.rcItem;
+    FillRect(item.hDC, &inside, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InflateRect(&inside, -shape.BorderWidth, -shape.BorderWidth);
+    FillRect(item.hDC, &inside, look_.Brush(shape.FillColor));
+}
+
+void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
+{
+    if (from == nullptr && id >= kFirstMenuId) {
+        const auto& items = form_.State().mPopupSys.Items;
+        const std::size_t item = id - kFirstMenuId;
+        if (item < items.size())
+            Forward([name = items[item].Name](Form1& form) { form.ClickMenu(name); });
+        return;
+    }
+    const ShownControl* entry = Find(from);
+    if (entry == nullptr)
+        return;
+    const Control& control = *entry->control;
+    if (control.Kind == ControlKind::OptionButton && code == BN_CLICKED)
+        Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
+    else if (control.Kind == ControlKind::Image && code == STN_CLICKED)
+        Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
+}
+
+LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        auto* self = static_cast<Form1Window*>(create->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return self->HandleMessage(message, wParam, lParam);
+}
+
+// Containers hand what their controls report to the main window, and paint their back colour.
+LRESULT CALLBACK Form1Window::ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<Form1Window*>(
+        GetWindowLongPtrA(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+    if (self == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_HSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        return self->HandleMessage(message, wParam, lParam);
+    case WM_ERASEBKGND: {
+        RECT area{};
+        GetClientRect(window, &area);
+        const ShownControl* entry = self->Find(window);
+        const HBRUSH brush = entry != nullptr ? self->look_.Brush(entry->control->BackColor)
+                                              : GetSysColorBrush(COLOR_BTNFACE);
+        FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
+        return TRUE;
+    }
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        HandleCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam), LOWORD(wParam));
+        return 0;
+    case WM_NOTIFY: {
+        const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+        if (notice->hwndFrom == tabControl_ && notice->code == TCN_SELCHANGE) {
+            const auto tab = static_cast<int>(SendMessageA(tabControl_, TCM_GETCURSEL, 0, 0));
+            Forward([tab](Form1& form) { form.ChooseTab(tab); });
+        }
+        return 0;
+    }
+    case WM_DRAWITEM:
+        DrawShape(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        return ControlColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
+    case WM_TIMER: {
+        const std::size_t index = wParam - 1;
+        if (index < timers_.size())
+            Forward([&control = *timers_[index].control](Form1& form) { form.Elapse(control); });
+        return 0;
+    }
+    case WM_CLOSE:
+        // The close box unloads the form; the window goes only once the form has gone.
+        Forward([](Form1& form) { form.Unload(); });
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window_, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,55 @@
+// Quillaro for Windows: the main window on the system's own controls. The program reads no
+// command line and no environment of its own.
+
+#include "DiskBackend.h"
+#include "Form1.h"
+#include "Form1Window.h"
+#include "Win32MessageBoxes.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+// The user's decimal separator, for the capacity line.
+std::string DecimalSeparator()
+{
+    char separator[8] = ".";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    return separator;
+}
+
+int ScreenDotsPerInch()
+{
+    HDC screen = GetDC(nullptr);
+    const int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dotsPerInch;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    // The disks the program reads: a drive set when one is named, else the machine's own.
+    platform::InstallDiskBackend(platform::MachineDiskBackend());
+
+    Win32MessageBoxes boxes;
+    Form1 form({.Boxes = boxes, .ReadDrive = ReadDrive, .DecimalSeparator = DecimalSeparator()});
+    Form1Window window(form, instance, ScreenDotsPerInch());
+    boxes.SetOwner(window.Handle());
+    window.Load();
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
