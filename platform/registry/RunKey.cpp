@@ -1,6 +1,7 @@
 #include "RunKey.h"
 
 #include "DesktopEntry.h"
+#include "InstallationNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,7 +45,8 @@ std::optional<std::filesystem::path> HomeFolder()
 
 bool IsRunKeyPath(std::string_view subKey)
 {
-    return std::equal(subKey.begin(), subKey.end(), RunKeyPath.begin(), RunKeyPath.end(),
+    const std::string_view runKey = installation::RunKeyPath;
+    return std::equal(subKey.begin(), subKey.end(), runKey.begin(), runKey.end(),
                       [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
@@ -68,7 +70,6 @@ std::optional<std::filesystem::path> RunKeyFolder(HKEY root)
 
 std::optional<std::string> ValueFileName(std::string_view valueName)
 {
-    constexpr std::size_t maxFileName = 255;
     constexpr char hex[] = "0123456789ABCDEF";
     std::string name = "quillaro-run-";
     for (const char c : valueName) {
@@ -83,7 +84,7 @@ std::optional<std::string> ValueFileName(std::string_view valueName)
         }
     }
     name += ".desktop";
-    if (name.size() > maxFileName)
+    if (name.size() > xdg::LongestReplaceableName)
         return std::nullopt;
     return name;
 }
