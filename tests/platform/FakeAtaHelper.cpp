@@ -1,7 +1,8 @@
 // Stands in for quillaro-ata-helper in the back end's tests: speaks the real protocol over
 // its standard input but answers from no drive. Its sector tells what it was asked: byte 0
 // the position, byte 1 the request, byte 2 how many requests it has served. Position 1
-// answers "no permission", position 2 "command failed".
+// answers "no permission", position 2 "command failed", except SMART ENABLE OPERATIONS at
+// position 2, which it never answers, as a helper stuck in a failing drive's command.
 
 #include "HelperServer.h"
 
@@ -18,6 +19,9 @@ public:
         sector[0] = static_cast<std::uint8_t>(position);
         sector[1] = static_cast<std::uint8_t>(request);
         sector[2] = ++served_;
+        if (position == 2 && request == AtaRequest::EnableSmart)
+            while (true)
+                pause();
         if (position == 1)
             return HelperStatus::NoPermission;
         return position == 2 ? HelperStatus::CommandFailed : HelperStatus::Done;
