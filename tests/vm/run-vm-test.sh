@@ -29,7 +29,7 @@ build_guest_programs() {
     cmake -S "$here/guest" -B "$work/guest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DQUILLARO_SOURCE_DIR="$src" >/dev/null
     cmake --build "$work/guest" --target quillaro-dump quillaro-ata-helper quillaro-vm-probe \
-        >/dev/null
+        quillaro-vm-helper-caps >/dev/null
 }
 
 # The kernel package that linux-image-amd64 currently points to.
@@ -115,8 +115,14 @@ build_initramfs() {
     for applet in $(busybox --list); do ln -s busybox "$root/bin/$applet"; done
     cp --remove-destination /bin/busybox "$root/bin/"
     cp "$work"/guest/bin/{quillaro-dump,quillaro-ata-helper,quillaro-vm-probe} "$root/opt/quillaro/"
+    # The helper's privilege checks.
+    cp "$work"/guest/bin/quillaro-vm-helper-caps "$work"/guest/quillaro/installation-names.sh \
+        "$root/opt/quillaro/"
+    cp "$here/guest/privileges.sh" "$root/"
+    cp --parents /usr/bin/strace "$root"
     cp --parents /usr/sbin/smartctl /usr/sbin/setcap /usr/share/smartmontools/drivedb.h "$root"
-    copy_libraries "$root" "$root"/opt/quillaro/* /usr/sbin/smartctl /usr/sbin/setcap
+    copy_libraries "$root" "$root"/opt/quillaro/quillaro-* /usr/sbin/smartctl /usr/sbin/setcap \
+        /usr/bin/strace
     cp "$kernel"/modules/* "$root/modules/"
     cp "$here/guest/init" "$root/init"
     printf 'root:x:0:0:root:/:/bin/sh\nquillaro:x:1000:1000:Quillaro user:/tmp:/bin/sh\n' > "$root/etc/passwd"
@@ -149,7 +155,8 @@ fetch_kernel "$package" "$work/kernel/$package"
 build_initramfs "$work/kernel/$package"
 boot_vm "$work/kernel/$package"
 step "ready in $(($(date +%s) - started)) s"
-if ! bash "$here/check-results.sh" "$work/results.log" "$pm_model" "$pm_serial" "$pm_firmware" "$ss_serial"; then
+if ! bash "$here/check-results.sh" "$work/results.log" "$pm_model" "$pm_serial" "$pm_firmware" "$ss_serial" ||
+    ! bash "$here/check-privileges.sh" "$work/results.log"; then
     echo "vm-test: the end of the guest's console ($work/console.log):"
     tail -n 20 "$work/console.log"
     exit 1
