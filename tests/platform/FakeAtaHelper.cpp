@@ -7,6 +7,8 @@
 
 #include "HelperServer.h"
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +42,7 @@ private:
 
 int main()
 {
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // a test killed half-way takes its stand-in along
     EchoDevices devices;
     return ServeRequests(STDIN_FILENO, devices);
 }

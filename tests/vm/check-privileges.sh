@@ -10,8 +10,9 @@ source "$(dirname "$0")/results-lib.sh" "$1"
 
 at_rest="CapInh=0000000000000000 CapPrm=0000000000020004 CapEff=0000000000000000 CapAmb=0000000000000000 NoNewPrivs=1"
 check "the helper keeps both capabilities permitted, none in effect, between requests" \
-    "after identify (read): $at_rest
-after values (read): $at_rest
+    "after IDENTIFY DEVICE at the empty position 2 (no device): $at_rest
+after IDENTIFY DEVICE at position 0 (done): $at_rest
+after SMART READ DATA at position 0 (done): $at_rest
 exit 0" "$(section "helper capabilities")"
 
 opens=$(section "open flags")

@@ -1,64 +1,59 @@
-// quillaro-vm-helper-caps POSITION: opens the drive at POSITION, which starts its helper, has
-// it read the drive's identify and attribute sectors, and after each prints what the kernel
-// says of the helper's privileges while it waits for the next request. Exits non-zero when a
-// read fails or no single helper can be found.
+// quillaro-vm-helper-caps: starts the disk helper as the program does and prints what the
+// kernel says of its privileges while it waits for the next request: after a request for the
+// empty position 2, which it answers without raising anything, and after each of two reads of
+// position 0, around which it raises and lowers its capabilities. Exits non-zero when the
+// helper cannot be started or found.
 
 #include "ChildStatus.h"
-#include "Win32Disk.h"
-#include "mSMARTDef.h"
+#include "HelperSession.h"
 
-#include <array>
 #include <cstdio>
-#include <string>
 
 namespace {
 
-struct Request {
-    const char* name;
-    IDEREGS registers;
-};
+using namespace platform::ata;
 
-constexpr Request kRequests[] = {
-    {"identify", {0, 1, 1, 0, 0, DRIVE_HEAD_MASTER, ID_CMD, 0}},
-    {"values", {READ_ATTRIBUTES, 1, 1, SMART_CYL_LOW, SMART_CYL_HI, DRIVE_HEAD_MASTER, SMART_CMD, 0}},
-};
-
-bool Read(HANDLE device, const IDEREGS& registers)
+const char* StatusName(const std::optional<HelperReply>& reply)
 {
-    SENDCMDINPARAMS in{};
-    in.cBufferSize = IDENTIFY_BUFFER_SIZE;
-    in.irDriveRegs = registers;
-    std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
-    DWORD returned = 0;
-    return DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, SENDCMDIN_LENGTH, out.data(),
-                           static_cast<DWORD>(out.size()), &returned, nullptr) != 0;
+    if (!reply)
+        return "no answer";
+    switch (reply->status) {
+    case HelperStatus::Done: return "done";
+    case HelperStatus::Refused: return "refused";
+    case HelperStatus::NoDevice: return "no device";
+    case HelperStatus::NoPermission: return "no permission";
+    case HelperStatus::CommandFailed: return "command failed";
+    }
+    return "?";
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    if (argc != 2) {
-        std::fputs("usage: quillaro-vm-helper-caps POSITION\n", stderr);
-        return 2;
-    }
-    const std::string path = std::string("\\\\.\\PhysicalDrive") + argv[1];
-    const HANDLE device = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, 0);
-    if (device == INVALID_HANDLE_VALUE) {
-        std::puts("cannot open the drive");
+    std::string problem;
+    const auto session = HelperSession::Start(HelperForProgram(), problem, kAnswerBound);
+    if (!session) {
+        std::puts(problem.c_str());
         return 1;
     }
-    bool done = true;
-    for (const Request& request : kRequests) {
-        const bool read = Read(device, request.registers);
-        done = done && read;
+    const struct {
+        const char* name;
+        HelperRequest request;
+    } steps[] = {
+        {"IDENTIFY DEVICE at the empty position 2", {2, AtaRequest::Identify}},
+        {"IDENTIFY DEVICE at position 0", {0, AtaRequest::Identify}},
+        {"SMART READ DATA at position 0", {0, AtaRequest::ReadSmartData}},
+    };
+    for (const auto& step : steps) {
+        const auto reply = session->Exchange(step.request);
         const auto helpers = testsupport::ChildrenNamed("quillaro-ata-helper");
-        std::printf("after %s (%s): %s\n", request.name, read ? "read" : "failed",
-                    helpers.size() == 1 ? testsupport::PrivilegeFields(helpers[0]).c_str()
-                                        : "no single helper");
+        if (helpers.size() != 1) {
+            std::puts("no single helper");
+            return 1;
+        }
+        std::printf("after %s (%s): %s\n", step.name, StatusName(reply),
+                    testsupport::PrivilegeFields(helpers[0]).c_str());
     }
-    CloseHandle(device);
-    return done ? 0 : 1;
+    return 0;
 }

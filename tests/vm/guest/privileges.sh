@@ -8,7 +8,7 @@
 . $q/installation-names.sh
 
 section "helper capabilities"
-as_user $q/quillaro-vm-helper-caps 0
+as_user $q/quillaro-vm-helper-caps
 
 section "open flags"
 /usr/bin/strace -f -qq -e trace=open,openat -e signal=none -o /tmp/trace \
