@@ -2,8 +2,8 @@
 // its standard input but answers from no drive. Its sector tells what it was asked: byte 0
 // the position, byte 1 the request, byte 2 how many requests it has served. Position 1
 // answers "no permission", position 2 "command failed" with the kernel's answer to a command
-// the drive aborted, except SMART ENABLE OPERATIONS at position 2, which it never answers, as
-// a helper stuck in a failing drive's command.
+// the drive aborted. SMART ENABLE OPERATIONS at position 3 it never answers, as a helper stuck
+// in a failing drive's command.
 
 #include "HelperServer.h"
 
@@ -23,7 +23,7 @@ public:
         sector[0] = static_cast<std::uint8_t>(position);
         sector[1] = static_cast<std::uint8_t>(request);
         sector[2] = ++served_;
-        if (position == 2 && request == AtaRequest::EnableSmart)
+        if (position == 3 && request == AtaRequest::EnableSmart)
             while (true)
                 pause();
         if (position == 1)

@@ -206,7 +206,7 @@ TEST_F(LinuxDiskBackendTest, AHelperThatDoesNotAnswerEndsTheReadAfterTheBound)
 {
     const testsupport::HangGuard guard;
     LinuxDiskBackend impatient(sysfs.Root(), FAKE_ATA_HELPER, std::chrono::milliseconds(200));
-    const HANDLE stuck = impatient.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING);
+    const HANDLE stuck = impatient.CreateFileA(kDrive[3], GENERIC_READ, 3, OPEN_EXISTING);
     ASSERT_NE(stuck, INVALID_HANDLE_VALUE);
     const SENDCMDINPARAMS enable = Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD);
     std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
@@ -214,7 +214,7 @@ TEST_F(LinuxDiskBackendTest, AHelperThatDoesNotAnswerEndsTheReadAfterTheBound)
     EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_SEND_DRIVE_COMMAND, &enable,
                                            SENDCMDIN_LENGTH, out.data(), out.size(), returned));
     EXPECT_EQ(platform::DiskAccessProblem(),
-              "the drive at position 2 did not answer within 200 ms and is read no further; it "
+              "the drive at position 3 did not answer within 200 ms and is read no further; it "
               "may be failing");
     const SENDCMDINPARAMS identify = Command(0, 0, 0, ID_CMD);
     EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_RCV_DRIVE_DATA, &identify,
