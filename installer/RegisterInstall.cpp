@@ -22,9 +22,9 @@ int RegisterAutostart(const std::string& program)
 {
     const bool forEveryone = ::geteuid() == 0;
     // Quoted as a Run value command line, so a folder with blanks stays one word.
-    const LONG error = savestring(forEveryone ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
-                                  installation::RunKeyPath, installation::RunValueName,
-                                  '"' + program + '"');
+    const LONG error =
+        savestring(forEveryone ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, installation::RunKeyPath,
+                   installation::RunValueName, '"' + program + '"');
     if (error == ERROR_SUCCESS)
         return 0;
     std::cerr << "quillaro-register: cannot register autostart for "
@@ -71,9 +71,10 @@ int main(int argc, char* argv[])
         return Usage();
     const std::string_view command = argv[1];
     const std::string folder = argv[2];
-    const std::string program = (std::filesystem::path(folder) / installation::MainProgram).string();
-    if (folder.empty() || folder.front() != '/' || folder.find('"') != std::string::npos
-        || !platform::xdg::IsValueText(folder)) {
+    const std::string program =
+        (std::filesystem::path(folder) / installation::MainProgram).string();
+    if (folder.empty() || folder.front() != '/' || folder.find('"') != std::string::npos ||
+        !platform::xdg::IsValueText(folder)) {
         std::cerr << "quillaro-register: FOLDER must be an absolute UTF-8 path without quotes or "
                      "control characters\n";
         return 2;

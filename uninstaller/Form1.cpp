@@ -31,8 +31,8 @@ bool IsRoots(const std::filesystem::path& folder)
 void RemoveAutostartValue(HKEY root, Leftovers& leftovers)
 {
     const LONG deleted = DeleteValue(root, installation::RunKeyPath, installation::RunValueName);
-    if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND
-        || deleted == ERROR_INVALID_HANDLE)
+    if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ||
+        deleted == ERROR_INVALID_HANDLE)
         return;
     const bool forEveryone = root == HKEY_LOCAL_MACHINE;
     leftovers.Add(forEveryone ? "the start-at-login entry for all users"

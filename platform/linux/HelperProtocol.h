@@ -10,6 +10,7 @@
 // the sense bytes.
 
 #include "AtaPassThrough.h"
+#include "DriverKit.h"
 
 #include <array>
 #include <chrono>
@@ -31,11 +32,10 @@ constexpr std::chrono::milliseconds kDriveCommandTimeout{15000};
 constexpr std::chrono::milliseconds kAnswerBound = kDriveCommandTimeout + std::chrono::seconds(1);
 
 constexpr std::size_t kRequestLength = 2;
-constexpr std::size_t kSectorLength = 512;
 constexpr std::size_t kRecordHeaderLength = 16;
 constexpr std::size_t kMaxSenseLength = 64;
 constexpr std::size_t kFailureHeaderLength = 9;
-constexpr std::size_t kMaxReplyLength = 1 + kRecordHeaderLength + kSectorLength;
+constexpr std::size_t kMaxReplyLength = 1 + kRecordHeaderLength + kSectorSize;
 static_assert(kMaxReplyLength >= 1 + kFailureHeaderLength + kMaxSenseLength);
 
 struct HelperRequest {
@@ -50,8 +50,6 @@ enum class HelperStatus : std::uint8_t {
     NoPermission = 3,  // the helper lacks the capabilities, or the kernel denied access
     CommandFailed = 4, // the drive refused or failed the command
 };
-
-using Sector = std::array<std::uint8_t, kSectorLength>;
 
 std::array<std::uint8_t, kRequestLength> EncodeRequest(const HelperRequest& request);
 

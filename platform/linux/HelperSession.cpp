@@ -76,7 +76,8 @@ HelperSession::~HelperSession()
         if (waitpid(helper_, nullptr, WNOHANG) == 0)
             StoppedHelpers().push_back(helper_);
     } else {
-        while (waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {}
+        while (waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
     ReapStoppedHelpers();
 }

@@ -3,7 +3,7 @@
 #include "AtaTopology.h"
 #include "DiskAccessProblem.h"
 #include "DriveReadNotes.h"
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <cstring>
 #include <optional>
@@ -22,7 +22,7 @@ std::optional<int> PositionOf(std::string_view path)
     if (!path.starts_with(kPhysicalDrivePrefix))
         return std::nullopt;
     path.remove_prefix(kPhysicalDrivePrefix.size());
-    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + ata::kPositionCount)
+    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + kPositionCount)
         return std::nullopt;
     return path[0] - '0';
 }
@@ -99,8 +99,8 @@ BOOL LinuxDiskBackend::CloseHandle(HANDLE handle)
     return open_.erase(handle) == 1 ? TRUE : FALSE;
 }
 
-BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer,
-                                     DWORD outBufferSize, DWORD& bytesReturned)
+BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
+                                     DWORD& bytesReturned)
 {
     if (outBufferSize < sizeof(GETVERSIONINPARAMS))
         return FALSE;
@@ -131,12 +131,12 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const
 
     const auto reply = device.helper->Exchange({device.position, *request});
     if (!reply) {
-        ReportDiskAccessProblem(
-            device.helper->TimedOut()
-                ? "the drive at position " + std::to_string(device.position) +
-                      " did not answer within " + std::to_string(answerBound_.count()) +
-                      " ms and is read no further; it may be failing"
-                : "the ATA helper " + helper_.string() + " stopped answering");
+        ReportDiskAccessProblem(device.helper->TimedOut()
+                                    ? "the drive at position " + std::to_string(device.position) +
+                                          " did not answer within " +
+                                          std::to_string(answerBound_.count()) +
+                                          " ms and is read no further; it may be failing"
+                                    : "the ATA helper " + helper_.string() + " stopped answering");
         return FALSE;
     }
     if (reply->status == ata::HelperStatus::NoPermission)

@@ -132,8 +132,9 @@ Blob LoadBlob(const std::filesystem::path& path)
 {
     // One byte past the limit at most: enough to tell an oversized file.
     const std::string content = ReadRegularFile(path, kMaxBlobSize, "drive blob");
-    return ParseBlob(std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
-                     path.string());
+    return ParseBlob(
+        std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+        path.string());
 }
 
 std::vector<std::uint8_t> EncodeBlob(const Blob& blob)

@@ -2,8 +2,8 @@
 
 #include "DiskBackend.h"
 #include "ScratchFolder.h"
-#include "sim/SimulatedDriver.h"
 #include "Win32Disk.h"
+#include "sim/SimulatedDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 // Whether the back end opens the NT device of the first position.
 bool OpensPrimaryMaster(platform::DiskBackend& backend)
 {
-    const HANDLE handle = backend.CreateFileA("\\\\.\\PhysicalDrive0",
-                                              GENERIC_READ | GENERIC_WRITE, 3, OPEN_EXISTING);
+    const HANDLE handle = backend.CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
+                                              3, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     backend.CloseHandle(handle);
@@ -33,8 +33,7 @@ protected:
 
 TEST_F(DriveSetEnvironmentTest, NamedDriveSetStandsInForTheMachine)
 {
-    const fs::path set = fs::path(QUILLARO_SOURCE_DIR) / "drivesets/real-drives.driveset";
-    setenv("QUILLARO_DRIVE_SET", set.c_str(), 1);
+    setenv("QUILLARO_DRIVE_SET", QUILLARO_REAL_DRIVES_SET, 1);
     EXPECT_TRUE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
 }
 

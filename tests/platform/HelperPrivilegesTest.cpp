@@ -22,7 +22,8 @@ TEST(HelperPrivilegesTest, NoCapabilityIsInEffectWhileTheHelperWaits)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root, whose capabilities the helper must give up";
     std::string problem;
-    const auto session = HelperSession::Start(REAL_ATA_HELPER, problem, platform::ata::kAnswerBound);
+    const auto session =
+        HelperSession::Start(REAL_ATA_HELPER, problem, platform::ata::kAnswerBound);
     ASSERT_TRUE(session) << problem;
     // The first answer shows the helper has set itself up.
     ASSERT_TRUE(session->Exchange({0, platform::ata::AtaRequest::Identify}));

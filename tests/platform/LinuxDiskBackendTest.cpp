@@ -1,10 +1,10 @@
+#include "LinuxDiskBackend.h"
 #include "DiskAccessProblem.h"
 #include "DriveReadNotes.h"
+#include "DriverKit.h"
 #include "FakeSysfs.h"
 #include "HangGuard.h"
 #include "ScratchFolder.h"
-#include "LinuxDiskBackend.h"
-#include "mSMARTDef.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ protected:
     }
 
     // The fake helper's sector for a data request, or nothing when the request failed.
-    static std::optional<std::array<BYTE, 3>> ReceiveFrom(LinuxDiskBackend& backend,
-                                                          HANDLE device, const SENDCMDINPARAMS& in)
+    static std::optional<std::array<BYTE, 3>> ReceiveFrom(LinuxDiskBackend& backend, HANDLE device,
+                                                          const SENDCMDINPARAMS& in)
     {
         std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
         DWORD returned = 0;
@@ -217,8 +217,8 @@ TEST_F(LinuxDiskBackendTest, AHelperThatDoesNotAnswerEndsTheReadAfterTheBound)
               "the drive at position 3 did not answer within 200 ms and is read no further; it "
               "may be failing");
     const SENDCMDINPARAMS identify = Command(0, 0, 0, ID_CMD);
-    EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_RCV_DRIVE_DATA, &identify,
-                                           SENDCMDIN_LENGTH, out.data(), out.size(), returned))
+    EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_RCV_DRIVE_DATA, &identify, SENDCMDIN_LENGTH,
+                                           out.data(), out.size(), returned))
         << "a stopped helper answers nothing more";
     EXPECT_TRUE(impatient.CloseHandle(stuck));
 

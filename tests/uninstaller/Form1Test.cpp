@@ -72,7 +72,8 @@ protected:
             testsupport::WriteFile(folder / name, name);
             testsupport::WriteFile(outside / name, name);
         }
-        for (const char* name : {"quillaro-uninstall", "Quillaro.exe", "notes.txt", installation::Marker})
+        for (const char* name :
+             {"quillaro-uninstall", "Quillaro.exe", "notes.txt", installation::Marker})
             testsupport::WriteFile(folder / name, name);
         ASSERT_EQ(Register(HKEY_LOCAL_MACHINE, installation::RunValueName), ERROR_SUCCESS);
         ASSERT_EQ(Register(HKEY_LOCAL_MACHINE, "Quillaro"), ERROR_SUCCESS);
@@ -98,13 +99,17 @@ protected:
     }
     Form1 Run(int answer) { return Run(answer, folder / "quillaro-uninstall"); }
 
-    bool SystemEntryExists(const char* fileName) const { return fs::exists(autostart.System() / fileName); }
+    bool SystemEntryExists(const char* fileName) const
+    {
+        return fs::exists(autostart.System() / fileName);
+    }
 
     void ExpectNeighboursUntouched() const
     {
         EXPECT_TRUE(SystemEntryExists("quillaro-run-quillaro.desktop")) << "decoy value Quillaro";
         for (const auto& name : RemovedNames)
-            EXPECT_EQ(testsupport::ReadFile(outside / name), name) << "outside the folder: " << name;
+            EXPECT_EQ(testsupport::ReadFile(outside / name), name)
+                << "outside the folder: " << name;
     }
 
     testsupport::ScratchAutostartFolders autostart;
@@ -117,7 +122,8 @@ TEST_F(UninstallerTest, AsksOnceWithYesNoQuestionAndNoAsDefault)
 {
     Run(vbNo);
     ASSERT_EQ(questions.size(), 1U);
-    EXPECT_EQ(questions[0].prompt, "Would you like to remove Quillaro v1.0 and all of its components?");
+    EXPECT_EQ(questions[0].prompt,
+              "Would you like to remove Quillaro v1.0 and all of its components?");
     EXPECT_EQ(questions[0].title, " Confirm to proceed...");
     EXPECT_EQ(questions[0].style, 292);
 }
@@ -140,7 +146,8 @@ TEST_F(UninstallerTest, YesRemovesTheValueTheFilesAndTheMarkerThenOkEnds)
     Form1 form = Run(vbYes);
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
-    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"quillaro-uninstall", "Quillaro.exe", "notes.txt"}));
+    EXPECT_EQ(NamesIn(folder),
+              (std::set<std::string>{"quillaro-uninstall", "Quillaro.exe", "notes.txt"}));
     EXPECT_FALSE(SystemEntryExists(ValueEntry));
     ExpectNeighboursUntouched();
 
@@ -192,8 +199,8 @@ TEST_F(UninstallerTest, ImmutableProgramFileStaysAndTheRestGoes)
     const int fd = ::open(program.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     int flags = 0;
-    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-                           && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
     if (!immutable) {
         ::close(fd);
         GTEST_SKIP() << "cannot make a file immutable here (needs root and ext4 or similar)";
@@ -291,7 +298,8 @@ TEST_F(UninstallerTest, CopyInAForeignFolderRemovesNothing)
     const auto before = NamesIn(home);
 
     const Form1 form = Run(vbYes, home / "quillaro-uninstall");
-    EXPECT_EQ(form.Label1Caption(), "Nothing removed: this folder holds no installation of Quillaro.");
+    EXPECT_EQ(form.Label1Caption(),
+              "Nothing removed: this folder holds no installation of Quillaro.");
     EXPECT_EQ(NamesIn(home), before);
     EXPECT_TRUE(SystemEntryExists(ValueEntry));
 }

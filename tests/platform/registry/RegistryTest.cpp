@@ -100,7 +100,8 @@ TEST_F(RegistryTest, EachRootHasItsOwnFolder)
 
 TEST_F(RegistryTest, UserFolderFallsBackToHomeWithoutAnAbsoluteXdgConfigHome)
 {
-    for (const std::optional<std::string>& configHome : {std::optional<std::string>{}, {"relative/config"}}) {
+    for (const std::optional<std::string>& configHome :
+         {std::optional<std::string>{}, {"relative/config"}}) {
         const testsupport::ScopedEnvironment config("XDG_CONFIG_HOME", configHome);
         const testsupport::ScopedEnvironment home("HOME", folders.Root().string());
         const HKEY key = CreateRunKey(HKEY_CURRENT_USER);
@@ -121,8 +122,9 @@ TEST_F(RegistryTest, KeyPathsAndHandlesBehaveAsOnWindows)
     EXPECT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, RunKey, nullptr), ERROR_INVALID_PARAMETER);
 
     // Opening neither needs nor makes the folder; paths ignore case.
-    ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, R"(software\microsoft\windows\currentversion\run)", &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyA(HKEY_LOCAL_MACHINE, R"(software\microsoft\windows\currentversion\run)", &key),
+        ERROR_SUCCESS);
     EXPECT_FALSE(fs::exists(folders.System()));
     EXPECT_EQ(RegDeleteValueA(key, "Quillaro~@#"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegOpenKeyA(key, "Sub", &key), ERROR_FILE_NOT_FOUND);
@@ -141,7 +143,8 @@ TEST_F(RegistryTest, RefusedValuesWriteNothing)
 {
     const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
     const std::string data = "/usr/bin/true";
-    EXPECT_EQ(RegSetValueExA(key, "X", 0, 3 /* REG_BINARY */, reinterpret_cast<const BYTE*>(data.data()), 4),
+    EXPECT_EQ(RegSetValueExA(key, "X", 0, 3 /* REG_BINARY */,
+                             reinterpret_cast<const BYTE*>(data.data()), 4),
               ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegSetValueExA(key, "X", 1, REG_SZ, reinterpret_cast<const BYTE*>(data.data()), 4),
               ERROR_INVALID_PARAMETER);
@@ -154,8 +157,10 @@ TEST_F(RegistryTest, RefusedValuesWriteNothing)
     EXPECT_EQ(SetValue(key, "Caf\xE9", data), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(SetValue(key, "X", "/home/jos\xE9/quillaro"), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xC0\xAF"), ERROR_INVALID_PARAMETER) << "overlong '/'";
-    EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xED\xA0\x80"), ERROR_INVALID_PARAMETER) << "a surrogate";
-    EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xF4\x90\x80\x80"), ERROR_INVALID_PARAMETER) << "past U+10FFFF";
+    EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xED\xA0\x80"), ERROR_INVALID_PARAMETER)
+        << "a surrogate";
+    EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xF4\x90\x80\x80"), ERROR_INVALID_PARAMETER)
+        << "past U+10FFFF";
     EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xE2\x82"), ERROR_INVALID_PARAMETER) << "cut short";
     EXPECT_TRUE(FilesBelow(folders.System()).empty());
     RegCloseKey(key);
@@ -184,8 +189,9 @@ TEST_F(RegistryTest, TextEndsAtTheFirstNul)
     const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
     const std::string data("/usr/bin/true\0garbage", 21);
     ASSERT_EQ(SetValue(key, "X", data), ERROR_SUCCESS);
-    EXPECT_NE(ReadFile(folders.System() / "quillaro-run-x.desktop").find("Exec=\"/usr/bin/true\"\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(folders.System() / "quillaro-run-x.desktop").find("Exec=\"/usr/bin/true\"\n"),
+        std::string::npos);
     RegCloseKey(key);
 }
 
@@ -193,9 +199,22 @@ TEST_F(RegistryTest, HostileValueNamesStayInsideTheFolder)
 {
     const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
     const std::vector<std::string> names{
-        "..", ".", "../../escape", "/etc/escape", R"(..\..\escape)", "a/b", "~", ".hidden",
-        "%2E%2E", "name with spaces", " edge ", "back\\slash", "\xC3\xA9t\xC3\xA9", "[Desktop Entry]",
-        "'quoted'", "\xF0\x9F\x92\xBE disk",
+        "..",
+        ".",
+        "../../escape",
+        "/etc/escape",
+        R"(..\..\escape)",
+        "a/b",
+        "~",
+        ".hidden",
+        "%2E%2E",
+        "name with spaces",
+        " edge ",
+        "back\\slash",
+        "\xC3\xA9t\xC3\xA9",
+        "[Desktop Entry]",
+        "'quoted'",
+        "\xF0\x9F\x92\xBE disk",
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -217,8 +236,8 @@ TEST_F(RegistryTest, HostileValueNamesStayInsideTheFolder)
 TEST_F(RegistryTest, FailuresToWriteAreReported)
 {
     testsupport::WriteFile(folders.Root() / "not-a-folder", "");
-    const testsupport::ScopedEnvironment system("QUILLARO_SYSTEM_AUTOSTART_DIR",
-                                                (folders.Root() / "not-a-folder/autostart").string());
+    const testsupport::ScopedEnvironment system(
+        "QUILLARO_SYSTEM_AUTOSTART_DIR", (folders.Root() / "not-a-folder/autostart").string());
     HKEY key = 0;
     EXPECT_NE(RegCreateKeyA(HKEY_LOCAL_MACHINE, RunKey, &key), ERROR_SUCCESS);
     EXPECT_EQ(key, 0U);

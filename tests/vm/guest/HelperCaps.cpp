@@ -18,11 +18,16 @@ const char* StatusName(const std::optional<HelperReply>& reply)
     if (!reply)
         return "no answer";
     switch (reply->status) {
-    case HelperStatus::Done: return "done";
-    case HelperStatus::Refused: return "refused";
-    case HelperStatus::NoDevice: return "no device";
-    case HelperStatus::NoPermission: return "no permission";
-    case HelperStatus::CommandFailed: return "command failed";
+    case HelperStatus::Done:
+        return "done";
+    case HelperStatus::Refused:
+        return "refused";
+    case HelperStatus::NoDevice:
+        return "no device";
+    case HelperStatus::NoPermission:
+        return "no permission";
+    case HelperStatus::CommandFailed:
+        return "command failed";
     }
     return "?";
 }
