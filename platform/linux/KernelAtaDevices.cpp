@@ -2,6 +2,7 @@
 
 #include "AtaTopology.h"
 #include "DeviceNode.h"
+#include "UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,22 +12,6 @@
 
 namespace platform::ata {
 namespace {
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool IsPermissionError(int error)
 {

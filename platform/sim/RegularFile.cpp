@@ -1,6 +1,7 @@
 #include "RegularFile.h"
 
 #include "Blob.h"
+#include "UniqueFd.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,22 +10,6 @@
 
 namespace platform::sim {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 void CheckType(const struct stat& status, const std::string& name, std::string_view kind)
 {
@@ -45,7 +30,7 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBy
         throw LoadError(name + ": cannot be opened for reading");
     CheckType(status, name, kind);
     // Not blocking, and checked again once open: the name may have changed in between.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0)
         throw LoadError(name + ": cannot be opened for reading");
     CheckType(status, name, kind);
