@@ -1,13 +1,17 @@
 // The install step's own program: registers an installed Quillaro with the desktop.
-//   quillaro-register autostart PROGRAM          start PROGRAM at every login, for all users
-//   quillaro-register menu-entry PROGRAM FOLDER  put Quillaro into the applications menu
-//                                                (Linux; Windows has no such folder to fill)
-// PROGRAM is the absolute path of the installed main program.
+//   quillaro-register autostart FOLDER               start FOLDER's Quillaro at login: for
+//                                                    every user when run as root (on Windows
+//                                                    always, as an administrator), else for
+//                                                    the user running it
+//   quillaro-register menu-entry FOLDER APPLICATIONS put it into the applications menu (Linux)
+// FOLDER is the absolute path of the program folder.
 
+#include "InstallationNames.h"
 #include "SaveString.h"
 
 #ifndef _WIN32
 #include "DesktopEntry.h"
+#include <unistd.h>
 #endif
 
 #include <cstring>
@@ -18,37 +22,40 @@
 
 namespace {
 
+// Windows keeps the Run value for every user of the machine, as the Run key is meant.
+bool ForEveryone()
+{
 #ifdef _WIN32
-constexpr const char* kAdministrator = "an administrator";
+    return true;
 #else
-constexpr const char* kAdministrator = "root";
+    return ::geteuid() == 0;
 #endif
-
-constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
-constexpr const char* AutostartValue = "Quillaro~@#";
+}
 
 int RegisterAutostart(const std::string& program)
 {
+    const bool forEveryone = ForEveryone();
     // Quoted as a Run value command line, so a folder with blanks stays one word.
-    const LONG error = savestring(HKEY_LOCAL_MACHINE, RunKey, AutostartValue, '"' + program + '"');
+    const LONG error =
+        savestring(forEveryone ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, installation::RunKeyPath,
+                   installation::RunValueName, '"' + program + '"');
     if (error == ERROR_SUCCESS)
         return 0;
-    std::cerr << "quillaro-register: cannot register autostart for all users"
-              << (error == ERROR_ACCESS_DENIED
-                      ? std::string(" (no permission; run as ") + kAdministrator + ")"
-                      : std::string())
-              << ", error " << error << '\n';
+    std::cerr << "quillaro-register: cannot register autostart for "
+              << (forEveryone ? "all users" : "you") << ", error " << error << '\n';
     return 1;
 }
 
-bool IsUsableProgramPath(const std::string& program)
+// Absolute and unquoted, so that it stays one word of the Run value's command line; on Linux
+// also text a desktop entry can hold (Windows paths cannot hold control characters).
+bool IsUsableFolder(const std::string& folder)
 {
-    if (!std::filesystem::path(program).is_absolute() || program.find('"') != std::string::npos)
+    if (!std::filesystem::path(folder).is_absolute() || folder.find('"') != std::string::npos)
         return false;
 #ifdef _WIN32
-    return true; // Windows paths hold no control characters
+    return true;
 #else
-    return !platform::xdg::HasControlCharacter(program);
+    return platform::xdg::IsValueText(folder);
 #endif
 }
 
@@ -76,14 +83,13 @@ int AddMenuEntry(const std::string& program, const std::filesystem::path& applic
               << std::strerror(error) << '\n';
     return 1;
 }
-
 #endif
 
 int Usage()
 {
-    std::cerr << "usage: quillaro-register autostart PROGRAM\n"
+    std::cerr << "usage: quillaro-register autostart FOLDER\n"
 #ifndef _WIN32
-                 "       quillaro-register menu-entry PROGRAM APPLICATIONS_FOLDER\n"
+                 "       quillaro-register menu-entry FOLDER APPLICATIONS_FOLDER\n"
 #endif
         ;
     return 2;
@@ -96,9 +102,11 @@ int main(int argc, char* argv[])
     if (argc < 3)
         return Usage();
     const std::string_view command = argv[1];
-    const std::string program = argv[2];
-    if (!IsUsableProgramPath(program)) {
-        std::cerr << "quillaro-register: PROGRAM must be an absolute path without quotes or "
+    const std::string folder = argv[2];
+    const std::string program =
+        (std::filesystem::path(folder) / installation::MainProgramFile).string();
+    if (!IsUsableFolder(folder)) {
+        std::cerr << "quillaro-register: FOLDER must be an absolute UTF-8 path without quotes or "
                      "control characters\n";
         return 2;
     }

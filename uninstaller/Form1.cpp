@@ -1,41 +1,18 @@
 #include "Form1.h"
 
+#include "Installation.h"
+#include "InstallationNames.h"
+#include "Leftovers.h"
 #include "modRegEdit.h"
 
-#include <array>
+#include <cerrno>
+#include <sys/stat.h>
 #include <system_error>
-
-#ifndef _WIN32
 #include <unistd.h>
-#endif
 
 namespace uninstaller {
 
 namespace {
-
-// The installed files, in the order they are removed. On Linux the main program has no
-// ".exe" suffix, and it reads the disks through a capability-holding helper beside it, which
-// must not outlive the installation.
-#ifdef _WIN32
-constexpr std::array InstalledFiles{"Quillaro.exe", "help.htm", "smdata.bin", "SMART_Values.htm",
-                                    "License.txt"};
-#else
-constexpr std::array InstalledFiles{"quillaro",         "help.htm",    "smdata.bin",
-                                    "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
-#endif
-
-constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
-constexpr const char* AutostartValue = "Quillaro~@#";
-
-// Removes a file, never a folder, and a link rather than what it points to.
-void RemoveFile(const std::filesystem::path& file)
-{
-#ifdef _WIN32
-    ::DeleteFileA(file.string().c_str());
-#else
-    ::unlink(file.c_str());
-#endif
-}
 
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
@@ -43,10 +20,38 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     return std::filesystem::equivalent(a, b, error);
 }
 
+// A folder of root's needs root to change. Windows says no more than access denied.
+bool IsRoots([[maybe_unused]] const std::filesystem::path& folder)
+{
+#ifdef _WIN32
+    return false;
+#else
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && status.st_uid == 0;
+#endif
+}
+
+// The autostart value is gone when it was deleted, was not there, or its key could not even
+// be opened (no autostart folder is known, so none holds it).
+void RemoveAutostartValue(HKEY root, Leftovers& leftovers)
+{
+    const LONG deleted = DeleteValue(root, installation::RunKeyPath, installation::RunValueName);
+    if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ||
+        deleted == ERROR_INVALID_HANDLE)
+        return;
+    const bool forEveryone = root == HKEY_LOCAL_MACHINE;
+    leftovers.Add(forEveryone ? "the start-at-login entry for all users"
+                              : "your start-at-login entry",
+                  deleted != ERROR_ACCESS_DENIED ? "error " + std::to_string(deleted)
+                  : forEveryone                  ? NeedsAdministrator
+                                                 : "no permission");
+}
+
 } // namespace
 
 Form1::Form1(MsgBox msgBox, std::filesystem::path programFile)
-    : msgBox_(std::move(msgBox)), programFile_(std::move(programFile))
+    : msgBox_(std::move(msgBox)), programFile_(std::move(programFile)),
+      folder_(programFile_.parent_path())
 {
 }
 
@@ -58,9 +63,22 @@ void Form1::Load()
         loaded_ = false;
         return;
     }
-    DeleteValue(HKEY_LOCAL_MACHINE, RunKey, AutostartValue);
-    RemoveInstalledFiles();
-    label1Caption_ = "Un-Install Complete!";
+    // A copy started anywhere else (a download folder, a home folder) removes nothing there.
+    const auto installation = FindInstallation(folder_);
+    if (!installation) {
+        label1Caption_ = HoldsAnInstalledName() ? NotAnInstallation : Complete;
+        return;
+    }
+    Leftovers leftovers;
+    RemoveAutostartValue(installation->runKeyRoot, leftovers);
+    for (const char* name : installation::RemovedFiles)
+        RemoveFile(name, leftovers);
+    // The marker stays while anything else does, so that running again can finish the job.
+    if (leftovers.Empty())
+        RemoveFile(installation::Marker, leftovers);
+    label1Caption_ = Complete;
+    if (!leftovers.Empty())
+        label1Caption_ += '\n' + leftovers.Line();
 }
 
 void Form1::Command1_Click()
@@ -68,16 +86,27 @@ void Form1::Command1_Click()
     loaded_ = false;
 }
 
-// Each file is deleted on its own, and a failure (missing, not removable) is passed over.
-// Nothing outside the program folder is touched; the uninstaller never removes itself.
-void Form1::RemoveInstalledFiles() const
+// unlink never removes a folder and removes a link rather than what it points to, so nothing
+// outside the program folder is touched; the uninstaller never removes itself. (Windows' unlink
+// is the runtime's, with the same errno values.)
+void Form1::RemoveFile(const char* name, Leftovers& leftovers) const
 {
-    const auto folder = programFile_.parent_path();
-    for (const char* name : InstalledFiles) {
-        const auto file = folder / name;
-        if (!IsSameFile(file, programFile_))
-            RemoveFile(file);
+    const auto file = folder_ / name;
+    if (IsSameFile(file, programFile_) || ::unlink(file.string().c_str()) == 0)
+        return;
+    const int error = errno;
+    if (error != ENOENT)
+        leftovers.Add(name, FileRemovalProblem(error, IsRoots(folder_)));
+}
+
+bool Form1::HoldsAnInstalledName() const
+{
+    for (const char* name : installation::RemovedFiles) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(folder_ / name, error)))
+            return true;
     }
+    return false;
 }
 
 } // namespace uninstaller

@@ -3,10 +3,10 @@
 
 #include "AsciiCase.h"
 #include "DriveSet.h"
+#include "RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,7 +15,7 @@
 namespace platform::sim {
 namespace {
 
-constexpr std::uintmax_t kMaxDriveSetSize = 1 << 20;
+constexpr std::size_t kMaxDriveSetSize = 1 << 20;
 
 constexpr std::array<std::string_view, kPositionCount> kPositionNames = {
     "Primary Master", "Primary Slave", "Secondary Master", "Secondary Slave"};
@@ -326,25 +326,11 @@ DriveSet ParseDriveSet(std::istream& text, const std::string& name,
 DriveSet LoadDriveSet(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw LoadError(name + ": is a folder, not a drive-set file");
-    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
-        throw LoadError(name + ": is not a regular file");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw LoadError(name + ": cannot be opened for reading");
-    // A device or a huge file named by mistake must not be read without end, whatever size the
-    // file system claims for it: one byte past the limit is enough to tell.
-    std::string text(kMaxDriveSetSize + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
-        throw LoadError(name + ": could not be read");
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxDriveSetSize)
+    // A huge file named by mistake must not be read without end.
+    std::istringstream text(ReadRegularFile(path, kMaxDriveSetSize + 1, "drive-set file"));
+    if (text.view().size() > kMaxDriveSetSize)
         throw LoadError(name + ": is too large for a drive-set file (over 1 MiB)");
-    std::istringstream lines(text);
-    return ParseDriveSet(lines, name, path.parent_path());
+    return ParseDriveSet(text, name, path.parent_path());
 }
 
 } // namespace platform::sim

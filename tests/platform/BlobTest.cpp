@@ -1,4 +1,5 @@
 #include "sim/Blob.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#ifndef _WIN32
+#include "HangGuard.h"
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -132,6 +138,35 @@ TEST(BlobFileTest, MissingFileOrFolderIsNamedInTheMessage)
         LoadError);
     EXPECT_THROW(platform::sim::LoadBlob(fs::temp_directory_path()), LoadError);
 }
+
+#ifdef _WIN32
+// A device name opens a device, not a file on a disk: refused by its type before any read.
+TEST(BlobFileTest, DevicesAreRefusedByTheirType)
+{
+    try {
+        platform::sim::LoadBlob("NUL");
+        ADD_FAILURE() << "accepted NUL";
+    } catch (const LoadError& error) {
+        EXPECT_STREQ(error.what(), "NUL: is not a regular file");
+    }
+}
+#else
+TEST(BlobFileTest, DevicesAndFifosAreRefusedByTheirTypeWithoutWaiting)
+{
+    const testsupport::ScratchFolder scratch;
+    const fs::path fifo = scratch.path() / "drive.blob";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const testsupport::HangGuard guard;
+    for (const fs::path& path : {fifo, fs::path("/dev/zero"), fs::path("/dev/null")}) {
+        try {
+            platform::sim::LoadBlob(path);
+            ADD_FAILURE() << "accepted " << path;
+        } catch (const LoadError& error) {
+            EXPECT_EQ(error.what(), path.string() + ": is not a regular file");
+        }
+    }
+}
+#endif
 
 TEST(BlobFileTest, OversizedFileIsRefusedWithoutReadingItAll)
 {

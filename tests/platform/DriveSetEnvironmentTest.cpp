@@ -10,13 +10,14 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::ScopedEnvironment;
 
 constexpr const char* kVariable = "QUILLARO_DRIVE_SET";
 
-bool IsSimulated(const platform::DiskBackend& backend)
+platform::sim::SimulatedDriver* Simulated(platform::DiskBackend& backend)
 {
-    return dynamic_cast<const platform::sim::SimulatedDriver*>(&backend) != nullptr;
+    return dynamic_cast<platform::sim::SimulatedDriver*>(&backend);
 }
 
 // Whether the back end opens the NT device of the first position.
@@ -34,7 +35,7 @@ TEST(DriveSetEnvironmentTest, NamedDriveSetStandsInForTheMachine)
 {
     const ScopedEnvironment driveSet(kVariable, QUILLARO_REAL_DRIVES_SET);
     const auto backend = platform::MachineDiskBackend();
-    EXPECT_TRUE(IsSimulated(*backend));
+    EXPECT_NE(Simulated(*backend), nullptr);
     EXPECT_TRUE(OpensPrimaryMaster(*backend));
 }
 
@@ -43,24 +44,35 @@ TEST(DriveSetEnvironmentTest, UnsetOrEmptyMeansTheMachinesOwnBackEnd)
 {
     for (const std::optional<std::string>& value : {std::optional<std::string>(), {""}}) {
         const ScopedEnvironment driveSet(kVariable, value);
-        EXPECT_FALSE(IsSimulated(*platform::MachineDiskBackend()));
+        EXPECT_EQ(Simulated(*platform::MachineDiskBackend()), nullptr);
     }
 }
 
-TEST(DriveSetEnvironmentTest, BadFileIsReportedAndTheMachinesOwnBackEndServes)
+// Whoever names a drive set asked for a simulation: an unusable file leaves them with no
+// drives, as the message says, never with the machine's own disks.
+TEST(DriveSetEnvironmentTest, BadFileIsReportedAndNoDrivesAreServed)
 {
-    const testsupport::ScratchFolder folder;
-    const std::filesystem::path bad = folder.path() / "bad.driveset";
+    const testsupport::ScratchFolder scratch;
+    const fs::path bad = scratch.path() / "bad.driveset";
     testsupport::WriteFile(bad, "[Primary Master]\npresent\nsparkles\n");
+    for (const fs::path& file : {bad, scratch.path() / "missing.driveset", scratch.path()}) {
+        const ScopedEnvironment driveSet(kVariable, file.string());
+        testing::internal::CaptureStderr();
+        const auto backend = platform::MachineDiskBackend();
+        const std::string printed = testing::internal::GetCapturedStderr();
+
+        auto* simulated = Simulated(*backend);
+        ASSERT_NE(simulated, nullptr) << file << " put the machine's disks in place";
+        EXPECT_EQ(simulated->Drives(), platform::sim::DriveSet{}) << file;
+        EXPECT_TRUE(printed.starts_with("QUILLARO_DRIVE_SET: " + file.string() + ":")) << printed;
+        EXPECT_TRUE(printed.ends_with("No drives will be found.\n")) << printed;
+    }
     const ScopedEnvironment driveSet(kVariable, bad.string());
-
     testing::internal::CaptureStderr();
-    const auto backend = platform::MachineDiskBackend();
-    const std::string printed = testing::internal::GetCapturedStderr();
-
-    EXPECT_FALSE(IsSimulated(*backend));
-    EXPECT_NE(printed.find(bad.string() + ":3: unknown setting 'sparkles'"), std::string::npos)
-        << printed;
+    EXPECT_FALSE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(bad.string() +
+                                                          ":3: unknown setting 'sparkles'"),
+              std::string::npos);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ScratchFolder.h"
 #include "sim/DriveSet.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#ifndef _WIN32
+#include "HangGuard.h"
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -163,18 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DriveSetFileTest, MissingFileFolderOrDeviceIsNamed)
 {
     EXPECT_THROW(platform::sim::LoadDriveSet("/nonexistent/x.driveset"), LoadError);
-    // An endless device must be refused, not read until memory runs out. Wine shows it to a
-    // Windows program as an empty file, which the bounded read stops all the same.
-#ifdef _WIN32
-    constexpr const char* refusal = "/dev/zero: is too large for a drive-set file (over 1 MiB)";
-#else
-    constexpr const char* refusal = "/dev/zero: is not a regular file";
-#endif
+    // An endless device must be refused, not read until memory runs out (Wine shows Linux's
+    // devices to Windows programs as the devices they are).
     try {
         platform::sim::LoadDriveSet("/dev/zero");
         FAIL() << "accepted a device";
     } catch (const LoadError& error) {
-        EXPECT_STREQ(error.what(), refusal);
+        EXPECT_STREQ(error.what(), "/dev/zero: is not a regular file");
     }
     try {
         platform::sim::LoadDriveSet(fs::temp_directory_path());
@@ -183,5 +184,32 @@ TEST(DriveSetFileTest, MissingFileFolderOrDeviceIsNamed)
         EXPECT_NE(std::string(error.what()).find("is a folder"), std::string::npos);
     }
 }
+
+#ifndef _WIN32
+// Opening a FIFO for reading waits for a writer that never comes: neither the drive-set file
+// nor a blob it names may be one.
+TEST(DriveSetFileTest, FifosAreRefusedWithoutWaiting)
+{
+    const testsupport::ScratchFolder scratch;
+    const fs::path fifo = scratch.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path set = scratch.path() / "fifo-blob.driveset";
+    std::ofstream(set) << "[Primary Master]\nblob = fifo\n";
+
+    const testsupport::HangGuard guard;
+    const std::pair<fs::path, std::string> cases[] = {
+        {fifo, fifo.string() + ": is not a regular file"},
+        {set, set.string() + ":2: " + fifo.string() + ": is not a regular file"},
+    };
+    for (const auto& [file, message] : cases) {
+        try {
+            platform::sim::LoadDriveSet(file);
+            ADD_FAILURE() << "accepted " << file;
+        } catch (const LoadError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+#endif
 
 } // namespace

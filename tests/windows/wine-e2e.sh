@@ -169,7 +169,7 @@ mkdir "$folder"
 cp "$bin/Un-Installer.exe" "$folder/"
 installed=(Quillaro.exe help.htm smdata.bin SMART_Values.htm License.txt)
 for name in "${installed[@]}"; do echo "$name" >"$folder/$name"; echo "$name" >"$work/$name"; done
-run register "$bin/quillaro-register.exe" autostart "$(windows_path "$folder/Quillaro.exe")" ||
+run register "$bin/quillaro-register.exe" autostart "$(windows_path "$folder")" ||
   fail "quillaro-register.exe: $(cat "$work/register.out")"
 run decoy reg add "$run_key" /v Quillaro /d 'C:\decoy.exe' /f
 run query reg query "$run_key" /v 'Quillaro~@#' ||
