@@ -129,11 +129,11 @@ shoot "$window" hdd-specifics
 expect_pixel hdd-specifics "$bar_x" "${bar_y[3]}" 255,0,0 "ST9100821AS is CRITICAL: bottom bar red"
 expect_pixel hdd-specifics "$bar_x" "${bar_y[0]}" "$(pixel hdd-specifics "$bar_x" "${bar_y[1]}")" \
   "unlit bars alike"
-click 100 18
+click 235 18
 shoot "$window" smart-values
-click 170 18
+click 387 18
 shoot "$window" about
-click 30 18
+click 83 18
 click 38 80 # Option1(1), Primary Slave: the Maxtor drive
 shoot "$window" primary-slave
 expect_pixel primary-slave "$bar_x" "${bar_y[1]}" 255,255,0 "Maxtor 96147H8 is FAIR: second bar yellow"

@@ -23,10 +23,14 @@ REGEDIT4
 "Courier New"="Liberation Mono"
 "Verdana"="DejaVu Sans"
 "OCR A Extended"="OCRA"
+"Microsoft Sans Serif"="Liberation Sans"
+"Franklin Gothic Medium"="Liberation Sans Narrow"
+"Harvest"="Liberation Serif"
 REG
 }
 
-# Makes the prefix on first use, with the look above; a second caller waits for the first.
+# Makes the prefix on first use and gives it the look above whenever that changed; a second
+# caller waits for the first.
 prepare_wine_prefix() {
   mkdir -p "$WINEPREFIX"
   if [ "$(stat -c %u "$WINEPREFIX")" != "$(id -u)" ]; then
@@ -35,15 +39,18 @@ prepare_wine_prefix() {
   fi
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/quillaro-prefix-ready" ]; then
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
       echo "Making the Wine prefix $WINEPREFIX (once)" >&2
       "$wine64" wineboot --init >/dev/null 2>&1
       # Debian's Wine does not find its own fonts (the frame's symbols, MS Sans Serif) by itself.
       ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-      wine_look >"$WINEPREFIX/drive_c/quillaro-look.reg"
-      "$wine64" regedit /S 'C:\quillaro-look.reg' >/dev/null 2>&1
+    fi
+    if ! wine_look | cmp -s - "$WINEPREFIX/drive_c/quillaro-look.reg"; then
+      wine_look >"$WINEPREFIX/drive_c/quillaro-look.reg.new"
+      "$wine64" regedit /S 'C:\quillaro-look.reg.new' >/dev/null 2>&1
+      # Settings take effect in the next Wine session.
       /usr/lib/wine/wineserver -w
-      touch "$WINEPREFIX/quillaro-prefix-ready"
+      mv "$WINEPREFIX/drive_c/quillaro-look.reg.new" "$WINEPREFIX/drive_c/quillaro-look.reg"
     fi
   ) 9>"$WINEPREFIX.lock"
 }

@@ -143,8 +143,10 @@ void Form1Window::Load()
 
 void Form1Window::BuildTabControl(const Control& control, HINSTANCE instance)
 {
-    tabControl_ = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                                  0, 0, 0, window_, nullptr, instance, nullptr);
+    // The tabs share the control's width, as the tabbed dialog lays out its one row of tabs.
+    tabControl_ = CreateWindowExA(0, WC_TABCONTROLA, "",
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | TCS_FIXEDWIDTH, 0, 0, 0,
+                                  0, window_, nullptr, instance, nullptr);
     const auto& captions = form_.State().TabCaptions;
     for (std::size_t tab = 0; tab < captions.size(); ++tab) {
         TCITEMA item{};
@@ -277,6 +279,11 @@ void Form1Window::RenderTabControl(const Control& control)
     SendMessageA(tabControl_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font(control.Font)),
                  FALSE);
     MoveWindow(tabControl_, area.Left, area.Top, area.Width, area.Height, TRUE);
+    RECT tab{};
+    SendMessageA(tabControl_, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+    const auto tabs = static_cast<int>(form_.State().TabCaptions.size());
+    SendMessageA(tabControl_, TCM_SETITEMSIZE, 0,
+                 MAKELPARAM((area.Width - 4) / tabs, tab.bottom - tab.top));
     RECT display{0, 0, area.Width, area.Height};
     SendMessageA(tabControl_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     for (std::size_t page = 0; page < tabPages_.size(); ++page) {
