@@ -252,8 +252,7 @@ void Form1View::RenderTimer(ShownTimer& entry)
 
 void Form1View::RenderWindow()
 {
-    const Form1State& state = form_.State();
-    WindowLook look{state.Caption, state.Loaded, state.Visible, state.WindowState, state.mPopupSys};
+    Form1Look look = Form1Look::Of(form_.State());
     if (shownWindow_ == look)
         return;
     const bool unloaded = shownWindow_ && shownWindow_->Loaded && !look.Loaded;

@@ -5,6 +5,7 @@
 // looked.
 
 #include "Form1.h"
+#include "Form1Look.h"
 #include "TwipsScale.h"
 
 #include <QWidget>
@@ -46,15 +47,6 @@ private:
         QTimer* timer;
         std::optional<Control> shown;
     };
-    struct WindowLook {
-        std::string Caption;
-        bool Loaded = false;
-        bool Visible = false;
-        FormWindowState WindowState = FormWindowState::Normal;
-        Menu PopupMenu;
-
-        friend bool operator==(const WindowLook&, const WindowLook&) = default;
-    };
 
     void BuildTabControl(const Control& control);
     QWidget* CreateWidget(const Control& control);
@@ -89,6 +81,6 @@ private:
     std::vector<ShownControl> widgets_;
     std::vector<ShownTimer> timers_;
     std::unordered_map<std::string, QWidget*> containers_;
-    std::optional<WindowLook> shownWindow_;
+    std::optional<Form1Look> shownWindow_;
     bool outerSizeFitted_ = false;
 };

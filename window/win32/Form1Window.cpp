@@ -238,8 +238,7 @@ void Form1Window::RenderTimer(std::size_t index)
 
 void Form1Window::RenderWindow()
 {
-    const Form1State& state = form_.State();
-    WindowLook look{state.Caption, state.Loaded, state.Visible, state.WindowState, state.mPopupSys};
+    Form1Look look = Form1Look::Of(form_.State());
     if (shownWindow_ == look)
         return;
     const bool unloaded = shownWindow_ && shownWindow_->Loaded && !look.Loaded;

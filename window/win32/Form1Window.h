@@ -5,6 +5,7 @@
 // event it forwards, it renders what changed in the form's state since it last looked.
 
 #include "Form1.h"
+#include "Form1Look.h"
 #include "TwipsScale.h"
 #include "Win32Look.h"
 
@@ -43,15 +44,6 @@ private:
     struct ShownTimer {
         const Control* control;
         std::optional<Control> shown;
-    };
-    struct WindowLook {
-        std::string Caption;
-        bool Loaded = false;
-        bool Visible = false;
-        FormWindowState WindowState = FormWindowState::Normal;
-        Menu PopupMenu;
-
-        friend bool operator==(const WindowLook&, const WindowLook&) = default;
     };
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -98,7 +90,7 @@ private:
     std::unordered_map<HWND, std::size_t> controlByWindow_;
     std::unordered_map<std::string, HWND> containers_;
     std::vector<ShownTimer> timers_;
-    std::optional<WindowLook> shownWindow_;
+    std::optional<Form1Look> shownWindow_;
     HICON helpIcon_ = nullptr;
     bool forwarding_ = false;
 };
