@@ -59,7 +59,8 @@ WindowKind KindOf(const Control& control)
         return {WC_STATICA, SS_SUNKEN};
     case ControlKind::Frame:
     case ControlKind::PictureBox:
-        return {kContainerClass, WS_CLIPCHILDREN};
+        // Tab and the arrow keys reach the controls inside.
+        return {kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
     case ControlKind::TabControl:
     case ControlKind::Timer:
         break;
@@ -144,7 +145,7 @@ void Form1Window::Load()
 void Form1Window::BuildTabControl(const Control& control, HINSTANCE instance)
 {
     // The tabs share the control's width, as the tabbed dialog lays out its one row of tabs.
-    tabControl_ = CreateWindowExA(0, WC_TABCONTROLA, "",
+    tabControl_ = CreateWindowExA(WS_EX_CONTROLPARENT, WC_TABCONTROLA, "",
                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | TCS_FIXEDWIDTH, 0, 0, 0,
                                   0, window_, nullptr, instance, nullptr);
     const auto& captions = form_.State().TabCaptions;
@@ -157,8 +158,9 @@ void Form1Window::BuildTabControl(const Control& control, HINSTANCE instance)
     // Each page spans the whole control, so controls sit where the design puts them; its region
     // leaves the tabs and the control's border uncovered.
     for (HWND& page : tabPages_)
-        page = CreateWindowExA(0, kContainerClass, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                               0, 0, 0, 0, tabControl_, nullptr, instance, nullptr);
+        page = CreateWindowExA(WS_EX_CONTROLPARENT, kContainerClass, "",
+                               WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                               tabControl_, nullptr, instance, nullptr);
     containers_[control.Name] = tabControl_;
 }
 

@@ -48,6 +48,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        // Tab, Shift+Tab and the arrow keys move between the controls, as in a dialog.
+        if (IsDialogMessageA(window.Handle(), &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
