@@ -3,7 +3,7 @@
 // in CR LF. Lines 1 to 5 hold numbers in the print-a-number form (" 30 "), then one
 // "NAME=value" line per shown attribute row.
 
-#include "Form1State.h" // ShownRow
+#include "ShownRow.h"
 #include "ProgramFolder.h"
 
 #include <cstdint>

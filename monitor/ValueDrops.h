@@ -2,7 +2,7 @@
 // Finding the attribute values that dropped since the last save, and the warning that lists
 // them.
 
-#include "Form1State.h" // ShownRow
+#include "ShownRow.h"
 
 #include <span>
 #include <string>
