@@ -23,21 +23,25 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
 
 } // namespace
 
-void SkipTaskbar(QWidget& window)
+void SkipTaskbar(QWidget& window, bool skip)
 {
+    // Only the xcb platform has a window manager to tell (offscreen may offer the interface too,
+    // without a connection).
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || connection == nullptr)
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto handle = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
-    const std::array<xcb_atom_t, 2> skip{InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+    const std::array<xcb_atom_t, 2> atoms{InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
                                          InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
 
     if (!window.isVisible()) {
-        // An unmapped window states it itself; the window manager reads it at the next map.
-        xcb_change_property(connection, XCB_PROP_MODE_APPEND, handle, state, XCB_ATOM_ATOM, 32,
-                            skip.size(), skip.data());
+        // The window manager reads it at the next map; taking it back waits for the message
+        // after the show.
+        if (skip)
+            xcb_change_property(connection, XCB_PROP_MODE_APPEND, handle, state, XCB_ATOM_ATOM,
+                                32, atoms.size(), atoms.data());
     } else {
         // A mapped window asks the window manager (EWMH: a client message to the root window).
         xcb_client_message_event_t event{};
@@ -45,9 +49,9 @@ void SkipTaskbar(QWidget& window)
         event.format = 32;
         event.window = handle;
         event.type = state;
-        event.data.data32[0] = 1; // _NET_WM_STATE_ADD
-        event.data.data32[1] = skip[0];
-        event.data.data32[2] = skip[1];
+        event.data.data32[0] = skip ? 1 : 0; // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+        event.data.data32[1] = atoms[0];
+        event.data.data32[2] = atoms[1];
         event.data.data32[3] = 1; // from a normal application
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
         xcb_send_event(connection, 0, root,

@@ -2,7 +2,7 @@
 // showing the form's state and forwarding clicks to it.
 
 #include "Form1View.h"
-#include "FakeMessageBoxes.h"
+#include "FakeWorld.h"
 #include "WindowLook.h"
 
 #include <QApplication>
@@ -34,10 +34,15 @@ DriveReport Drive(const char* model)
 
 class Form1ViewTest : public testing::Test {
 protected:
-    FakeMessageBoxes boxes;
-    Form1 form{{.Boxes = boxes, .ReadDrive = [](DriveSlot slot) {
-                    return slot == 1 ? Drive("WDC Western") : Drive("MAXTOR 6L080J4");
-                }}};
+    Form1ViewTest()
+    {
+        world.drives = {Drive("MAXTOR 6L080J4"), Drive("WDC Western"), Drive("MAXTOR 6L080J4"),
+                        Drive("MAXTOR 6L080J4")};
+    }
+
+    FakeWorld world;
+    FakeMessageBoxes& boxes = world.boxes;
+    Form1 form{world.Services()};
     Form1View view{form, TwipsScale(96)};
 
     template <typename Widget>
