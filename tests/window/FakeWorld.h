@@ -23,6 +23,13 @@ struct FakeWorld {
 
     Form1Services Services(std::string decimalSeparator = ".")
     {
+        return Services(files, std::move(decimalSeparator));
+    }
+
+    // The same world with the program's files in another folder (a real one on disk).
+    Form1Services Services(platform::ProgramFolder& programFolder,
+                           std::string decimalSeparator = ".")
+    {
         return {.Boxes = boxes,
                 .ReadDrive =
                     [this](DriveSlot slot) {
@@ -30,7 +37,7 @@ struct FakeWorld {
                         return drives.at(static_cast<std::size_t>(slot));
                     },
                 .DecimalSeparator = std::move(decimalSeparator),
-                .Files = files,
+                .Files = programFolder,
                 .Tray = tray,
                 .Window = window};
     }
