@@ -256,13 +256,15 @@ void Form1View::RenderWindow()
         setWindowTitle(FromText(look.Caption));
     if (!shownWindow_ || shownWindow_->PopupMenu != look.PopupMenu)
         RenderMenu(look.PopupMenu);
+    // Whether the window manager may give the window a task button, stated before anything
+    // maps it (leaving the minimised state does) and again after, as Qt rewrites that state
+    // whenever it maps the window.
+    if (look.Visible)
+        SkipTaskbar(*this, !look.ShowInTaskbar);
     if (!shownWindow_ || shownWindow_->WindowState != look.WindowState)
         setWindowState(look.WindowState == FormWindowState::Minimized
                            ? windowState() | Qt::WindowMinimized
                            : windowState() & ~Qt::WindowMinimized);
-    // Qt rewrites the window manager's state of the window whenever it maps it.
-    if (look.Visible)
-        SkipTaskbar(*this, !look.ShowInTaskbar);
     setVisible(look.Visible);
     if (look.Visible)
         SkipTaskbar(*this, !look.ShowInTaskbar);
