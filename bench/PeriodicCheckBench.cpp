@@ -44,7 +44,8 @@ void BM_PeriodicCheck(benchmark::State& state)
                                           platform::sim::SimulatedDriver::Log::Discard);
     const platform::ScopedDiskBackend useDriver(driver);
 
-    std::string scratch = (std::filesystem::temp_directory_path() / "quillaro-bench-XXXXXX").string();
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "quillaro-bench-XXXXXX").string();
     if (::mkdtemp(scratch.data()) == nullptr) {
         state.SkipWithError("no scratch folder");
         return;

@@ -7,10 +7,10 @@
 #include <string_view>
 
 struct IntervalDisplay {
-    std::string Number;       // Label10
-    std::string_view Unit;    // Label11: "Minute" or "Minutes"
-    bool MonitoringOffShown;  // Label17 "Automatic Monitoring Off"
-    bool CheckBoxesEnabled;   // Check1 and Check2; disabled boxes keep their values
+    std::string Number;      // Label10
+    std::string_view Unit;   // Label11: "Minute" or "Minutes"
+    bool MonitoringOffShown; // Label17 "Automatic Monitoring Off"
+    bool CheckBoxesEnabled;  // Check1 and Check2; disabled boxes keep their values
 };
 
 IntervalDisplay ShowInterval(std::uint8_t intervalMinutes);

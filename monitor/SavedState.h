@@ -3,8 +3,8 @@
 // in CR LF. Lines 1 to 5 hold numbers in the print-a-number form (" 30 "), then one
 // "NAME=value" line per shown attribute row.
 
-#include "ShownRow.h"
 #include "ProgramFolder.h"
+#include "ShownRow.h"
 
 #include <cstdint>
 #include <optional>

@@ -338,10 +338,10 @@ void Form1::ShowManufacturer(std::string_view ModelText)
 
 void Form1::SaveState()
 {
-    ::SaveState(services_.Files,
-                {state_.SelectedDrive, state_.IntervalMinutes, state_.WarnOnDrop,
-                 state_.SaveHtmlReport},
-                RowsOnShow());
+    ::SaveState(
+        services_.Files,
+        {state_.SelectedDrive, state_.IntervalMinutes, state_.WarnOnDrop, state_.SaveHtmlReport},
+        RowsOnShow());
 }
 
 void Form1::CheckValueDrops()
@@ -396,5 +396,6 @@ void Form1::RestoreWindow()
 
 std::span<const ShownRow> Form1::RowsOnShow() const
 {
-    return std::span(state_.ShownRows).first(std::min<std::size_t>(state_.RowsShown, state_.ShownRows.size()));
+    return std::span(state_.ShownRows)
+        .first(std::min<std::size_t>(state_.RowsShown, state_.ShownRows.size()));
 }

@@ -22,11 +22,11 @@ public:
     // What the user and the toolkit do, as the toolkit delivers it.
     void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
     void ClickImage1(int Index);
-    void ChooseTab(int Tab); // a change of tab raises SSTab1_Click
+    void ChooseTab(int Tab);                // a change of tab raises SSTab1_Click
     void ClickCheckBox(const Control& Box); // an enabled box toggles and raises its Click
     void ScrollSlider1(int Value);          // an enabled slider moves and raises Slider1_Scroll
     void ClickMenu(std::string_view ItemName);
-    void Elapse(const Control& Timer); // an enabled timer's period has passed
+    void Elapse(const Control& Timer);             // an enabled timer's period has passed
     void ChangeWindowState(FormWindowState State); // minimised or restored; raises Form_Resize
     void Unload();                                 // raises Form_Unload, then the window is gone
     // The notification-area icon's callback message, carrying the icon's mouse message.

@@ -60,7 +60,8 @@ std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view
     if (!Located())
         return std::nullopt;
     // Non-blocking: a FIFO put in the file's place must not stall the window.
-    const OpenFile file(::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const OpenFile file(
+        ::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status {};
     if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
@@ -106,7 +107,8 @@ FolderOnDisk ProgramFolderOfThisProcess()
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     FolderChoice choice;
     choice.ExecutableFolder = executable.parent_path();
-    choice.ExecutableFolderWritable = !error && ::access(choice.ExecutableFolder.c_str(), W_OK) == 0;
+    choice.ExecutableFolderWritable =
+        !error && ::access(choice.ExecutableFolder.c_str(), W_OK) == 0;
     choice.XdgStateHome = Variable("XDG_STATE_HOME");
     choice.Home = Variable("HOME");
     return ChooseProgramFolder(choice);

@@ -95,8 +95,8 @@ void QtNotificationArea::Apply(QSystemTrayIcon& trayIcon, const NOTIFYICONDATA& 
     QObject::disconnect(&trayIcon, &QSystemTrayIcon::activated, nullptr, nullptr);
     if (data.uFlags & NIF_MESSAGE) {
         connect(&trayIcon, &QSystemTrayIcon::activated, this,
-                [this, hWnd = data.hWnd, uID = data.uID, message = data.uCallbackMessage](
-                    QSystemTrayIcon::ActivationReason reason) {
+                [this, hWnd = data.hWnd, uID = data.uID,
+                 message = data.uCallbackMessage](QSystemTrayIcon::ActivationReason reason) {
                     if (const UINT mouse = MouseMessageFor(reason); mouse != 0)
                         sink_(hWnd, message, uID, static_cast<LPARAM>(mouse));
                 });

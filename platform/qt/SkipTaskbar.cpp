@@ -34,14 +34,14 @@ void SkipTaskbar(QWidget& window, bool skip)
     const auto handle = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
     const std::array<xcb_atom_t, 2> atoms{InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                         InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+                                          InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
 
     if (!window.isVisible()) {
         // The window manager reads it at the next map; taking it back waits for the message
         // after the show.
         if (skip)
-            xcb_change_property(connection, XCB_PROP_MODE_APPEND, handle, state, XCB_ATOM_ATOM,
-                                32, atoms.size(), atoms.data());
+            xcb_change_property(connection, XCB_PROP_MODE_APPEND, handle, state, XCB_ATOM_ATOM, 32,
+                                atoms.size(), atoms.data());
     } else {
         // A mapped window asks the window manager (EWMH: a client message to the root window).
         xcb_client_message_event_t event{};

@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Messages, DecodeTrayMessageTest,
                          testing::Values(MessageCase{514, TrayRequest::ShowWindow},
                                          MessageCase{515, TrayRequest::ShowWindow},
                                          MessageCase{517, TrayRequest::OpenMenu},
-                                         MessageCase{512, TrayRequest::None},   // a plain move
-                                         MessageCase{513, TrayRequest::None},   // left press
-                                         MessageCase{516, TrayRequest::None},   // right press
-                                         MessageCase{518, TrayRequest::None},   // right double
-                                         MessageCase{520, TrayRequest::None},   // middle release
+                                         MessageCase{512, TrayRequest::None}, // a plain move
+                                         MessageCase{513, TrayRequest::None}, // left press
+                                         MessageCase{516, TrayRequest::None}, // right press
+                                         MessageCase{518, TrayRequest::None}, // right double
+                                         MessageCase{520, TrayRequest::None}, // middle release
                                          MessageCase{0, TrayRequest::None}));
 
 } // namespace

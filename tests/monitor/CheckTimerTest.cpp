@@ -94,12 +94,11 @@ TEST_P(CheckReadsDriveTest, Decides)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckReadsDriveTest,
-    testing::Values(ReadsDriveCase{1, 1, 1, 30, true},
-                    ReadsDriveCase{3, 3, 1, 1, true},
-                    ReadsDriveCase{2, 1, 1, 30, false},           // another drive was saved
+    testing::Values(ReadsDriveCase{1, 1, 1, 30, true}, ReadsDriveCase{3, 3, 1, 1, true},
+                    ReadsDriveCase{2, 1, 1, 30, false},            // another drive was saved
                     ReadsDriveCase{std::nullopt, 1, 1, 30, false}, // damaged drive line
-                    ReadsDriveCase{1, 1, 0, 30, false},           // warnings off
-                    ReadsDriveCase{1, 1, 2, 30, false},           // only 1 switches on
-                    ReadsDriveCase{1, 1, 1, 0, false}));          // monitoring off
+                    ReadsDriveCase{1, 1, 0, 30, false},            // warnings off
+                    ReadsDriveCase{1, 1, 2, 30, false},            // only 1 switches on
+                    ReadsDriveCase{1, 1, 1, 0, false}));           // monitoring off
 
 } // namespace

@@ -1,7 +1,7 @@
 // The state file: its text byte for byte, and the tolerant reading of damaged files.
 
-#include "FakeProgramFolder.h"
 #include "SavedState.h"
+#include "FakeProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReadCase{"BlanksAroundOrNone", {"3", " 15 ", "\t1\t", "  0"}, 3, 15, 1, 0, {}},
         ReadCase{"LeadingZeros", {"004", "060", "1", "0", "0"}, 4, 60, 1, 0, {}},
-        ReadCase{"OutOfRangeOrNotWhole", {"256", "-1", "1.5", "+1", "0"}, none, none, none, none, {}},
+        ReadCase{
+            "OutOfRangeOrNotWhole", {"256", "-1", "1.5", "+1", "0"}, none, none, none, none, {}},
         ReadCase{"Words", {"one", "", "1 1", "0x1", "0"}, none, none, none, none, {}},
         ReadCase{"Largest", {"255", "0", "0", "0", "0"}, 255, 0, 0, 0, {}},
         ReadCase{"EmptyFile", {}, none, none, none, none, {}}),
@@ -91,14 +92,25 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     AttributeLines, ReadSavedStateTest,
     testing::Values(
-        ReadCase{"AsCounted", {"1", "30", "1", "0", "2", "A=1", "B=2"}, 1, 30, 1, 0, {"A=1", "B=2"}},
-        ReadCase{"MissingLinesAreEmpty", {"1", "30", "1", "0", " 3 ", "A=1", "B=2"}, 1, 30, 1, 0,
+        ReadCase{
+            "AsCounted", {"1", "30", "1", "0", "2", "A=1", "B=2"}, 1, 30, 1, 0, {"A=1", "B=2"}},
+        ReadCase{"MissingLinesAreEmpty",
+                 {"1", "30", "1", "0", " 3 ", "A=1", "B=2"},
+                 1,
+                 30,
+                 1,
+                 0,
                  {"A=1", "B=2", ""}},
-        ReadCase{"LinesAfterTheCountIgnored", {"1", "30", "1", "0", "1", "A=1", "B=2"}, 1, 30, 1, 0,
+        ReadCase{"LinesAfterTheCountIgnored",
+                 {"1", "30", "1", "0", "1", "A=1", "B=2"},
+                 1,
+                 30,
+                 1,
+                 0,
                  {"A=1"}},
         ReadCase{"CountZero", {"1", "30", "1", "0", "0", "A=1"}, 1, 30, 1, 0, {}},
-        ReadCase{"DamagedCountReadsNoLines", {"1", "30", "1", "0", "2x", "A=1", "B=2"}, 1, 30, 1, 0,
-                 {}},
+        ReadCase{
+            "DamagedCountReadsNoLines", {"1", "30", "1", "0", "2x", "A=1", "B=2"}, 1, 30, 1, 0, {}},
         ReadCase{"CountOver255ReadsNoLines", {"1", "30", "1", "0", "256", "A=1"}, 1, 30, 1, 0, {}}),
     [](const auto& test) { return test.param.name; });
 
@@ -120,7 +132,10 @@ TEST(LoadSavedState, ACountOf255WithNoLinesGives255EmptyLines)
 TEST(LoadSavedState, BinaryContentReadsAsDamagedLines)
 {
     testsupport::FakeProgramFolder folder;
-    folder.Files["smdata.bin"] = std::string("\x7f" "ELF\0\x01\x02\r\n\xff\xfe", 11) + std::string(5000, 'x');
+    folder.Files["smdata.bin"] = std::string("\x7f"
+                                             "ELF\0\x01\x02\r\n\xff\xfe",
+                                             11) +
+                                 std::string(5000, 'x');
     const auto state = LoadSavedState(folder);
     ASSERT_TRUE(state.has_value());
     EXPECT_EQ(state->SelectedDrive, std::nullopt);

@@ -50,11 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"LowerValue", {"SPIN UP TIME=100"}, {kSpinUp99}, {"SPIN UP TIME"}},
         DropCase{"EqualValue", {"SPIN UP TIME=100"}, {kSpinUp100}, {}},
         DropCase{"HigherValue", {"SPIN UP TIME=100"}, {{"SPIN UP TIME", 101, 0}}, {}},
-        DropCase{"OtherNameAtThatPosition", {"SPIN UP TIME=100"}, {{"START STOP COUNT", 50, 0}}, {}},
+        DropCase{
+            "OtherNameAtThatPosition", {"SPIN UP TIME=100"}, {{"START STOP COUNT", 50, 0}}, {}},
         DropCase{"NamesDifferInCase", {"Spin Up Time=100"}, {kSpinUp99}, {}},
-        DropCase{"MovedRowIsNotCompared", {"READ ERROR RATE=100", "SPIN UP TIME=100"},
-                 {kSpinUp99, {"READ ERROR RATE", 50, 0}}, {}},
-        DropCase{"BlanksAroundTheSavedValue", {"SPIN UP TIME= 100 "}, {kSpinUp99}, {"SPIN UP TIME"}},
+        DropCase{"MovedRowIsNotCompared",
+                 {"READ ERROR RATE=100", "SPIN UP TIME=100"},
+                 {kSpinUp99, {"READ ERROR RATE", 50, 0}},
+                 {}},
+        DropCase{
+            "BlanksAroundTheSavedValue", {"SPIN UP TIME= 100 "}, {kSpinUp99}, {"SPIN UP TIME"}},
         DropCase{"NegativeSavedValue", {"SPIN UP TIME=-5"}, {kSpinUp99}, {}},
         DropCase{"NothingSaved", {}, {kSpinUp99}, {}}),
     [](const auto& test) { return test.param.name; });
@@ -70,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"NoEqualsSign", {"SPIN UP TIME 100"}, {kSpinUp100}, {"SPIN UP TIME 100"}},
         DropCase{"EmptyLine", {""}, {kSpinUp100}, {""}},
         DropCase{"NoRowsAtAll", {"A=1", "B=2"}, {}, {"A", "B"}},
-        DropCase{"FewerRowsThanLines", NumberedLines(12), NumberedRows(10),
+        DropCase{"FewerRowsThanLines",
+                 NumberedLines(12),
+                 NumberedRows(10),
                  {"ATTRIBUTE 11", "ATTRIBUTE 12"}},
         DropCase{"MoreRowsThanLines", NumberedLines(10), NumberedRows(12), {}}),
     [](const auto& test) { return test.param.name; });
@@ -88,11 +94,11 @@ std::vector<std::string> SplitLines(const std::string& text)
 TEST(DropWarningText, LineForLine)
 {
     const Names dropped{"SPIN UP TIME", "SEEK ERROR RATE"};
-    EXPECT_EQ(SplitLines(DropWarningText(dropped)),
-              (std::vector<std::string>{"W A R N I N G !", "", "2 S.M.A.R.T. value(s) dropped:", "",
-                                        "SPIN UP TIME", "SEEK ERROR RATE", "",
-                                        "Please see main program interface",
-                                        "for more information."}));
+    EXPECT_EQ(
+        SplitLines(DropWarningText(dropped)),
+        (std::vector<std::string>{"W A R N I N G !", "", "2 S.M.A.R.T. value(s) dropped:", "",
+                                  "SPIN UP TIME", "SEEK ERROR RATE", "",
+                                  "Please see main program interface", "for more information."}));
 }
 
 TEST(DropWarningText, OneDrop)

@@ -27,8 +27,8 @@ TEST_F(StartupTest, AFirstStartShowsPrimaryMasterAndWritesTheStateFile)
     EXPECT_EQ(state.WarnOnDrop, 1);
     EXPECT_EQ(state.Check1.Value, 0);
     EXPECT_EQ(state.SaveHtmlReport, 0);
-    EXPECT_EQ(StateFile(),
-              Lines({" 1 ", " 30 ", " 1 ", " 0 ", " 2 ", "READ ERROR RATE=100", "SPIN UP TIME=97"}));
+    EXPECT_EQ(StateFile(), Lines({" 1 ", " 30 ", " 1 ", " 0 ", " 2 ", "READ ERROR RATE=100",
+                                  "SPIN UP TIME=97"}));
     EXPECT_TRUE(world.boxes.shown.empty());
     // The icon is there too, so that a minimised window can come back.
     EXPECT_EQ(world.tray.IconsShown, 1);
@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"DamagedIntervalLine", Lines({" 1 ", "x", " 1 ", " 0 ", " 0 "}), 1, 0,
                     "Primary Master : IDE Drive", 0, "0", "Minute", true, 0},
         // An interval the slider cannot show is kept, and the slider stays where it was.
-        RestoreCase{"IntervalBeyondTheSlider", Lines({" 1 ", " 200 ", " 1 ", " 0 ", " 0 "}), 1,
-                    0, "Primary Master : IDE Drive", 30, "200", "Minutes", false, 1200},
+        RestoreCase{"IntervalBeyondTheSlider", Lines({" 1 ", " 200 ", " 1 ", " 0 ", " 0 "}), 1, 0,
+                    "Primary Master : IDE Drive", 30, "200", "Minutes", false, 1200},
         RestoreCase{"EmptyFile", "", 0, 0, "Not Installed", 0, "0", "Minute", true, 0}),
     [](const auto& test) { return test.param.name; });
 
@@ -115,8 +115,8 @@ TEST_F(StartupTest, RestoreEndsHiddenWithTheIconAndTheFileRewritten)
     EXPECT_FALSE(state.ShowInTaskbar);
     EXPECT_EQ(world.tray.IconsShown, 1);
     EXPECT_EQ(state.SavedLines, std::vector<std::string>{"READ ERROR RATE=100"});
-    EXPECT_EQ(StateFile(),
-              Lines({" 1 ", " 45 ", " 1 ", " 0 ", " 2 ", "READ ERROR RATE=100", "SPIN UP TIME=97"}));
+    EXPECT_EQ(StateFile(), Lines({" 1 ", " 45 ", " 1 ", " 0 ", " 2 ", "READ ERROR RATE=100",
+                                  "SPIN UP TIME=97"}));
 }
 
 TEST_F(StartupTest, FlagsThatDifferFromTheDesignClickTheirBoxesAndSave)
@@ -126,8 +126,8 @@ TEST_F(StartupTest, FlagsThatDifferFromTheDesignClickTheirBoxesAndSave)
     EXPECT_EQ(state.Check2.Value, 0);
     EXPECT_EQ(state.SaveHtmlReport, 1);
     EXPECT_EQ(state.WarnOnDrop, 0);
-    EXPECT_EQ(StateFile(),
-              Lines({" 1 ", " 30 ", " 0 ", " 1 ", " 2 ", "READ ERROR RATE=100", "SPIN UP TIME=97"}));
+    EXPECT_EQ(StateFile(), Lines({" 1 ", " 30 ", " 0 ", " 1 ", " 2 ", "READ ERROR RATE=100",
+                                  "SPIN UP TIME=97"}));
 }
 
 TEST_F(StartupTest, WarnsOfValuesThatDroppedSinceTheLastRun)
@@ -150,7 +150,8 @@ TEST_F(StartupTest, NoDropCheckWhileMonitoringIsOff)
 
 TEST_F(StartupTest, NoDropCheckWhileWarningsAreOff)
 {
-    LoadWith(Lines({" 1 ", " 30 ", " 0 ", " 0 ", " 2 ", "READ ERROR RATE=100", "SPIN UP TIME=200"}));
+    LoadWith(
+        Lines({" 1 ", " 30 ", " 0 ", " 0 ", " 2 ", "READ ERROR RATE=100", "SPIN UP TIME=200"}));
     EXPECT_TRUE(world.boxes.shown.empty());
 }
 

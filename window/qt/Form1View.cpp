@@ -173,8 +173,9 @@ QWidget* Form1View::CreateWidget(const Control& control)
         slider->setTickPosition(QSlider::TicksBelow);
         slider->setTickInterval(5);
         slider->setPageStep(5);
-        connect(slider, &QSlider::valueChanged, this,
-                [this](int value) { Forward([value](Form1& form) { form.ScrollSlider1(value); }); });
+        connect(slider, &QSlider::valueChanged, this, [this](int value) {
+            Forward([value](Form1& form) { form.ScrollSlider1(value); });
+        });
         return slider;
     }
     case ControlKind::Shape:
@@ -247,7 +248,7 @@ void Form1View::RenderTimer(ShownTimer& entry)
 void Form1View::RenderWindow()
 {
     const Form1State& state = form_.State();
-    WindowLook look{state.Caption,     state.Loaded,      state.Visible,
+    WindowLook look{state.Caption,       state.Loaded,      state.Visible,
                     state.ShowInTaskbar, state.WindowState, state.mPopupSys};
     if (shownWindow_ == look)
         return;

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"Empty", "", kRoomy, {}},
         LinesCase{"EmptyLines", "\r\n\r\nx\r\n", kRoomy, {"", "", "x"}},
         LinesCase{"LoneCrStaysInTheLine", "a\rb\r\n", kRoomy, {"a\rb"}},
-        LinesCase{"NulBytesAreContent", std::string("a\0b\r\n", 5), kRoomy, {std::string("a\0b", 3)}},
+        LinesCase{
+            "NulBytesAreContent", std::string("a\0b\r\n", 5), kRoomy, {std::string("a\0b", 3)}},
         LinesCase{"StopsAfterMaxLines", "1\n2\n3\n4\n", {2, 64}, {"1", "2"}},
         LinesCase{"LineOfExactlyMaxBytes", "1234\r\nxy\r\n", {10, 4}, {"1234", "xy"}},
         LinesCase{"LongLineIsCutAndEndsReading", "123456789\r\nxy\r\n", {10, 4}, {"1234"}},

@@ -166,17 +166,26 @@ TEST_P(ChooseProgramFolderTest, Chooses)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChooseProgramFolderTest,
-    testing::Values(
-        ChoiceCase{"WritableProgramFolder", {"/home/u/opt/quillaro", true, "/x/state", "/home/u"},
-                   "/home/u/opt/quillaro", false},
-        ChoiceCase{"XdgStateHome", {"/opt/quillaro", false, "/x/state", "/home/u"},
-                   "/x/state/quillaro", true},
-        ChoiceCase{"HomeWhenXdgUnset", {"/opt/quillaro", false, std::nullopt, "/home/u"},
-                   "/home/u/.local/state/quillaro", true},
-        ChoiceCase{"RelativeXdgIsIgnored", {"/opt/quillaro", false, "state", "/home/u"},
-                   "/home/u/.local/state/quillaro", true},
-        ChoiceCase{"NowhereElse", {"/opt/quillaro", false, std::nullopt, std::nullopt},
-                   "/opt/quillaro", false}),
+    testing::Values(ChoiceCase{"WritableProgramFolder",
+                               {"/home/u/opt/quillaro", true, "/x/state", "/home/u"},
+                               "/home/u/opt/quillaro",
+                               false},
+                    ChoiceCase{"XdgStateHome",
+                               {"/opt/quillaro", false, "/x/state", "/home/u"},
+                               "/x/state/quillaro",
+                               true},
+                    ChoiceCase{"HomeWhenXdgUnset",
+                               {"/opt/quillaro", false, std::nullopt, "/home/u"},
+                               "/home/u/.local/state/quillaro",
+                               true},
+                    ChoiceCase{"RelativeXdgIsIgnored",
+                               {"/opt/quillaro", false, "state", "/home/u"},
+                               "/home/u/.local/state/quillaro",
+                               true},
+                    ChoiceCase{"NowhereElse",
+                               {"/opt/quillaro", false, std::nullopt, std::nullopt},
+                               "/opt/quillaro",
+                               false}),
     [](const auto& test) { return test.param.name; });
 
 } // namespace

@@ -81,8 +81,8 @@ TEST_F(QtNotificationAreaTest, ClicksComeBackAsTheCallbackMessage)
                               QSystemTrayIcon::Context, QSystemTrayIcon::Unknown})
         emit trayIcon->activated(reason);
     EXPECT_EQ(received, (std::vector<Message>{{42, WM_MOUSEMOVE, 1, 514},
-                                               {42, WM_MOUSEMOVE, 1, 515},
-                                               {42, WM_MOUSEMOVE, 1, 517}}));
+                                              {42, WM_MOUSEMOVE, 1, 515},
+                                              {42, WM_MOUSEMOVE, 1, 517}}));
 }
 
 TEST_F(QtNotificationAreaTest, ModifyWithoutMessageStopsTheCallbacks)
