@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -102,6 +103,7 @@ TEST_F(QtNotificationAreaTest, ModifyWithoutMessageStopsTheCallbacks)
 
 int main(int argc, char** argv)
 {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
