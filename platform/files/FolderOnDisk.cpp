@@ -2,6 +2,7 @@
 
 #include "BoundedLines.h"
 #include "ReplaceFile.h"
+#include "UniqueFd.h"
 
 #include <array>
 #include <cerrno>
@@ -16,24 +17,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Closes the descriptor when the reading ends, however it ends.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::optional<std::string> Variable(const char* name)
 {
@@ -60,16 +43,16 @@ std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view
     if (!Located())
         return std::nullopt;
     // Non-blocking: a FIFO put in the file's place must not stall the window.
-    const OpenFile file(
+    const UniqueFd file(
         ::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
 
     BoundedLines lines(limits);
     std::array<char, 4096> buffer{};
     for (;;) {
-        const ssize_t got = ::read(file.fd(), buffer.data(), buffer.size());
+        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0 || !lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))

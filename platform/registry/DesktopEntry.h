@@ -12,11 +12,12 @@
 
 namespace platform::xdg {
 
-// True when the text holds a byte below 0x20 or DEL, which no entry value may carry.
-bool HasControlCharacter(std::string_view text);
+// True when the text may be an entry value: valid UTF-8 (readers refuse a file with anything
+// else) without a byte below 0x20 or DEL.
+bool IsValueText(std::string_view text);
 
 // A string value as written after "Key=": backslashes doubled, a leading or trailing blank as
-// "\s". The text must have no control characters.
+// "\s". The text must pass IsValueText.
 std::string EscapeString(std::string_view text);
 
 // The Exec value that runs exactly these arguments (program first): each argument quoted
@@ -32,6 +33,7 @@ std::string EntryText(const std::vector<std::pair<std::string, std::string>>& ke
 
 // Entries are written whole through a temporary file and a rename, so a launcher never sees
 // half an entry. Returns 0 or the errno of the step that failed.
+using files::LongestReplaceableName;
 using files::ReplaceFile;
 
 } // namespace platform::xdg
