@@ -10,12 +10,14 @@ struct Form1Look {
     std::string Caption;
     bool Loaded = false;
     bool Visible = false;
+    bool ShowInTaskbar = false;
     FormWindowState WindowState = FormWindowState::Normal;
     Menu PopupMenu;
 
     static Form1Look Of(const Form1State& state)
     {
-        return {state.Caption, state.Loaded, state.Visible, state.WindowState, state.mPopupSys};
+        return {state.Caption,       state.Loaded,      state.Visible,
+                state.ShowInTaskbar, state.WindowState, state.mPopupSys};
     }
 
     friend bool operator==(const Form1Look&, const Form1Look&) = default;

@@ -1,23 +1,12 @@
 #include "RegularFile.h"
 
 #include "Blob.h"
+#include "windows/DiskFile.h"
 
-#include <windows.h>
-
-#include <memory>
+#include <algorithm>
 
 namespace platform::sim {
-namespace {
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
-
-} // namespace
-
-// A device name (NUL, CON, COM1) opens a device, which the file type tells apart from a file
-// on a disk before anything is read.
 std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                             std::string_view kind)
 {
@@ -25,25 +14,27 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBy
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         throw LoadError(name + ": is a folder, not a " + std::string(kind));
-    HANDLE opened = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
+    windows::UniqueHandle file;
+    switch (windows::OpenDiskFile(path, file)) {
+    case windows::DiskFileOpening::CannotOpen:
         throw LoadError(name + ": cannot be opened for reading");
-    const UniqueHandle file(opened);
-    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+    case windows::DiskFileOpening::NotAFile:
         throw LoadError(name + ": is not a regular file");
+    case windows::DiskFileOpening::Opened:
+        break;
+    }
 
     std::string content(maxBytes, '\0');
     std::size_t filled = 0;
     while (filled < content.size()) {
-        DWORD got = 0;
-        const DWORD wanted =
-            static_cast<DWORD>(std::min<std::size_t>(content.size() - filled, 1u << 20));
-        if (!ReadFile(file.get(), content.data() + filled, wanted, &got, nullptr))
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - filled,
+                                                                     std::size_t{1} << 20));
+        const long long got = windows::ReadSome(file.get(), content.data() + filled, wanted);
+        if (got < 0)
             throw LoadError(name + ": could not be read");
         if (got == 0)
             break;
-        filled += got;
+        filled += static_cast<std::size_t>(got);
     }
     content.resize(filled);
     return content;

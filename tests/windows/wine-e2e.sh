@@ -7,6 +7,8 @@
 #    and of a second drive with the health bar's colours checked, a help box; its close box
 #    ends it;
 #  - Quillaro.exe on Wine's own devices, Primary Master "Not Installed": a picture of it;
+#  - Quillaro.exe started again beside its state file, in icewm's notification area: hidden
+#    with an icon, which brings the window back and opens the menu whose Exit ends it;
 #  - Un-Installer.exe against a scratch program folder and Wine's registry, the Run value
 #    registered with quillaro-register.exe: Enter at the question removes nothing; y removes
 #    the Run value (wine reg query no longer finds it) and the five files, leaves the decoy
@@ -112,9 +114,14 @@ QUILLARO_DRIVE_SET=$work/drives.driveset run dump-set "$bin/quillaro-dump.exe" |
 grep -qx "Primary Master : IDE Drive" "$work/dump-set.out" ||
   fail "the drive set's Primary Master is missing: $(cat "$work/dump-set.out")"
 
-# The main window on recorded drives. Positions in pixels inside the window: Wine's frame
-# (3 pixels, and a 19-pixel caption), then twips / 15 from the client area, SSTab1 at 8,8.
-QUILLARO_DRIVE_SET=$(windows_path "$work/drives.driveset") start "$bin/Quillaro.exe"
+# The main window on recorded drives, in a program folder of its own, where it keeps its state
+# file. Positions in pixels inside the window: Wine's frame (3 pixels, and a 19-pixel caption),
+# then twips / 15 from the client area, SSTab1 at 8,8.
+program=$work/program
+mkdir "$program"
+cp "$bin/Quillaro.exe" "$program/"
+drive_set=$(windows_path "$work/drives.driveset")
+QUILLARO_DRIVE_SET=$drive_set start "$program/Quillaro.exe"
 quillaro=$started
 window=$(find_window '^Quillaro v1\.0$')
 [ -n "$window" ] || fail "the window did not appear"
@@ -154,13 +161,48 @@ expect_ends "$quillaro" "Quillaro.exe after its close box"
 echo "the close box ended Quillaro.exe"
 
 # The main window on Wine's devices.
-start "$bin/Quillaro.exe"
+mkdir "$work/devices"
+cp "$bin/Quillaro.exe" "$work/devices/"
+start "$work/devices/Quillaro.exe"
 quillaro=$started
 window=$(find_window '^Quillaro v1\.0$')
 sleep 1
 shoot "$window" wine-devices
 close_box "$window" 471
 expect_ends "$quillaro" "Quillaro.exe on Wine's devices"
+
+# A start that finds the state file ends in the notification area, here icewm's, where Wine docks
+# the icon that Shell_NotifyIconA adds: no window on the screen. A left click on the icon brings
+# the window back; a right click opens the menu, whose Exit ends the program and removes the icon.
+[ -f "$program/smdata.bin" ] || fail "Quillaro.exe wrote no state file beside itself"
+icewm >/dev/null 2>&1 &
+icewm_pid=$!
+pids+=($icewm_pid)
+tray_icon() { xwininfo -root -tree | awk '/"YXTrayEmbedder"/ { print $1; exit }'; }
+QUILLARO_DRIVE_SET=$drive_set start "$program/Quillaro.exe"
+quillaro=$started
+for _ in $(seq 100); do [ -n "$(tray_icon)" ] && break; sleep 0.2; done
+icon=$(tray_icon)
+[ -n "$icon" ] || fail "no icon in the notification area"
+sleep 1
+! xdotool search --onlyvisible --name '^Quillaro v1\.0$' >/dev/null || fail "the window shows"
+xdotool mousemove --window "$icon" 12 12 click 1
+timeout 10 xdotool search --sync --onlyvisible --name '^Quillaro v1\.0$' >/dev/null ||
+  fail "a click on the icon did not bring the window back"
+xdotool mousemove --window "$icon" 12 12 click 3
+sleep 1
+# The menu is the program's only other window on the screen: Restore above, Exit below.
+menu=$(xwininfo -root -tree | awk '/\("quillaro.exe"/ && /has no name/ && $0 !~ / 1x1\+/ { print $1; exit }')
+[ -n "$menu" ] || fail "no menu at the icon"
+import -window root "$out/tray-menu.png"
+echo "screenshot: $out/tray-menu.png"
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+xdotool mousemove --window "$menu" 30 $((HEIGHT * 3 / 4)) click 1
+expect_ends "$quillaro" "Quillaro.exe after Exit in the icon's menu"
+for _ in $(seq 25); do [ -z "$(tray_icon)" ] && break; sleep 0.2; done
+[ -z "$(tray_icon)" ] || fail "the icon stayed in the notification area"
+kill "$icewm_pid"
+echo "the notification area: icon added, window restored, Exit ended the program, icon removed"
 
 # The uninstaller in a scratch program folder, with the Run value registered.
 run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'

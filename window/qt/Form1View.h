@@ -6,6 +6,7 @@
 
 #include "Form1.h"
 #include "Form1Look.h"
+#include "NotifyIcon.h"
 #include "TwipsScale.h"
 
 #include <QWidget>
@@ -31,9 +32,18 @@ public:
     // Brings every widget whose control changed in line with the form's state.
     void Render();
 
+    // The window calls of the form (QtWindowCalls).
+    HWND Handle();
+    void BringToFront(); // once the window is shown
+    void OpenPopupMenu(const Menu& menu);
+
+    // A message the shell sends the window: the notification-area icon's callback.
+    void WindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What a widget last showed of its control; nothing before the first rendering.

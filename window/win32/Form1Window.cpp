@@ -101,6 +101,9 @@ Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
     RegisterWindowClasses(instance, WindowProc, ContainerProc);
     helpIcon_ = static_cast<HICON>(
         LoadImageA(instance, MAKEINTRESOURCEA(IDI_HELP_SYMBOL), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
 
     const Form1State& state = form_.State();
     owner_ = CreateWindowExA(0, kOwnerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
@@ -114,6 +117,7 @@ Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
                               (workArea.left + workArea.right - width) / 2,
                               (workArea.top + workArea.bottom - height) / 2, width, height, owner_,
                               nullptr, instance, this);
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
     for (const Control* control : state.AllControls()) {
         if (control->Kind == ControlKind::TabControl)
@@ -133,8 +137,9 @@ Form1Window::~Form1Window()
     if (IsWindow(window_))
         DestroyWindow(window_);
     DestroyWindow(owner_);
-    if (helpIcon_ != nullptr)
-        DestroyIcon(helpIcon_);
+    for (HICON icon : {helpIcon_, smallIcon_})
+        if (icon != nullptr)
+            DestroyIcon(icon);
 }
 
 void Form1Window::Load()
@@ -248,6 +253,12 @@ void Form1Window::RenderWindow()
         SetWindowTextA(window_, look.Caption.c_str());
     if (!shownWindow_ || shownWindow_->PopupMenu != look.PopupMenu)
         RenderMenu(look.PopupMenu);
+    // An owned window has no task button unless it asks for one.
+    if (!shownWindow_ || shownWindow_->ShowInTaskbar != look.ShowInTaskbar) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE));
+        SetWindowLongPtrA(window_, GWL_EXSTYLE,
+                          look.ShowInTaskbar ? style | WS_EX_APPWINDOW : style & ~DWORD{WS_EX_APPWINDOW});
+    }
     if (!look.Visible)
         ShowWindow(window_, SW_HIDE);
     else if (look.WindowState == FormWindowState::Minimized)
@@ -272,6 +283,17 @@ void Form1Window::RenderMenu(const Menu& menu)
         const auto state = static_cast<UINT>(item.Enabled ? MF_ENABLED : MF_GRAYED);
         AppendMenuA(popupMenu_, MF_STRING | state, kFirstMenuId + i, item.Caption.c_str());
     }
+}
+
+void Form1Window::OpenPopupMenu(const Menu& menu)
+{
+    if (menu.Name != form_.State().mPopupSys.Name)
+        return;
+    POINT at{};
+    GetCursorPos(&at);
+    TrackPopupMenu(popupMenu_, TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    // Without a message after it, the menu would not close when the user clicks elsewhere.
+    PostMessageA(window_, WM_NULL, 0, 0);
 }
 
 void Form1Window::RenderTabControl(const Control& control)
@@ -392,6 +414,8 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
     const Control& control = *entry->control;
     if (control.Kind == ControlKind::OptionButton && code == BN_CLICKED)
         Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
+    else if (control.Kind == ControlKind::CheckBox && code == BN_CLICKED)
+        Forward([&control](Form1& form) { form.ClickCheckBox(control); });
     else if (control.Kind == ControlKind::Image && code == STN_CLICKED)
         Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
 }
@@ -458,6 +482,25 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         DrawShape(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_HSCROLL:
+        if (LOWORD(wParam) != TB_ENDTRACK && lParam != 0) {
+            const auto value =
+                static_cast<int>(SendMessageA(reinterpret_cast<HWND>(lParam), TBM_GETPOS, 0, 0));
+            Forward([value](Form1& form) { form.ScrollSlider1(value); });
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        // The icon's mouse messages arrive as mouse moves whose position argument is the mouse
+        // message; a real move over the window's margin never carries one of those numbers.
+        Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED) {
+            const FormWindowState state =
+                wParam == SIZE_MINIMIZED ? FormWindowState::Minimized : FormWindowState::Normal;
+            Forward([state](Form1& form) { form.ChangeWindowState(state); });
+        }
+        return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:

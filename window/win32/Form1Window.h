@@ -26,6 +26,11 @@ public:
     Form1Window& operator=(const Form1Window&) = delete;
 
     HWND Handle() const { return window_; }
+    // The window's own small icon, which the notification area shows too.
+    HICON Icon() const { return smallIcon_; }
+
+    // Opens the popup menu at the mouse; a chosen item reaches the form as a menu click.
+    void OpenPopupMenu(const Menu& menu);
 
     // Raises the form's Load event, now that there is a window to show.
     void Load();
@@ -92,5 +97,6 @@ private:
     std::vector<ShownTimer> timers_;
     std::optional<Form1Look> shownWindow_;
     HICON helpIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
     bool forwarding_ = false;
 };

@@ -2,9 +2,12 @@
 // command line and no environment of its own.
 
 #include "DiskBackend.h"
+#include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1Window.h"
 #include "Win32MessageBoxes.h"
+#include "Win32WindowCalls.h"
+#include "WindowsNotificationArea.h"
 
 #include <windows.h>
 
@@ -40,9 +43,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     // The disks the program reads: a drive set when one is named, else the machine's own.
     platform::InstallDiskBackend(platform::MachineDiskBackend());
 
+    // Beside the program, or in the user's local application data when its folder is read-only.
+    platform::FolderOnDisk files = platform::ProgramFolderOfThisProcess();
+    platform::WindowsNotificationArea tray;
+
     Win32MessageBoxes boxes;
-    Form1 form({.Boxes = boxes, .ReadDrive = ReadDrive, .DecimalSeparator = DecimalSeparator()});
+    Win32WindowCalls windowCalls;
+    Form1 form({.Boxes = boxes,
+                .ReadDrive = ReadDrive,
+                .DecimalSeparator = DecimalSeparator(),
+                .Files = files,
+                .Tray = tray,
+                .Window = windowCalls});
     Form1Window window(form, instance, ScreenDotsPerInch());
+    windowCalls.SetWindow(&window);
     boxes.SetOwner(window.Handle());
     window.Load();
 
