@@ -47,7 +47,8 @@ struct FolderChoice {
 // executable's folder all the same: the program then runs on with its state in memory.
 FolderOnDisk ChooseProgramFolder(const FolderChoice& choice);
 
-// The choice for this process, from /proc/self/exe and the environment.
+// The choice for this process, from /proc/self/exe and the environment. On Windows: the
+// executable's folder when a file can be made there, else %LOCALAPPDATA%\quillaro.
 FolderOnDisk ProgramFolderOfThisProcess();
 
 } // namespace platform
