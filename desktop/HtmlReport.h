@@ -1,0 +1,31 @@
+#pragma once
+// The HTML page of the latest values, SMART_Values.htm: what the main window shows of an IDE
+// drive, as a small page for a browser. Plain text, CR LF after every line.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::string_view kHtmlReportFileName = "SMART_Values.htm";
+
+struct HtmlReportRow {
+    std::string Name;
+    std::int16_t CurrentValue = 0;
+};
+
+// The captions as the window shows them, and the rows of its attribute table in order.
+struct HtmlReportContent {
+    std::string DriveLine;  // "Primary Master : IDE Drive"
+    std::string Model;
+    std::string Firmware;
+    std::string SerialNumber;
+    std::string Cylinders;
+    std::string Heads;
+    std::string SectorsPerTrack;
+    std::vector<HtmlReportRow> Rows;
+};
+
+// The whole page. Every text taken from the content is HTML-escaped: the identify strings
+// come from the drive, and no drive may put markup into a page the user opens.
+std::string HtmlReportText(const HtmlReportContent& content);
