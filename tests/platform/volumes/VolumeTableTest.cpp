@@ -35,19 +35,25 @@ std::string MountPointAt(const VolumeTable& table, const char* rootPath)
     return volume == nullptr ? "(none)" : volume->Mount.MountPoint;
 }
 
+// Every lettered volume as "X:mount point", A: to Z:, separated by blanks.
+std::string Letters(const VolumeTable& table)
+{
+    std::string letters;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string root{letter, ':', '\\'};
+        if (const Volume* volume = table.Find(root))
+            letters += (letters.empty() ? "" : " ") + root.substr(0, 2) + volume->Mount.MountPoint;
+    }
+    return letters;
+}
+
 TEST(VolumeTableTest, RootIsCAndTheOtherDisksFollowInMountPointOrder)
 {
     const VolumeTable table({Pseudo("/proc", "proc"), OnDisk("/srv", makedev(8, 17)),
                              OnDisk("/", makedev(8, 2)), OnDisk("/boot", makedev(8, 1)),
                              Pseudo("/run", "tmpfs"), OnDisk("/home", makedev(259, 3))});
-    EXPECT_EQ(MountPointAt(table, "A:\\"), "(none)");
-    EXPECT_EQ(MountPointAt(table, "B:\\"), "(none)");
-    EXPECT_EQ(MountPointAt(table, "C:\\"), "/");
+    EXPECT_EQ(Letters(table), "C:/ D:/boot E:/home F:/srv");
     EXPECT_EQ(MountPointAt(table, "c:\\"), "/");
-    EXPECT_EQ(MountPointAt(table, "D:\\"), "/boot");
-    EXPECT_EQ(MountPointAt(table, "E:\\"), "/home");
-    EXPECT_EQ(MountPointAt(table, "F:\\"), "/srv");
-    EXPECT_EQ(MountPointAt(table, "G:\\"), "(none)");
 }
 
 TEST(VolumeTableTest, ADeviceMountedTwiceHasOneLetter)
@@ -57,10 +63,7 @@ TEST(VolumeTableTest, ADeviceMountedTwiceHasOneLetter)
                              OnDisk("/home", makedev(8, 2), "btrfs"),
                              OnDisk("/data", makedev(8, 17)), OnDisk("/srv/data", makedev(8, 17)),
                              OnDisk("/var", makedev(8, 33))});
-    EXPECT_EQ(MountPointAt(table, "C:\\"), "/");
-    EXPECT_EQ(MountPointAt(table, "D:\\"), "/data");
-    EXPECT_EQ(MountPointAt(table, "E:\\"), "/var");
-    EXPECT_EQ(MountPointAt(table, "F:\\"), "(none)");
+    EXPECT_EQ(Letters(table), "C:/ D:/data E:/var");
     // Each mount point still answers for itself.
     EXPECT_EQ(MountPointAt(table, "/srv/data"), "/srv/data");
     EXPECT_EQ(MountPointAt(table, "/home/"), "/home");
@@ -70,9 +73,9 @@ TEST(VolumeTableTest, TheLastMountOnAMountPointIsTheOneSeen)
 {
     const VolumeTable table({OnDisk("/", makedev(8, 2)), OnDisk("/mnt", makedev(8, 17)),
                              OnDisk("/mnt", makedev(8, 33), "vfat")});
+    EXPECT_EQ(Letters(table), "C:/ D:/mnt");
     EXPECT_EQ(table.Find("D:\\")->Device->Number, makedev(8, 33));
     EXPECT_EQ(table.Find("/mnt")->Mount.Type, "vfat");
-    EXPECT_EQ(MountPointAt(table, "E:\\"), "(none)");
 }
 
 TEST(VolumeTableTest, ImagesGetNoLetter)
@@ -81,7 +84,7 @@ TEST(VolumeTableTest, ImagesGetNoLetter)
                              OnDisk("/snap/core/1", makedev(7, 0), "squashfs"),
                              OnDisk("/snap/core/2", makedev(7, 1), "squashfs"),
                              OnDisk("/srv", makedev(8, 17))});
-    EXPECT_EQ(MountPointAt(table, "D:\\"), "/srv");
+    EXPECT_EQ(Letters(table), "C:/ D:/srv");
 }
 
 TEST(VolumeTableTest, LettersStopAtV)
@@ -91,9 +94,8 @@ TEST(VolumeTableTest, LettersStopAtV)
         mounts.push_back(OnDisk("/mnt/" + std::string(1, static_cast<char>('a' + i - 1)),
                                 makedev(8, i)));
     const VolumeTable table(std::move(mounts));
-    EXPECT_EQ(MountPointAt(table, "V:\\"), "/mnt/s");  // D: to V: are 19 letters
-    for (const char* root : {"W:\\", "X:\\", "Y:\\", "Z:\\"})
-        EXPECT_EQ(MountPointAt(table, root), "(none)") << root;
+    // D: to V: are 19 letters.
+    EXPECT_TRUE(Letters(table).ends_with(" U:/mnt/r V:/mnt/s")) << Letters(table);
 }
 
 TEST(VolumeTableTest, OnlyLettersAndMountPointsAreRootPaths)
