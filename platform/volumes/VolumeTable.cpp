@@ -10,6 +10,9 @@ namespace platform {
 
 namespace {
 
+constexpr char kFirstLetter = 'C';
+constexpr char kLastLetter = 'V';
+
 bool IsOneOf(std::string_view type, std::initializer_list<std::string_view> types)
 {
     return std::find(types.begin(), types.end(), type) != types.end();

@@ -28,9 +28,6 @@ struct Volume {
 // for tmpfs, and DRIVE_NO_ROOT_DIR for what holds no volume (proc, sysfs, images, ...).
 UINT DriveTypeOf(const Volume& volume);
 
-constexpr char kFirstLetter = 'C';
-constexpr char kLastLetter = 'V';
-
 class VolumeTable {
 public:
     // The mounts in the kernel's order; a later mount on a mount point hides the earlier.
