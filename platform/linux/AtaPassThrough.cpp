@@ -2,8 +2,6 @@
 
 #include "mSMARTDef.h"
 
-#include <algorithm>
-
 namespace platform::ata {
 namespace {
 
@@ -17,20 +15,27 @@ constexpr std::uint8_t kLengthInCount = 0x02;      // T_LENGTH: the count field 
 
 constexpr std::uint8_t kScsiGood = 0x00;
 constexpr std::uint8_t kScsiCheckCondition = 0x02;
-constexpr std::uint16_t kDriverSense = 0x08; // the kernel merely says sense data came back
 
 constexpr std::uint8_t kSenseNoSense = 0x0;
 constexpr std::uint8_t kSenseRecoveredError = 0x1;
-constexpr std::uint8_t kAtaStatusReturnDescriptor = 0x09;
+constexpr std::uint8_t kSenseAbortedCommand = 0xB;
 
 constexpr std::uint8_t kAtaBusy = 0x80;
+constexpr std::uint8_t kAtaReady = 0x40;
 constexpr std::uint8_t kAtaDeviceFault = 0x20;
 constexpr std::uint8_t kAtaDataRequest = 0x08;
 constexpr std::uint8_t kAtaError = 0x01;
 
+// Ready, and neither busy nor faulted nor in error. A status without DRDY is no completed
+// command: it is what zeroed bytes read as.
+bool IsSettledAtaStatus(std::uint8_t status)
+{
+    return (status & (kAtaBusy | kAtaReady | kAtaDeviceFault | kAtaError)) == kAtaReady;
+}
+
 bool IsCleanAtaStatus(std::uint8_t status)
 {
-    return (status & (kAtaBusy | kAtaDeviceFault | kAtaDataRequest | kAtaError)) == 0;
+    return IsSettledAtaStatus(status) && (status & kAtaDataRequest) == 0;
 }
 
 bool IsInformationalSenseKey(std::uint8_t key)
@@ -38,37 +43,60 @@ bool IsInformationalSenseKey(std::uint8_t key)
     return key == kSenseNoSense || key == kSenseRecoveredError;
 }
 
-PassThroughResult DecodeDescriptorSense(std::span<const std::uint8_t> sense)
+// libahci takes the final registers of a PIO data-in command from the PIO Setup FIS
+// (ahci_qc_fill_rtf), whose status QEMU's ich9-ahci leaves at 0x58, DRQ still set from the
+// start of the transfer; a real AHCI controller may do the same or not. When the registers
+// are asked for, libata (ata_gen_passthru_sense) turns any DRQ into ABORTED COMMAND, though the
+// sector arrived whole: Debian 12's Linux 6.1 answers so on ich9-ahci, where ata_piix reports
+// 0x50. The reads no longer ask, but an abort whose only sign of trouble is DRQ, with the error
+// register clear, is still taken for what it is: a completed read.
+bool IsDataRequestOnlyAbort(const SenseData& sense)
 {
-    if (sense.size() < 8)
-        return PassThroughResult::NoAtaStatus;
-    if (!IsInformationalSenseKey(sense[1] & 0x0F))
-        return PassThroughResult::AtaError;
-    const std::size_t end = std::min<std::size_t>(sense.size(), 8u + sense[7]);
-    for (std::size_t at = 8; at + 2 <= end; at += 2u + sense[at + 1]) {
-        const auto descriptor =
-            sense.subspan(at, std::min<std::size_t>(end - at, 2u + sense[at + 1]));
-        if (descriptor[0] != kAtaStatusReturnDescriptor)
-            continue;
-        if (descriptor.size() < 14)
-            return PassThroughResult::NoAtaStatus;
-        return IsCleanAtaStatus(descriptor[13]) ? PassThroughResult::Succeeded
-                                                : PassThroughResult::AtaError;
-    }
-    return PassThroughResult::NoAtaStatus;
+    return sense.key == kSenseAbortedCommand && sense.registers &&
+           sense.registers->error == 0 && IsSettledAtaStatus(sense.registers->status) &&
+           (sense.registers->status & kAtaDataRequest) != 0;
 }
 
-// Fixed format carries the ATA status in the information field (byte 4), but only when the
-// sense says "ATA pass-through information available"; any other sense is a failure.
-PassThroughResult DecodeFixedSense(std::span<const std::uint8_t> sense)
+// A read sent without CK_COND: the kernel answers GOOD without sense when the drive ended the
+// command cleanly and sends sense only when something went wrong, or (some translation layers)
+// to pass on a recovered error. The sector must have arrived in full either way.
+PassThroughResult DecodeDataIn(const ScsiCompletion& completion)
 {
-    if (sense.size() < 3)
-        return PassThroughResult::NoAtaStatus;
-    if (!IsInformationalSenseKey(sense[2] & 0x0F))
+    if (completion.residual != 0)
+        return PassThroughResult::ShortTransfer;
+    if (completion.scsiStatus != kScsiGood && completion.scsiStatus != kScsiCheckCondition)
         return PassThroughResult::AtaError;
-    if (sense.size() < 14 || sense[12] != 0x00 || sense[13] != 0x1D)
+    if (completion.sense.empty())
+        return completion.scsiStatus == kScsiGood ? PassThroughResult::Succeeded
+                                                  : PassThroughResult::AtaError;
+    const auto sense = ParseSense(completion.sense);
+    if (!sense)
+        return PassThroughResult::AtaError;
+    if (IsInformationalSenseKey(sense->key))
+        return !sense->registers || IsCleanAtaStatus(sense->registers->status)
+                   ? PassThroughResult::Succeeded
+                   : PassThroughResult::AtaError;
+    return IsDataRequestOnlyAbort(*sense) ? PassThroughResult::Succeeded
+                                          : PassThroughResult::AtaError;
+}
+
+// A command sent with CK_COND: success shows only as CHECK CONDITION with an informational
+// sense key and the drive's clean status among the returned registers.
+PassThroughResult DecodeRegisterReply(const ScsiCompletion& completion)
+{
+    if (completion.scsiStatus == kScsiGood)
+        return PassThroughResult::NoAtaStatus; // asked for the registers, got none
+    if (completion.scsiStatus != kScsiCheckCondition || completion.sense.empty())
+        return PassThroughResult::AtaError;
+    const auto sense = ParseSense(completion.sense);
+    if (!sense)
         return PassThroughResult::NoAtaStatus;
-    return IsCleanAtaStatus(sense[4]) ? PassThroughResult::Succeeded : PassThroughResult::AtaError;
+    if (!IsInformationalSenseKey(sense->key))
+        return PassThroughResult::AtaError;
+    if (!sense->registers)
+        return PassThroughResult::NoAtaStatus;
+    return IsCleanAtaStatus(sense->registers->status) ? PassThroughResult::Succeeded
+                                                      : PassThroughResult::AtaError;
 }
 
 AtaRegisters SmartRegisters(std::uint8_t subCommand)
@@ -94,6 +122,21 @@ std::optional<AtaRequest> AtaRequestFromByte(std::uint8_t value)
 bool TransfersSector(AtaRequest request)
 {
     return request != AtaRequest::EnableSmart;
+}
+
+std::string_view CommandName(AtaRequest request)
+{
+    switch (request) {
+    case AtaRequest::EnableSmart:
+        return "SMART ENABLE OPERATIONS";
+    case AtaRequest::Identify:
+        return "IDENTIFY DEVICE";
+    case AtaRequest::ReadSmartData:
+        return "SMART READ DATA";
+    case AtaRequest::ReadThresholds:
+        return "SMART READ ATTRIBUTE THRESHOLDS";
+    }
+    return {};
 }
 
 AtaRegisters RegistersFor(AtaRequest request)
@@ -132,7 +175,7 @@ PassThroughCdb BuildPassThroughCdb(AtaRequest request)
     cdb[0] = kAtaPassThrough16;
     if (TransfersSector(request)) {
         cdb[1] = kProtocolPioDataIn;
-        cdb[2] = kCheckCondition | kTransferFromDevice | kLengthInBlocks | kLengthInCount;
+        cdb[2] = kTransferFromDevice | kLengthInBlocks | kLengthInCount;
     } else {
         cdb[1] = kProtocolNonData;
         cdb[2] = kCheckCondition;
@@ -148,24 +191,11 @@ PassThroughCdb BuildPassThroughCdb(AtaRequest request)
     return cdb;
 }
 
-PassThroughResult DecodeCompletion(const ScsiCompletion& completion)
+PassThroughResult DecodeCompletion(AtaRequest request, const ScsiCompletion& completion)
 {
     if (completion.hostStatus != 0 || (completion.driverStatus & ~kDriverSense) != 0)
         return PassThroughResult::TransportError;
-    if (completion.scsiStatus == kScsiGood)
-        return PassThroughResult::NoAtaStatus; // asked for the registers, got none
-    if (completion.scsiStatus != kScsiCheckCondition || completion.sense.empty())
-        return PassThroughResult::AtaError;
-    switch (completion.sense[0] & 0x7F) {
-    case 0x72:
-    case 0x73:
-        return DecodeDescriptorSense(completion.sense);
-    case 0x70:
-    case 0x71:
-        return DecodeFixedSense(completion.sense);
-    default:
-        return PassThroughResult::NoAtaStatus;
-    }
+    return TransfersSector(request) ? DecodeDataIn(completion) : DecodeRegisterReply(completion);
 }
 
 } // namespace platform::ata

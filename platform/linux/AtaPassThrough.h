@@ -2,11 +2,13 @@
 // The four ATA commands the program may send, and their translation into the kernel's SCSI
 // ATA PASS-THROUGH(16) command and back. Pure functions: no device, no system call.
 
+#include "AtaSense.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
+#include <string_view>
 
 namespace platform::ata {
 
@@ -22,6 +24,9 @@ enum class AtaRequest : std::uint8_t {
 
 std::optional<AtaRequest> AtaRequestFromByte(std::uint8_t value);
 bool TransfersSector(AtaRequest request);
+
+// The command's name as the ATA standard gives it, for messages.
+std::string_view CommandName(AtaRequest request);
 
 // The taskfile registers of a 28-bit ATA command.
 struct AtaRegisters {
@@ -47,25 +52,20 @@ AtaRegisters RegistersFor(AtaRequest request);
 constexpr std::size_t kCdbLength = 16;
 using PassThroughCdb = std::array<std::uint8_t, kCdbLength>;
 
-// ATA PASS-THROUGH(16) for a request: non-data or PIO data-in of one 512-byte sector, always
-// asking for the ATA registers back (CK_COND) so success is judged from the drive's status.
+// ATA PASS-THROUGH(16) for a request. SMART ENABLE OPERATIONS carries no data, so only the
+// ATA registers tell its outcome: it asks for them back (CK_COND). The three reads are PIO
+// data-in of one 512-byte sector and do not: the data and the SCSI status tell their outcome.
 PassThroughCdb BuildPassThroughCdb(AtaRequest request);
 
-// What the SCSI layer reported for a pass-through command.
-struct ScsiCompletion {
-    std::uint8_t scsiStatus = 0;
-    std::uint16_t hostStatus = 0;
-    std::uint16_t driverStatus = 0;
-    std::span<const std::uint8_t> sense; // the bytes the kernel actually wrote
-};
-
 enum class PassThroughResult {
-    Succeeded,      // the drive's status shows the command done without error
+    Succeeded,      // the command completed and, for a read, the whole sector arrived
     AtaError,       // the drive or the translation layer refused or failed the command
-    NoAtaStatus,    // no ATA status came back, so success cannot be told
+    NoAtaStatus,    // the registers were asked for but none came back, so success is unknown
+    ShortTransfer,  // part of the sector did not arrive
     TransportError, // the command never completed (host or driver error)
 };
 
-PassThroughResult DecodeCompletion(const ScsiCompletion& completion);
+// Success or failure of a request sent as BuildPassThroughCdb made it.
+PassThroughResult DecodeCompletion(AtaRequest request, const ScsiCompletion& completion);
 
 } // namespace platform::ata

@@ -111,13 +111,12 @@ AtaTopology::AtaTopology(std::filesystem::path sysfsRoot) : sysfsRoot_(std::move
     std::sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
         return std::tie(a.port, a.device) < std::tie(b.port, b.device);
     });
-    if (slots_.size() > kPositionCount)
-        slots_.resize(kPositionCount);
 }
 
 AtaDeviceClass AtaTopology::ClassAt(int position) const
 {
-    if (position < 0 || static_cast<std::size_t>(position) >= slots_.size())
+    if (position < 0 || position >= kPositionCount ||
+        static_cast<std::size_t>(position) >= slots_.size())
         return AtaDeviceClass::None;
     return slots_[static_cast<std::size_t>(position)].deviceClass;
 }
@@ -145,6 +144,22 @@ std::optional<std::filesystem::path> AtaTopology::DeviceNodeAt(
     if (name.empty())
         return std::nullopt;
     return devRoot / name;
+}
+
+std::vector<std::string> AtaTopology::DevicesBeyondPositions() const
+{
+    std::vector<std::string> names;
+    for (std::size_t at = kPositionCount; at < slots_.size(); ++at) {
+        const Slot& slot = slots_[at];
+        if (slot.deviceClass == AtaDeviceClass::None)
+            continue;
+        std::string link = "ata" + std::to_string(slot.port);
+        if (slot.device != 0)
+            link += "." + std::to_string(slot.device);
+        const std::string node = NodeNameOf(sysfsRoot_, slot.port, slot.device);
+        names.push_back(node.empty() ? link : node + " (" + link + ")");
+    }
+    return names;
 }
 
 } // namespace platform::ata

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::ata {
@@ -32,6 +33,11 @@ public:
     std::optional<std::filesystem::path> DeviceNodeAt(int position,
                                                       const std::filesystem::path& devRoot) const;
 
+    // The ATA and packet devices after the first four, which no position reaches, named by
+    // node and port as "sdc (ata5)" (a second device on a port as "ata5.1"; just the port
+    // when no driver made a node).
+    std::vector<std::string> DevicesBeyondPositions() const;
+
 private:
     struct Slot {
         int port = 0;
@@ -40,7 +46,7 @@ private:
     };
 
     std::filesystem::path sysfsRoot_;
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_; // every device in port order, also those beyond the positions
 };
 
 } // namespace platform::ata

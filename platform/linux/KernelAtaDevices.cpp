@@ -2,6 +2,7 @@
 
 #include "AtaTopology.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <scsi/sg.h>
@@ -13,7 +14,6 @@ namespace platform::ata {
 namespace {
 
 constexpr unsigned kCommandTimeoutMs = 15000;
-constexpr unsigned char kSenseCapacity = 64;
 
 class UniqueFd {
 public:
@@ -36,16 +36,17 @@ bool IsPermissionError(int error)
     return error == EACCES || error == EPERM;
 }
 
-HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector)
+HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector,
+                             ScsiCompletion& kernelReport)
 {
     PassThroughCdb cdb = BuildPassThroughCdb(request);
-    std::array<unsigned char, kSenseCapacity> sense{};
+    std::array<unsigned char, kMaxSenseLength> sense{};
     sg_io_hdr_t io{};
     io.interface_id = 'S';
     io.cmdp = cdb.data();
     io.cmd_len = static_cast<unsigned char>(cdb.size());
     io.sbp = sense.data();
-    io.mx_sb_len = kSenseCapacity;
+    io.mx_sb_len = static_cast<unsigned char>(sense.size());
     io.timeout = kCommandTimeoutMs;
     if (TransfersSector(request)) {
         io.dxfer_direction = SG_DXFER_FROM_DEV;
@@ -57,17 +58,18 @@ HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector)
     if (ioctl(fd, SG_IO, &io) != 0)
         return IsPermissionError(errno) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
 
-    const ScsiCompletion completion{
-        io.status, io.host_status, io.driver_status,
-        std::span(sense.data(), std::min<std::size_t>(io.sb_len_wr, sense.size()))};
-    return DecodeCompletion(completion) == PassThroughResult::Succeeded
+    const std::size_t senseWritten = std::min<std::size_t>(io.sb_len_wr, sense.size());
+    kernelReport = {io.status, io.host_status, io.driver_status,
+                    {sense.begin(), sense.begin() + senseWritten}, io.resid};
+    return DecodeCompletion(request, kernelReport) == PassThroughResult::Succeeded
                ? HelperStatus::Done
                : HelperStatus::CommandFailed;
 }
 
 } // namespace
 
-HelperStatus KernelAtaDevices::Run(int position, AtaRequest request, Sector& sector)
+HelperStatus KernelAtaDevices::Run(int position, AtaRequest request, Sector& sector,
+                                   ScsiCompletion& kernelReport)
 {
     if (!privileges_.CanPassThrough())
         return HelperStatus::NoPermission;
@@ -92,7 +94,7 @@ HelperStatus KernelAtaDevices::Run(int position, AtaRequest request, Sector& sec
         return HelperStatus::NoDevice;
 
     const HelperPrivileges::Raised canPassThrough(privileges_, CAP_SYS_RAWIO);
-    return SendPassThrough(device.Get(), request, sector);
+    return SendPassThrough(device.Get(), request, sector, kernelReport);
 }
 
 } // namespace platform::ata

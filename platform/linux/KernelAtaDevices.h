@@ -11,7 +11,8 @@ class KernelAtaDevices final : public AtaDevices {
 public:
     explicit KernelAtaDevices(const HelperPrivileges& privileges) : privileges_(privileges) {}
 
-    HelperStatus Run(int position, AtaRequest request, Sector& sector) override;
+    HelperStatus Run(int position, AtaRequest request, Sector& sector,
+                     ScsiCompletion& kernelReport) override;
 
 private:
     const HelperPrivileges& privileges_;

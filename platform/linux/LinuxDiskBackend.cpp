@@ -2,6 +2,7 @@
 
 #include "AtaTopology.h"
 #include "DiskAccessProblem.h"
+#include "DriveReadNotes.h"
 #include "mSMARTDef.h"
 
 #include <cstring>
@@ -61,6 +62,7 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     if (!position)
         return INVALID_HANDLE_VALUE;
     const ata::AtaTopology topology(sysfsRoot_);
+    ReportDevicesLeftOut(topology.DevicesBeyondPositions());
     if (topology.ClassAt(*position) == ata::AtaDeviceClass::None)
         return INVALID_HANDLE_VALUE;
 
@@ -133,6 +135,11 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const
     }
     if (reply->status == ata::HelperStatus::NoPermission)
         ReportDiskAccessProblem(NoPermissionProblem(helper_));
+    // A refused enable is how a device without S.M.A.R.T. shows as not installed; a read that
+    // fails after it is worth telling.
+    if (reply->status == ata::HelperStatus::CommandFailed && ata::TransfersSector(*request))
+        ReportFailedRead({device.position, std::string(ata::CommandName(*request)),
+                          ata::DescribeCompletion(reply->kernelReport)});
     if (reply->status != ata::HelperStatus::Done)
         return FALSE;
     std::memcpy(outBuffer, reply->record.data(), reply->record.size());

@@ -15,16 +15,17 @@ struct CdbCase {
 };
 
 // ATA PASS-THROUGH(16): opcode, protocol, flags, then features, count, LBA low/mid/high
-// (each as a high and a low byte), device, command, control.
+// (each as a high and a low byte), device, command, control. Only the non-data enable asks
+// for the registers back (CK_COND, 0x20); the reads transfer one block from the device (0x0E).
 const CdbCase kCdbCases[] = {
     {AtaRequest::EnableSmart,
      {0x85, 3 << 1, 0x20, 0, 0xD8, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
     {AtaRequest::Identify,
-     {0x85, 4 << 1, 0x2E, 0, 0x00, 0, 1, 0, 1, 0, 0x00, 0, 0x00, 0xA0, 0xEC, 0}},
+     {0x85, 4 << 1, 0x0E, 0, 0x00, 0, 1, 0, 1, 0, 0x00, 0, 0x00, 0xA0, 0xEC, 0}},
     {AtaRequest::ReadSmartData,
-     {0x85, 4 << 1, 0x2E, 0, 0xD0, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
+     {0x85, 4 << 1, 0x0E, 0, 0xD0, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
     {AtaRequest::ReadThresholds,
-     {0x85, 4 << 1, 0x2E, 0, 0xD1, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
+     {0x85, 4 << 1, 0x0E, 0, 0xD1, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
 };
 
 } // namespace
@@ -92,11 +93,13 @@ std::vector<std::uint8_t> DescriptorSense(std::uint8_t key, std::uint8_t asc, st
     return sense;
 }
 
+// Fixed format as kernels from 6.10 write it for pass-through: the VALID bit set and the ATA
+// error and status in the information field.
 std::vector<std::uint8_t> FixedSense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq,
                                      std::uint8_t ataError, std::uint8_t ataStatus)
 {
     std::vector<std::uint8_t> sense(18, 0);
-    sense[0] = 0x70;
+    sense[0] = 0xF0;
     sense[2] = key;
     sense[3] = ataError;
     sense[4] = ataStatus;
@@ -106,82 +109,195 @@ std::vector<std::uint8_t> FixedSense(std::uint8_t key, std::uint8_t asc, std::ui
     return sense;
 }
 
+// Fixed format as kernels before 6.10 write an error: no VALID bit, the ATA error, status,
+// device and count at bytes 8 to 11.
+std::vector<std::uint8_t> OldFixedSense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq,
+                                        std::uint8_t ataError, std::uint8_t ataStatus)
+{
+    std::vector<std::uint8_t> sense = FixedSense(key, asc, ascq, 0, 0);
+    sense[0] = 0x70;
+    sense[8] = ataError;
+    sense[9] = ataStatus;
+    return sense;
+}
+
+// Debian 12's Linux 6.1 on QEMU's ich9-ahci, for IDENTIFY DEVICE sent with CK_COND.
+const std::vector<std::uint8_t> kAhciIdentifySense{0x70, 0x00, 0x0B, 0x00, 0x00, 0x00,
+                                                   0x00, 0x0A, 0x00, 0x58, 0xA0, 0x01,
+                                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
+
+constexpr std::uint8_t kGood = 0x00;
 constexpr std::uint8_t kCheckCondition = 0x02;
-constexpr std::uint16_t kDriverSense = 0x08;
+
+constexpr std::uint8_t kRecoveredError = 0x01;
+constexpr std::uint8_t kAbortedCommand = 0x0B;
 
 struct SenseCase {
     const char* what;
-    std::uint8_t scsiStatus;
-    std::uint16_t hostStatus;
-    std::uint16_t driverStatus;
-    std::vector<std::uint8_t> sense;
+    ScsiCompletion completion;
     PassThroughResult expected;
 };
 
+ScsiCompletion Reply(std::uint8_t scsiStatus, std::vector<std::uint8_t> sense,
+                     std::int32_t residual = 0)
+{
+    const std::uint16_t driverStatus = sense.empty() ? 0 : kDriverSense;
+    return {scsiStatus, 0, driverStatus, std::move(sense), residual};
+}
+
 } // namespace
 
-TEST(AtaPassThrough, DecodesSuccessErrorAndMissingStatus)
+// The reads are sent without CK_COND: the kernel says GOOD when the drive ended cleanly, and a
+// whole sector must have arrived.
+TEST(AtaPassThrough, DecidesTheOutcomeOfAReadFromItsSenseReply)
 {
     using R = PassThroughResult;
     const SenseCase cases[] = {
-        {"success: registers returned, drive ready", kCheckCondition, 0, kDriverSense,
-         DescriptorSense(0x01, 0x00, 0x1D, 0x00, 0x50), R::Succeeded},
-        {"success reported with NO SENSE", kCheckCondition, 0, kDriverSense,
-         DescriptorSense(0x00, 0x00, 0x1D, 0x00, 0x50), R::Succeeded},
-        {"success in fixed format", kCheckCondition, 0, kDriverSense,
-         FixedSense(0x01, 0x00, 0x1D, 0x00, 0x50), R::Succeeded},
-        {"registers returned with ERR set", kCheckCondition, 0, kDriverSense,
-         DescriptorSense(0x01, 0x00, 0x1D, 0x04, 0x51), R::AtaError},
-        {"registers returned with device fault", kCheckCondition, 0, kDriverSense,
-         DescriptorSense(0x01, 0x00, 0x1D, 0x00, 0x70), R::AtaError},
-        {"registers returned while still busy", kCheckCondition, 0, kDriverSense,
-         DescriptorSense(0x01, 0x00, 0x1D, 0x00, 0xD0), R::AtaError},
-        {"aborted command, descriptor format", kCheckCondition, 0, kDriverSense,
-         DescriptorSense(0x0B, 0x00, 0x00, 0x04, 0x51), R::AtaError},
-        {"aborted command, fixed format (status not at byte 4)", kCheckCondition, 0, kDriverSense,
-         FixedSense(0x0B, 0x00, 0x00, 0x00, 0x00), R::AtaError},
-        {"CD-ROM without a disc: NOT READY", kCheckCondition, 0, kDriverSense,
-         FixedSense(0x02, 0x3A, 0x00, 0x00, 0x00), R::AtaError},
-        {"CD-ROM with a disc: ILLEGAL REQUEST", kCheckCondition, 0, kDriverSense,
-         FixedSense(0x05, 0x20, 0x00, 0x00, 0x00), R::AtaError},
-        {"GOOD without the registers asked for", 0x00, 0, 0, {}, R::NoAtaStatus},
-        {"descriptor format without a status descriptor",
-         kCheckCondition,
-         0,
-         kDriverSense,
-         {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 0},
-         R::NoAtaStatus},
-        {"status descriptor cut short",
-         kCheckCondition,
-         0,
-         kDriverSense,
-         {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 4, 0x09, 0x0C, 0, 0},
-         R::NoAtaStatus},
-        {"fixed format without pass-through information", kCheckCondition, 0, kDriverSense,
-         FixedSense(0x01, 0x18, 0x00, 0x00, 0x50), R::NoAtaStatus},
-        {"sense of an unknown format",
-         kCheckCondition,
-         0,
-         kDriverSense,
-         {0x7F, 0, 0},
-         R::NoAtaStatus},
-        {"CHECK CONDITION with no sense at all", kCheckCondition, 0, 0, {}, R::AtaError},
-        {"BUSY", 0x08, 0, 0, {}, R::AtaError},
-        {"host lost the device", kCheckCondition, 0x01, kDriverSense,
-         DescriptorSense(0x01, 0x00, 0x1D, 0x00, 0x50), R::TransportError},
-        {"driver timeout", kCheckCondition, 0, kDriverSense | 0x06,
-         DescriptorSense(0x01, 0x00, 0x1D, 0x00, 0x50), R::TransportError},
+        {"GOOD with no sense, the whole sector", Reply(kGood, {}), R::Succeeded},
+        {"GOOD with no sense but a short transfer", Reply(kGood, {}, 312), R::ShortTransfer},
+        {"RECOVERED ERROR with status 0x50, descriptor format (ata_piix)",
+         Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)),
+         R::Succeeded},
+        {"RECOVERED ERROR with status 0x50, fixed format",
+         Reply(kCheckCondition, FixedSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)),
+         R::Succeeded},
+        {"RECOVERED ERROR but a short transfer",
+         Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50), 512),
+         R::ShortTransfer},
+        {"ABORTED COMMAND with DRQ only, as Linux 6.1 reports it on ich9-ahci",
+         Reply(kCheckCondition, kAhciIdentifySense), R::Succeeded},
+        {"ABORTED COMMAND with DRQ only, descriptor format",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x58)),
+         R::Succeeded},
+        {"ABORTED COMMAND with DRQ only, fixed format from Linux 6.10",
+         Reply(kCheckCondition, FixedSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x58)),
+         R::Succeeded},
+        {"ABORTED COMMAND with DRQ only but a short transfer",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x58), 12),
+         R::ShortTransfer},
+        {"ABORTED COMMAND with DRQ and an error register",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x58)),
+         R::AtaError},
+        {"ABORTED COMMAND with ERR and ABRT, descriptor format",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51)),
+         R::AtaError},
+        {"ABORTED COMMAND with ERR and ABRT, fixed format from Linux 6.10",
+         Reply(kCheckCondition, FixedSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51)),
+         R::AtaError},
+        {"ABORTED COMMAND with ERR and ABRT, fixed format before Linux 6.10",
+         Reply(kCheckCondition, OldFixedSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51)),
+         R::AtaError},
+        {"ABORTED COMMAND without the registers",
+         Reply(kCheckCondition, {0x72, kAbortedCommand, 0x00, 0x00, 0, 0, 0, 0}), R::AtaError},
+        {"ABORTED COMMAND with DRQ but not ready",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x08)),
+         R::AtaError},
+        {"ABORTED COMMAND with DRQ while busy",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x00, 0xD8)),
+         R::AtaError},
+        {"ABORTED COMMAND with DRQ and a device fault",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x78)),
+         R::AtaError},
+        {"RECOVERED ERROR whose registers show ERR",
+         Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x04, 0x51)),
+         R::AtaError},
+        {"MEDIUM ERROR",
+         Reply(kCheckCondition, OldFixedSense(0x03, 0x11, 0x04, 0x40, 0x51)), R::AtaError},
+        {"CHECK CONDITION with no sense at all", Reply(kCheckCondition, {}), R::AtaError},
+        {"sense of an unknown format", Reply(kCheckCondition, {0x7F, 0, 0}), R::AtaError},
+        {"BUSY", Reply(0x08, {}), R::AtaError},
+        {"host lost the device",
+         {kGood, 0x01, 0, {}, 0},
+         R::TransportError},
+        {"driver timeout", {kGood, 0, 0x06, {}, 0}, R::TransportError},
     };
-    for (const SenseCase& c : cases) {
-        const ScsiCompletion completion{c.scsiStatus, c.hostStatus, c.driverStatus, c.sense};
-        EXPECT_EQ(DecodeCompletion(completion), c.expected) << c.what;
-    }
+    for (const SenseCase& c : cases)
+        EXPECT_EQ(DecodeCompletion(AtaRequest::Identify, c.completion), c.expected) << c.what;
+    for (const AtaRequest read : {AtaRequest::ReadSmartData, AtaRequest::ReadThresholds})
+        EXPECT_EQ(DecodeCompletion(read, Reply(kGood, {})), R::Succeeded);
+}
+
+// The enable is sent with CK_COND: only the returned registers show that it worked.
+TEST(AtaPassThrough, DecidesTheOutcomeOfTheEnableFromTheReturnedRegisters)
+{
+    using R = PassThroughResult;
+    const SenseCase cases[] = {
+        {"RECOVERED ERROR with status 0x50",
+         Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)),
+         R::Succeeded},
+        {"NO SENSE with status 0x50",
+         Reply(kCheckCondition, DescriptorSense(0x00, 0x00, 0x1D, 0x00, 0x50)), R::Succeeded},
+        {"RECOVERED ERROR with status 0x50, fixed format",
+         Reply(kCheckCondition, FixedSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)),
+         R::Succeeded},
+        {"GOOD without the registers asked for", Reply(kGood, {}), R::NoAtaStatus},
+        {"registers returned with ERR set",
+         Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x04, 0x51)),
+         R::AtaError},
+        {"registers returned with device fault",
+         Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x70)),
+         R::AtaError},
+        {"registers returned while still busy",
+         Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0xD0)),
+         R::AtaError},
+        {"ABORTED COMMAND with DRQ only: no data command leaves DRQ set",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x58)),
+         R::AtaError},
+        {"RECOVERED ERROR with DRQ",
+         Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x58)),
+         R::AtaError},
+        {"ABORTED COMMAND with ERR and ABRT",
+         Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51)),
+         R::AtaError},
+        {"CD-ROM without a disc: NOT READY",
+         Reply(kCheckCondition, OldFixedSense(0x02, 0x3A, 0x00, 0x00, 0x00)), R::AtaError},
+        {"CD-ROM with a disc: ILLEGAL REQUEST",
+         Reply(kCheckCondition, OldFixedSense(0x05, 0x20, 0x00, 0x00, 0x00)), R::AtaError},
+        {"descriptor format without a status descriptor",
+         Reply(kCheckCondition, {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 0}), R::NoAtaStatus},
+        {"status descriptor cut short",
+         Reply(kCheckCondition, {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 4, 0x09, 0x0C, 0, 0}),
+         R::NoAtaStatus},
+        {"RECOVERED ERROR whose registers read as zero bytes",
+         Reply(kCheckCondition, OldFixedSense(kRecoveredError, 0x18, 0x00, 0x00, 0x00)),
+         R::AtaError},
+        {"sense of an unknown format", Reply(kCheckCondition, {0x7F, 0, 0}), R::NoAtaStatus},
+        {"CHECK CONDITION with no sense at all", Reply(kCheckCondition, {}), R::AtaError},
+        {"BUSY", Reply(0x08, {}), R::AtaError},
+        {"host lost the device",
+         {kCheckCondition, 0x01, kDriverSense,
+          DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50), 0},
+         R::TransportError},
+        {"driver timeout",
+         {kCheckCondition, 0, kDriverSense | 0x06,
+          DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50), 0},
+         R::TransportError},
+    };
+    for (const SenseCase& c : cases)
+        EXPECT_EQ(DecodeCompletion(AtaRequest::EnableSmart, c.completion), c.expected) << c.what;
 }
 
 TEST(AtaPassThrough, DecodingStaysWithinTheSenseBytesWritten)
 {
     // A descriptor that claims more bytes than were written must not be read past the end.
     const std::vector<std::uint8_t> sense{0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 200, 0x09, 0xF0, 0};
-    EXPECT_EQ(DecodeCompletion({kCheckCondition, 0, kDriverSense, sense}),
+    EXPECT_EQ(DecodeCompletion(AtaRequest::EnableSmart, Reply(kCheckCondition, sense)),
               PassThroughResult::NoAtaStatus);
+    EXPECT_EQ(ParseSense(sense)->registers, std::nullopt);
+}
+
+TEST(AtaPassThrough, DescribesTheKernelsAnswerForTheUser)
+{
+    EXPECT_EQ(DescribeCompletion(
+                  Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51))),
+              "CHECK CONDITION, sense key ABORTED COMMAND, ASC/ASCQ 00/00, ATA status 0x51 error "
+              "0x04 (sense 72 0b 00 00 00 00 00 0e 09 0c 00 04 00 01 00 01 00 4f 00 c2 a0 51)");
+    EXPECT_EQ(DescribeCompletion(Reply(kCheckCondition, kAhciIdentifySense)),
+              "CHECK CONDITION, sense key ABORTED COMMAND, ASC/ASCQ 00/00, ATA status 0x58 error "
+              "0x00 (sense 70 00 0b 00 00 00 00 0a 00 58 a0 01 00 00 00 00 00 01)");
+    EXPECT_EQ(DescribeCompletion(Reply(kGood, {}, 312)), "GOOD, 312 bytes not transferred");
+    EXPECT_EQ(DescribeCompletion({kGood, 0x03, 0x06, {}, 0}),
+              "GOOD, host status 0x0003, driver status 0x0006");
+    EXPECT_EQ(DescribeCompletion(Reply(kCheckCondition, {0x7F, 0x01})),
+              "CHECK CONDITION (sense 7f 01)");
 }

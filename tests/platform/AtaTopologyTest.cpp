@@ -28,6 +28,8 @@ TEST(AtaTopology, OnePerPortOrderedByPortNumberNotByName)
         sysfs.AddDevice(port, 0, "ata", "sd" + std::to_string(port));
     sysfs.AddDevice(4, 0, "zac", "sdz");
     sysfs.AddDevice(5, 0, "ata", "sd5"); // a fifth port lies beyond the four positions
+    sysfs.AddDevice(6, 0, "none");
+    sysfs.AddDevice(6, 1, "ata"); // no driver has made a node for it yet
     // A device behind a port multiplier ("devP.L.D") takes no position.
     std::filesystem::create_directories(sysfs.Root() / "class/ata_device/dev1.15.0");
     std::ofstream(sysfs.Root() / "class/ata_device/dev1.15.0/class") << "ata\n";
@@ -38,6 +40,9 @@ TEST(AtaTopology, OnePerPortOrderedByPortNumberNotByName)
     EXPECT_EQ(topology.DeviceNodeAt(2, "/dev"), std::filesystem::path("/dev/sd3"));
     EXPECT_EQ(topology.DeviceNodeAt(3, "/dev"), std::filesystem::path("/dev/sdz"));
     EXPECT_EQ(topology.DeviceMap(), 0x0F);
+    EXPECT_EQ(topology.DeviceNodeAt(4, "/dev"), std::nullopt);
+    EXPECT_EQ(topology.DevicesBeyondPositions(),
+              (std::vector<std::string>{"sd5 (ata5)", "ata6.1", "sd10 (ata10)"}));
 }
 
 TEST(AtaTopology, UsesTheGenericNodeWhenNoDriverClaimedTheDevice)
@@ -65,4 +70,5 @@ TEST(AtaTopology, MissingSysfsMeansNoDevices)
     const AtaTopology topology("/nonexistent/sysfs");
     EXPECT_EQ(topology.DeviceMap(), 0);
     EXPECT_EQ(topology.ClassAt(0), AtaDeviceClass::None);
+    EXPECT_TRUE(topology.DevicesBeyondPositions().empty());
 }

@@ -1,7 +1,8 @@
 // Stands in for quillaro-ata-helper in the back end's tests: speaks the real protocol over
 // its standard input but answers from no drive. Its sector tells what it was asked: byte 0
 // the position, byte 1 the request, byte 2 how many requests it has served. Position 1
-// answers "no permission", position 2 "command failed".
+// answers "no permission", position 2 "command failed" with the kernel's answer to a command
+// the drive aborted.
 
 #include "HelperServer.h"
 
@@ -13,14 +14,18 @@ using namespace platform::ata;
 
 class EchoDevices final : public AtaDevices {
 public:
-    HelperStatus Run(int position, AtaRequest request, Sector& sector) override
+    HelperStatus Run(int position, AtaRequest request, Sector& sector,
+                     ScsiCompletion& kernelReport) override
     {
         sector[0] = static_cast<std::uint8_t>(position);
         sector[1] = static_cast<std::uint8_t>(request);
         sector[2] = ++served_;
         if (position == 1)
             return HelperStatus::NoPermission;
-        return position == 2 ? HelperStatus::CommandFailed : HelperStatus::Done;
+        if (position != 2)
+            return HelperStatus::Done;
+        kernelReport = {0x02, 0, kDriverSense, {0x72, 0x0B, 0x00, 0x00, 0, 0, 0, 0}, 0};
+        return HelperStatus::CommandFailed;
     }
 
 private:

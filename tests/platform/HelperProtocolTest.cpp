@@ -12,12 +12,15 @@ namespace {
 class RecordingDevices final : public AtaDevices {
 public:
     HelperStatus status = HelperStatus::Done;
+    ScsiCompletion kernelReport;
     std::vector<HelperRequest> seen;
 
-    HelperStatus Run(int position, AtaRequest request, Sector& sector) override
+    HelperStatus Run(int position, AtaRequest request, Sector& sector,
+                     ScsiCompletion& report) override
     {
         seen.push_back({position, request});
         sector.fill(0x5A);
+        report = kernelReport;
         return status;
     }
 };
@@ -76,8 +79,7 @@ TEST(HelperProtocol, AnswersARequestWithTheDriversOutputRecord)
 
 TEST(HelperProtocol, PassesOnAFailureWithoutData)
 {
-    for (HelperStatus status :
-         {HelperStatus::NoDevice, HelperStatus::NoPermission, HelperStatus::CommandFailed}) {
+    for (HelperStatus status : {HelperStatus::NoDevice, HelperStatus::NoPermission}) {
         RecordingDevices devices;
         devices.status = status;
         const auto message = EncodeRequest({1, AtaRequest::Identify});
@@ -102,8 +104,39 @@ TEST(HelperProtocol, TheProgramAcceptsOnlyRepliesThatFitItsRequest)
     EXPECT_FALSE(ParseReply({}, AtaRequest::Identify)) << "empty";
     const std::vector<std::uint8_t> unknownStatus{9};
     EXPECT_FALSE(ParseReply(unknownStatus, AtaRequest::Identify));
-    const std::vector<std::uint8_t> failureWithData{4, 0, 0};
-    EXPECT_FALSE(ParseReply(failureWithData, AtaRequest::Identify));
-    const std::vector<std::uint8_t> failure{4};
-    EXPECT_EQ(ParseReply(failure, AtaRequest::Identify)->status, HelperStatus::CommandFailed);
+    const std::vector<std::uint8_t> noDeviceWithData{2, 0, 0};
+    EXPECT_FALSE(ParseReply(noDeviceWithData, AtaRequest::Identify));
+    const std::vector<std::uint8_t> noDevice{2};
+    EXPECT_EQ(ParseReply(noDevice, AtaRequest::Identify)->status, HelperStatus::NoDevice);
+}
+
+TEST(HelperProtocol, AFailedCommandCarriesTheKernelsAnswerToTheProgram)
+{
+    RecordingDevices devices;
+    devices.status = HelperStatus::CommandFailed;
+    devices.kernelReport = {0x02, 0x0102, 0x0008, {0x72, 0x0B, 0x00, 0x00}, -12};
+    const auto message = EncodeRequest({0, AtaRequest::Identify});
+    const auto reply = Answer({message.begin(), message.end()}, devices);
+    EXPECT_EQ(reply, (std::vector<std::uint8_t>{4, 0x02, 0x02, 0x01, 0x08, 0x00, 0xF4, 0xFF, 0xFF,
+                                                0xFF, 0x72, 0x0B, 0x00, 0x00}));
+
+    const auto parsed = ParseReply(reply, AtaRequest::Identify);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->status, HelperStatus::CommandFailed);
+    EXPECT_EQ(parsed->kernelReport.scsiStatus, 0x02);
+    EXPECT_EQ(parsed->kernelReport.hostStatus, 0x0102);
+    EXPECT_EQ(parsed->kernelReport.driverStatus, 0x0008);
+    EXPECT_EQ(parsed->kernelReport.residual, -12);
+    EXPECT_EQ(parsed->kernelReport.sense, (std::vector<std::uint8_t>{0x72, 0x0B, 0x00, 0x00}));
+
+    // Sense beyond what the program accepts is cut, and a report that long is refused.
+    devices.kernelReport.sense.assign(kMaxSenseLength + 10, 0x70);
+    const auto longReply = Answer({message.begin(), message.end()}, devices);
+    EXPECT_EQ(longReply.size(), 1 + kFailureHeaderLength + kMaxSenseLength);
+    EXPECT_TRUE(ParseReply(longReply, AtaRequest::Identify));
+    auto tooLong = longReply;
+    tooLong.push_back(0);
+    EXPECT_FALSE(ParseReply(tooLong, AtaRequest::Identify));
+    const std::vector<std::uint8_t> bare{4};
+    EXPECT_FALSE(ParseReply(bare, AtaRequest::Identify)) << "a failure without the report";
 }

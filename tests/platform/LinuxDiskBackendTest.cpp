@@ -1,4 +1,5 @@
 #include "DiskAccessProblem.h"
+#include "DriveReadNotes.h"
 #include "FakeSysfs.h"
 #include "LinuxDiskBackend.h"
 #include "mSMARTDef.h"
@@ -109,7 +110,21 @@ TEST_F(LinuxDiskBackendTest, FailedCommandsFailAndNoPermissionIsReported)
     EXPECT_FALSE(Receive(failing, Command(0, 0, 0, ID_CMD)));
     EXPECT_EQ(platform::DiskAccessProblem(), "")
         << "a drive refusing a command is no access problem";
+    const SENDCMDINPARAMS enable = Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD);
+    std::array<BYTE, SENDCMDOUT_HEADER_LENGTH> out{};
+    DWORD returned = 0;
+    EXPECT_FALSE(backend.DeviceIoControl(failing, SMART_SEND_DRIVE_COMMAND, &enable,
+                                         SENDCMDIN_LENGTH, out.data(), out.size(), returned));
     backend.CloseHandle(failing);
+
+    // The failed read is told with the kernel's answer; a refused enable, which is how a
+    // device without S.M.A.R.T. reads as not installed, is not.
+    const auto failures = platform::FailedReads();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].position, 2);
+    EXPECT_EQ(failures[0].command, "IDENTIFY DEVICE");
+    EXPECT_EQ(failures[0].reason, "CHECK CONDITION, sense key ABORTED COMMAND, ASC/ASCQ 00/00 "
+                                  "(sense 72 0b 00 00 00 00 00 00)");
 
     const HANDLE denied = backend.CreateFileA(kDrive[1], GENERIC_READ, 3, OPEN_EXISTING);
     EXPECT_FALSE(Receive(denied, Command(0, 0, 0, ID_CMD)));
@@ -138,6 +153,22 @@ TEST_F(LinuxDiskBackendTest, DeviceMapComesFromSysfs)
 
     EXPECT_EQ(ide.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING), INVALID_HANDLE_VALUE)
         << "nothing at the Secondary Master";
+}
+
+TEST_F(LinuxDiskBackendTest, NamesTheDevicesBeyondTheFourPositions)
+{
+    FakeSysfs ahci;
+    for (int port : {1, 2, 4})
+        ahci.AddDevice(port, 0, "ata", "sd" + std::to_string(port));
+    ahci.AddDevice(3, 0, "none");
+    ahci.AddDevice(5, 0, "ata", "sd5");
+    ahci.AddDevice(6, 0, "none");
+    ahci.AddDevice(7, 0, "atapi", "sr0");
+    LinuxDiskBackend sixPorts(ahci.Root(), FAKE_ATA_HELPER);
+    const HANDLE device = sixPorts.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
+    EXPECT_EQ(platform::DevicesLeftOut(), (std::vector<std::string>{"sd5 (ata5)", "sr0 (ata7)"}));
+    sixPorts.CloseHandle(device);
+    platform::ReportDevicesLeftOut({});
 }
 
 TEST_F(LinuxDiskBackendTest, OpensOnlyThePhysicalDrivesZeroToThree)

@@ -129,7 +129,8 @@ TEST_F(DumpToolTest, NothingToSaveIsExplained)
               "quillaro-dump: Primary Slave: no drive answers at that position; nothing to save\n");
     const DumpRun atapi = Dump("--drive-set " + RealDrivesSet() + " --save-blob 2 " + target);
     EXPECT_EQ(atapi.exitCode, 1);
-    EXPECT_NE(atapi.err.find("no IDENTIFY DEVICE data"), std::string::npos);
+    EXPECT_EQ(atapi.err, "quillaro-dump: Secondary Master: the ATAPI device refused IDENTIFY "
+                         "DEVICE; nothing to save\n");
     EXPECT_FALSE(fs::exists(dir_ / "x.blob"));
 }
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Compares what the test VM reported: quillaro-dump against smartctl for each disk, the
-# CD-ROM and the empty position, the runs without a usable helper, and the read loop.
+# Compares what one test VM reported: quillaro-dump against smartctl for each disk, the
+# CD-ROM and the empty position; on the legacy IDE layout also the runs without a usable helper
+# and the read loop, on AHCI the disk beyond the four positions, a saved blob and the timings.
 #
-#   check-results.sh RESULTS_LOG PM_MODEL PM_SERIAL PM_FIRMWARE SS_SERIAL
+#   check-results.sh RESULTS_LOG ide|ahci PM_MODEL PM_SERIAL PM_FIRMWARE SS_SERIAL
 set -uo pipefail
 
 results=$(tr -d '\r' < "$1")
-pm_model=$2 pm_serial=$3 pm_firmware=$4 ss_serial=$5
+layout=$2 pm_model=$3 pm_serial=$4 pm_firmware=$5 ss_serial=$6
 passed=0 failed=0
 
 check() { # check DESCRIPTION EXPECTED ACTUAL
@@ -40,27 +41,39 @@ smartctl_attributes() {
 }
 exit_code() { sed -n 's/^exit //p' <<< "$1" | tail -1; }
 
-# The disk node at a position, from the kernel's device paths (legacy IDE: port 1 and 2,
-# device 0 and 1).
-node_at() {
-    section devices | awk -v want="$1" '{
-        if (match($2, /\/ata[0-9]+\//)) port = substr($2, RSTART + 4, RLENGTH - 5)
-        if (match($2, /\/target[0-9]+:[0-9]+:[0-9]+\//)) {
-            split(substr($2, RSTART, RLENGTH - 1), t, ":"); device = t[3]
-        }
-        if ((port - 1) * 2 + device == want) print $1
-    }'
+# The disk node the kernel made for device $2 on ATA port $1 (ata1, ata2, ...), from the
+# device paths the guest listed.
+node_on() {
+    section devices | awk -v port="$1" -v device="$2" '
+        index($2, "/" port "/") && match($2, /\/target[0-9]+:[0-9]+:[0-9]+\//) {
+            split(substr($2, RSTART, RLENGTH - 1), t, ":")
+            if (t[3] == device) print $1
+        }'
 }
+
+# Where Primary Master and Secondary Slave sit on each bus: master and slave of two IDE
+# channels, or the first and fourth AHCI port.
+if [ "$layout" == ide ]; then
+    pm_port=(ata1 0) ss_port=(ata2 1)
+else
+    pm_port=(ata1 0) ss_port=(ata4 0)
+fi
 
 check "the VM ran every step" "1" "$(grep -c '^##### end ' <<< "$results")"
 
 dump=$(section dump)
 check "quillaro-dump succeeds as an unprivileged user" "0" "$(exit_code "$dump")"
-check "quillaro-dump reports no access problem" "" "$(grep '^quillaro-dump:' <<< "$dump")"
+if [ "$layout" == ide ]; then
+    check "quillaro-dump reports no problem" "" "$(grep '^quillaro-dump:' <<< "$dump")"
+else
+    check "quillaro-dump names the fifth disk, and nothing else, on stderr" \
+        "quillaro-dump: $(node_on ata5 0) (ata5) is not one of the four positions" \
+        "$(grep '^quillaro-dump:' <<< "$dump")"
+fi
 
-compare_disk() { # compare_disk POSITION_NAME POSITION
+compare_disk() { # compare_disk POSITION_NAME PORT DEVICE
     local name=$1 node smart
-    node=$(node_at "$2")
+    node=$(node_on "$2" "$3")
     check "$name: the kernel has a disk there" "1" "$(wc -w <<< "$node")"
     smart=$(section "smartctl $node")
     check "$name: IDE Drive" "IDE Drive" "$(dump_kind "$dump" "$name")"
@@ -73,8 +86,8 @@ compare_disk() { # compare_disk POSITION_NAME POSITION
     check "$name: every attribute's id, current, worst and threshold equal smartctl's" \
         "$expected" "$(dump_attributes "$dump" "$name")"
 }
-compare_disk "Primary Master" 0
-compare_disk "Secondary Slave" 3
+compare_disk "Primary Master" "${pm_port[@]}"
+compare_disk "Secondary Slave" "${ss_port[@]}"
 check "Primary Master: the model, serial and firmware chosen for it" \
     "$pm_model|$pm_serial|$pm_firmware" \
     "$(dump_field "$dump" "Primary Master" Model)|$(dump_field "$dump" "Primary Master" "Serial Number")|$(dump_field "$dump" "Primary Master" Firmware)"
@@ -82,21 +95,31 @@ check "Secondary Slave: the serial chosen for it" "$ss_serial" "$(dump_field "$d
 check "Primary Slave (CD-ROM, refuses SMART ENABLE): Not Installed" "Not Installed" "$(dump_kind "$dump" "Primary Slave")"
 check "Secondary Master (empty): Not Installed" "Not Installed" "$(dump_kind "$dump" "Secondary Master")"
 
-probe=$(section probe)
-check "device map: disks at 0 and 3, a packet device at 1" "device map 0x2b" "$(grep '^device map' <<< "$probe")"
-check "a thousand reads of the disks and the empty position leave no descriptor open and no helper behind" \
-    "0" "$(exit_code "$probe")"
-echo "      $(grep '^reads' <<< "$probe")"
-probe=$(section "probe cd-rom")
-check "reads of the CD-ROM leave no descriptor open and no helper behind" "0" "$(exit_code "$probe")"
-echo "      $(grep '^reads' <<< "$probe")"
+if [ "$layout" == ide ]; then
+    probe=$(section probe)
+    check "device map: disks at 0 and 3, a packet device at 1" "device map 0x2b" "$(grep '^device map' <<< "$probe")"
+    check "a thousand reads of the disks and the empty position leave no descriptor open and no helper behind" \
+        "0" "$(exit_code "$probe")"
+    echo "      $(grep '^reads' <<< "$probe")"
+    probe=$(section "probe cd-rom")
+    check "reads of the CD-ROM leave no descriptor open and no helper behind" "0" "$(exit_code "$probe")"
+    echo "      $(grep '^reads' <<< "$probe")"
 
-for variant in "without helper" "with helper lacking capabilities"; do
-    run=$(section "dump $variant")
-    check "dump $variant: every position Not Installed" "4" "$(grep -c ' : Not Installed$' <<< "$run")"
-    check "dump $variant: one line on stderr says there is no permission" "1" \
-        "$(grep -c '^quillaro-dump: no permission' <<< "$run")"
-done
+    for variant in "without helper" "with helper lacking capabilities"; do
+        run=$(section "dump $variant")
+        check "dump $variant: every position Not Installed" "4" "$(grep -c ' : Not Installed$' <<< "$run")"
+        check "dump $variant: one line on stderr says there is no permission" "1" \
+            "$(grep -c '^quillaro-dump: no permission' <<< "$run")"
+    done
+else
+    check "--save-blob saves the Primary Master" \
+        "Saved the drive at Primary Master to /tmp/pm.blob|exit 0" "$(section save-blob | paste -sd'|')"
+    for timed in read smartctl; do
+        timing=$(section "time $timed")
+        check "the $timed timing ran" "0" "$(exit_code "$timing")"
+        echo "      time $timed: $(grep '^median' <<< "$timing")"
+    done
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

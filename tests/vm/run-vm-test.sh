@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end test of real-drive access: boots Debian's kernel under QEMU (software
-# emulation) with a legacy IDE bus holding a disk (Primary Master), a CD-ROM (Primary Slave),
-# nothing (Secondary Master) and a disk (Secondary Slave); inside, an unprivileged user runs
-# quillaro-dump through quillaro-ata-helper, and smartctl gives the reference values.
+# emulation) twice. First with a legacy IDE bus holding a disk (Primary Master), a CD-ROM
+# (Primary Slave), nothing (Secondary Master) and a disk (Secondary Slave); then as a q35
+# machine whose built-in AHCI controller has the same devices on ports 0 to 3 and a fifth disk
+# on port 4. Inside, an unprivileged user runs quillaro-dump through quillaro-ata-helper, and
+# smartctl gives the reference values.
 #
 #   run-vm-test.sh SOURCE_DIR WORK_DIR
 #
@@ -20,7 +22,11 @@ pm_model="Quillaro Test Disk PM"
 pm_serial="QLR-0001-PM"
 pm_firmware="QT1.0"
 ss_serial="QLR-0004-SS"
+fifth_serial="QLR-0005-P4"
 read_loop_count=1000
+timing_runs=21
+# The drivers of both controllers, the disk, CD-ROM and generic SCSI drivers.
+modules="ata_piix ahci sd_mod sr_mod sg"
 
 step() { echo "vm-test: $*"; }
 
@@ -28,8 +34,8 @@ build_guest_programs() {
     step "building the guest programs (no sanitizers)"
     cmake -S "$here/guest" -B "$work/guest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DQUILLARO_SOURCE_DIR="$src" >/dev/null
-    cmake --build "$work/guest" --target quillaro-dump quillaro-ata-helper quillaro-vm-probe \
-        >/dev/null
+    cmake --build "$work/guest" \
+        --target quillaro-dump quillaro-ata-helper quillaro-vm-probe quillaro-vm-time >/dev/null
 }
 
 # The kernel package that linux-image-amd64 currently points to.
@@ -64,14 +70,14 @@ module_load_order() {
         done
         echo "${file_of[$module]#./}"
     }
-    for module in ata_piix sd_mod sr_mod sg; do load "$module"; done
+    for module in $modules; do load "$module"; done
 }
 
 # Unpacks only the kernel and the ATA, SCSI and CD-ROM modules (about 14 MB of 400 MB), and
 # the uncompressed kernel, which QEMU boots directly (PVH) without decompressing it each time.
 fetch_kernel() {
     local package=$1 dest=$2
-    [ -f "$dest/ready" ] && return
+    [ "$(cat "$dest/ready" 2>/dev/null)" == "$modules" ] && return
     step "fetching $package"
     rm -rf "$work/kernel" && mkdir -p "$dest/unpacked"
     (cd "$dest" && apt-get download -q "$package" >/dev/null 2>&1)
@@ -93,7 +99,7 @@ fetch_kernel() {
         cp "$vmlinuz" "$dest/vmlinux" # not an ELF: boot the compressed kernel instead
     fi
     rm -rf "$dest/unpacked" "$dest"/*.deb
-    touch "$dest/ready"
+    echo "$modules" > "$dest/ready"
 }
 
 # Copies the shared libraries the programs need to the same paths inside the root.
@@ -114,7 +120,8 @@ build_initramfs() {
     rm -rf "$root" && mkdir -p "$root"/{bin,etc,proc,sys,dev,opt/quillaro,modules}
     for applet in $(busybox --list); do ln -s busybox "$root/bin/$applet"; done
     cp --remove-destination /bin/busybox "$root/bin/"
-    cp "$work"/guest/bin/{quillaro-dump,quillaro-ata-helper,quillaro-vm-probe} "$root/opt/quillaro/"
+    cp "$work"/guest/bin/{quillaro-dump,quillaro-ata-helper,quillaro-vm-probe,quillaro-vm-time} \
+        "$root/opt/quillaro/"
     cp --parents /usr/sbin/smartctl /usr/sbin/setcap /usr/share/smartmontools/drivedb.h "$root"
     copy_libraries "$root" "$root"/opt/quillaro/* /usr/sbin/smartctl /usr/sbin/setcap
     cp "$kernel"/modules/* "$root/modules/"
@@ -124,21 +131,66 @@ build_initramfs() {
     (cd "$root" && find . | cpio -o -H newc --quiet) > "$work/initramfs.cpio"
 }
 
+# boot_vm KERNEL LAYOUT MACHINE WAIT_FOR QEMU_OPTION...: runs the guest's checks on one
+# machine, waiting for the nodes in WAIT_FOR; the results land in results-LAYOUT.log.
 boot_vm() {
-    local kernel=$1
-    step "booting the VM"
-    truncate -s 16M "$work/pm.img" "$work/ss.img"
-    rm -f "$work/console.log" "$work/results.log"
-    timeout 300 qemu-system-x86_64 -machine pc,accel=tcg -m 256 -nodefaults -no-reboot \
+    local kernel=$1 layout=$2 machine=$3 wait_for=$4
+    shift 4
+    step "booting the $layout VM"
+    rm -f "$work/console-$layout.log" "$work/results-$layout.log"
+    local guest="LAYOUT=$layout WAIT_FOR=$wait_for READ_LOOP_COUNT=$read_loop_count"
+    guest+=" TIMING_RUNS=$timing_runs"
+    timeout 300 qemu-system-x86_64 -machine "$machine,accel=tcg" -m 256 -nodefaults -no-reboot \
         -display none -monitor none \
-        -serial "file:$work/console.log" -serial "file:$work/results.log" \
+        -serial "file:$work/console-$layout.log" -serial "file:$work/results-$layout.log" \
         -kernel "$kernel/vmlinux" -initrd "$work/initramfs.cpio" \
-        -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init READ_LOOP_COUNT=$read_loop_count" \
-        -drive "if=none,id=pm,file=$work/pm.img,format=raw" \
-        -device "ide-hd,drive=pm,bus=ide.0,unit=0,model=$pm_model,serial=$pm_serial,ver=$pm_firmware" \
-        -drive "if=none,id=ps,media=cdrom" -device "ide-cd,drive=ps,bus=ide.0,unit=1" \
-        -drive "if=none,id=ss,file=$work/ss.img,format=raw" \
-        -device "ide-hd,drive=ss,bus=ide.1,unit=1,serial=$ss_serial"
+        -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init $guest" "$@"
+}
+
+# The machine's drives, gathered by disk and cdrom for boot_vm.
+devices=()
+properties() { local property; for property in "$@"; do printf ',%s' "$property"; done; }
+disk() { # disk ID BUS [PROPERTY...]: a 16 MB disk image on a bus of the controller
+    local id=$1 bus=$2
+    shift 2
+    truncate -s 16M "$work/$id.img"
+    devices+=(-drive "if=none,id=$id,file=$work/$id.img,format=raw"
+              -device "ide-hd,drive=$id,bus=$bus$(properties "$@")")
+}
+cdrom() { # cdrom ID BUS [PROPERTY...]: a CD-ROM drive without a disc
+    local id=$1 bus=$2
+    shift 2
+    devices+=(-drive "if=none,id=$id,media=cdrom"
+              -device "ide-cd,drive=$id,bus=$bus$(properties "$@")")
+}
+
+# Legacy IDE (ata_piix): master and slave on two channels.
+boot_ide() {
+    devices=()
+    disk pm ide.0 unit=0 "model=$pm_model" "serial=$pm_serial" "ver=$pm_firmware"
+    cdrom ps ide.0 unit=1
+    disk ss ide.1 unit=1 "serial=$ss_serial"
+    boot_vm "$1" ide pc sda,sdb,sr0 "${devices[@]}"
+}
+
+# AHCI (q35's ich9-ahci): one device per port, port 2 left empty.
+boot_ahci() {
+    devices=()
+    disk pm ide.0 "model=$pm_model" "serial=$pm_serial" "ver=$pm_firmware"
+    cdrom cd ide.1
+    disk ss ide.3 "serial=$ss_serial"
+    disk fifth ide.4 "serial=$fifth_serial"
+    boot_vm "$1" ahci q35 sda,sdb,sdc,sr0 "${devices[@]}"
+}
+
+check_layout() { # check_layout LAYOUT
+    step "checking the $1 VM"
+    if ! bash "$here/check-results.sh" "$work/results-$1.log" "$1" "$pm_model" "$pm_serial" \
+        "$pm_firmware" "$ss_serial"; then
+        echo "vm-test: the end of the guest's console ($work/console-$1.log):"
+        tail -n 20 "$work/console-$1.log"
+        return 1
+    fi
 }
 
 started=$(date +%s)
@@ -147,10 +199,10 @@ package=$(kernel_package)
 [ -n "$package" ] || { echo "vm-test: no linux-image-amd64 in the package lists" >&2; exit 1; }
 fetch_kernel "$package" "$work/kernel/$package"
 build_initramfs "$work/kernel/$package"
-boot_vm "$work/kernel/$package"
+boot_ide "$work/kernel/$package"
+boot_ahci "$work/kernel/$package"
 step "ready in $(($(date +%s) - started)) s"
-if ! bash "$here/check-results.sh" "$work/results.log" "$pm_model" "$pm_serial" "$pm_firmware" "$ss_serial"; then
-    echo "vm-test: the end of the guest's console ($work/console.log):"
-    tail -n 20 "$work/console.log"
-    exit 1
-fi
+failed=0
+check_layout ide || failed=1
+check_layout ahci || failed=1
+exit $failed

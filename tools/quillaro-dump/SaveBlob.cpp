@@ -1,5 +1,6 @@
 #include "SaveBlob.h"
 
+#include "DriveReadNotes.h"
 #include "DriveSectors.h"
 #include "sim/Blob.h"
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +32,19 @@ std::string WriteNewFile(const std::filesystem::path& file, const std::vector<st
     return file.string() + ": could not be written completely";
 }
 
+// Why the drive gave no identify data: the kernel's answer where the machine's back end has
+// it, else what the drive map tells.
+std::string MissingIdentifyProblem(DriveSlot slot, DriveKind kind)
+{
+    constexpr std::string_view identify = "IDENTIFY DEVICE"; // as the back end names it
+    for (const platform::FailedRead& failure : platform::FailedReads())
+        if (failure.position == slot && failure.command == identify)
+            return std::string(identify) + " failed: " + failure.reason + "; nothing to save";
+    return kind == DriveKind::AtapiDrive
+               ? "the ATAPI device refused IDENTIFY DEVICE; nothing to save"
+               : "the drive refused IDENTIFY DEVICE; nothing to save";
+}
+
 } // namespace
 
 std::string SavePositionBlob(DriveSlot slot, const std::filesystem::path& file)
@@ -38,7 +53,7 @@ std::string SavePositionBlob(DriveSlot slot, const std::filesystem::path& file)
     if (sectors.Kind == DriveKind::NotInstalled)
         return "no drive answers at that position; nothing to save";
     if (!sectors.Identify)
-        return "the drive returned no IDENTIFY DEVICE data (an ATAPI device?); nothing to save";
+        return MissingIdentifyProblem(slot, sectors.Kind);
 
     platform::sim::Blob blob;
     blob.identify = *sectors.Identify;

@@ -11,6 +11,7 @@
 
 #include "DiskAccessProblem.h"
 #include "DiskBackend.h"
+#include "DriveReadNotes.h"
 #include "sim/SimulatedDriver.h"
 
 #include <algorithm>
@@ -35,7 +36,8 @@ constexpr std::string_view kUsage =
     "  --save-blob POSITION FILE save the drive's sectors at POSITION (0-3, or a name such\n"
     "                            as primary-master) to FILE, which must not exist yet\n"
     "Without --drive-set or --blob the machine's own drives are read (or the drive set\n"
-    "named by QUILLARO_DRIVE_SET, when that is set).\n";
+    "named by QUILLARO_DRIVE_SET, when that is set). A read that a drive fails is named on\n"
+    "stderr with the kernel's answer, and the exit status is then 1.\n";
 
 struct Options {
     std::optional<std::string> driveSet;
@@ -110,6 +112,16 @@ void InstallSimulatedDrives(const Options& options)
         std::move(drives), platform::sim::SimulatedDriver::Log::Discard));
 }
 
+// Names each read a drive failed, with the kernel's answer; true when there was none.
+bool PrintFailedReads()
+{
+    const auto failures = platform::FailedReads();
+    for (const platform::FailedRead& failure : failures)
+        std::cerr << "quillaro-dump: " << platform::sim::PositionName(failure.position) << ": "
+                  << failure.command << " failed: " << failure.reason << '\n';
+    return failures.empty();
+}
+
 int SaveRequestedBlob(const Options& options)
 {
     const DriveSlot slot = *options.savePosition;
@@ -120,10 +132,11 @@ int SaveRequestedBlob(const Options& options)
         return kExitFailure;
     }
     std::cout << "Saved the drive at " << name << " to " << options.saveFile << '\n';
+    PrintFailedReads(); // the sections the blob lacks
     return 0;
 }
 
-void PrintDrives(const Options& options)
+int PrintDrives(const Options& options)
 {
     // A single blob describes one drive; a drive set or the machine has four positions.
     const DriveSlot last = options.blob ? 0 : platform::sim::kPositionCount - 1;
@@ -137,6 +150,9 @@ void PrintDrives(const Options& options)
     // Why real drives read as not installed, when something stood in the way.
     if (const std::string problem = platform::DiskAccessProblem(); !problem.empty())
         std::cerr << "quillaro-dump: " << problem << '\n';
+    for (const std::string& device : platform::DevicesLeftOut())
+        std::cerr << "quillaro-dump: " << device << " is not one of the four positions\n";
+    return PrintFailedReads() ? 0 : kExitFailure;
 }
 
 } // namespace
@@ -152,8 +168,7 @@ int main(int argc, char** argv)
         InstallSimulatedDrives(options);
         if (options.savePosition)
             return SaveRequestedBlob(options);
-        PrintDrives(options);
-        return 0;
+        return PrintDrives(options);
     } catch (const UsageError& error) {
         std::cerr << "quillaro-dump: " << error.Message() << "\n\n" << kUsage;
         return kExitUsage;

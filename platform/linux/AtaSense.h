@@ -1,0 +1,46 @@
+#pragma once
+// What the SCSI layer reports for an ATA PASS-THROUGH command, and reading its sense data: the
+// sense key and code, and the ATA registers when the translation layer put them there. Pure
+// functions: no device, no system call.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::ata {
+
+// A driver status with only this bit set merely says that sense data came back.
+constexpr std::uint16_t kDriverSense = 0x08;
+
+struct ScsiCompletion {
+    std::uint8_t scsiStatus = 0;
+    std::uint16_t hostStatus = 0;
+    std::uint16_t driverStatus = 0;
+    std::vector<std::uint8_t> sense; // the bytes the kernel actually wrote
+    std::int32_t residual = 0;       // bytes of the data transfer that did not arrive
+};
+
+// The two ATA registers that tell how a command ended.
+struct AtaOutcome {
+    std::uint8_t error = 0;
+    std::uint8_t status = 0;
+};
+
+struct SenseData {
+    std::uint8_t key = 0;
+    std::uint8_t asc = 0;
+    std::uint8_t ascq = 0;
+    std::optional<AtaOutcome> registers; // when the sense carries the ATA registers
+};
+
+// Fixed (0x70, 0x71) or descriptor (0x72, 0x73) format; nothing for anything else or for
+// bytes too few to hold the sense key and code.
+std::optional<SenseData> ParseSense(std::span<const std::uint8_t> sense);
+
+// One line for the user: "CHECK CONDITION, sense key ABORTED COMMAND, ASC/ASCQ 00/00, ATA status
+// 0x51 error 0x04 (sense 72 0b ...)".
+std::string DescribeCompletion(const ScsiCompletion& completion);
+
+} // namespace platform::ata
