@@ -1,6 +1,7 @@
 #include "SaveString.h"
 
-LONG savestring(HKEY Hkey, const std::string& strPath, const std::string& strValue, const std::string& strdata)
+LONG savestring(HKEY Hkey, const std::string& strPath, const std::string& strValue,
+                const std::string& strdata)
 {
     HKEY keyHandle = 0;
     const LONG created = RegCreateKeyA(Hkey, strPath.c_str(), &keyHandle);

@@ -8,14 +8,29 @@ using namespace smart_requests;
 
 namespace {
 
-std::optional<DriveSector> ReceiveSector(HANDLE device, const SENDCMDINPARAMS& command)
+std::optional<Sector> ReceiveSector(HANDLE device, const SENDCMDINPARAMS& command)
 {
     OutputRecord out;
     if (!ReceiveDriveData(device, command, out))
         return std::nullopt;
-    DriveSector sector;
+    Sector sector;
     std::copy_n(out.begin() + SENDCMDOUT_HEADER_LENGTH, sector.size(), sector.begin());
     return sector;
+}
+
+std::optional<Sector> IdentifyDrive(HANDLE device, BYTE command, DriveSlot slot)
+{
+    return ReceiveSector(device, IdentifyCommand(command, slot));
+}
+
+std::optional<Sector> ReadAttributeValues(HANDLE device, DriveSlot slot)
+{
+    return ReceiveSector(device, SmartDataCommand(READ_ATTRIBUTES, slot));
+}
+
+std::optional<Sector> ReadAttributeThresholds(HANDLE device, DriveSlot slot)
+{
+    return ReceiveSector(device, SmartDataCommand(READ_THRESHOLDS, slot));
 }
 
 } // namespace
@@ -29,8 +44,9 @@ DriveSectors ReadDriveSectors(DriveSlot slot)
     sectors.Kind = PrepareDrive(device.Get(), slot);
     if (sectors.Kind == DriveKind::NotInstalled)
         return sectors;
-    sectors.Identify = ReceiveSector(device.Get(), IdentifyCommand(ID_CMD, slot));
-    sectors.Values = ReceiveSector(device.Get(), SmartDataCommand(READ_ATTRIBUTES, slot));
-    sectors.Thresholds = ReceiveSector(device.Get(), SmartDataCommand(READ_THRESHOLDS, slot));
+    // The three reads are not checked: a refused one leaves its sector out.
+    sectors.Identify = IdentifyDrive(device.Get(), ID_CMD, slot);
+    sectors.Values = ReadAttributeValues(device.Get(), slot);
+    sectors.Thresholds = ReadAttributeThresholds(device.Get(), slot);
     return sectors;
 }

@@ -1,20 +1,18 @@
 #pragma once
-// A drive position's raw S.M.A.R.T. sectors, read with the same requests as ReadDrive, so a
-// user can save them and we can replay the drive elsewhere.
+// The read sequence: one position's device opened, the version query and device map, the
+// enable command, then identify, attribute values and thresholds, the device closed. ReadDrive
+// decodes the sectors it returns; quillaro-dump saves them for a bug report.
 
 #include "mSMARTCall.h"
+#include "mSMARTDef.h"
 
-#include <array>
-#include <cstdint>
 #include <optional>
-
-using DriveSector = std::array<std::uint8_t, 512>;
 
 struct DriveSectors {
     DriveKind Kind = DriveKind::NotInstalled;
-    std::optional<DriveSector> Identify;   // empty when the drive refused the command
-    std::optional<DriveSector> Values;
-    std::optional<DriveSector> Thresholds;
+    std::optional<Sector> Identify; // empty when the drive refused the command
+    std::optional<Sector> Values;
+    std::optional<Sector> Thresholds;
 };
 
 // Never throws; a position without a drive gives Kind NotInstalled and no sectors.

@@ -15,8 +15,8 @@ BYTE DataCommandDriveHead(DriveSlot slot)
     return static_cast<BYTE>(DRIVE_HEAD_MASTER | ((slot & 1) != 0 ? DRIVE_HEAD_SLAVE_BIT : 0));
 }
 
-SENDCMDINPARAMS Command(DWORD bufferSize, BYTE features, BYTE cylLow, BYTE cylHigh,
-                        BYTE driveHead, BYTE command, DriveSlot slot)
+SENDCMDINPARAMS Command(DWORD bufferSize, BYTE features, BYTE cylLow, BYTE cylHigh, BYTE driveHead,
+                        BYTE command, DriveSlot slot)
 {
     SENDCMDINPARAMS in{};
     in.cBufferSize = bufferSize;
@@ -77,8 +77,8 @@ bool IsMapBitSet(BYTE map, int bit)
 bool EnableSmart(HANDLE device, DriveSlot slot)
 {
     // The enable command never carries the slave bit, on either family.
-    SENDCMDINPARAMS in = Command(0, ENABLE_SMART, SMART_CYL_LOW, SMART_CYL_HI,
-                                 DRIVE_HEAD_MASTER, SMART_CMD, slot);
+    SENDCMDINPARAMS in =
+        Command(0, ENABLE_SMART, SMART_CYL_LOW, SMART_CYL_HI, DRIVE_HEAD_MASTER, SMART_CMD, slot);
     std::array<BYTE, SENDCMDOUT_HEADER_LENGTH> out{};
     DWORD returned = 0;
     return DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &in, SENDCMDIN_LENGTH, out.data(),
@@ -92,8 +92,8 @@ DriveKind PrepareDrive(HANDLE device, DriveSlot slot)
         return DriveKind::NotInstalled;
     if (!IsMapBitSet(version.bIDEDeviceMap, slot))
         return DriveKind::NotInstalled;
-    const DriveKind kind = IsMapBitSet(version.bIDEDeviceMap, slot + 4) ? DriveKind::AtapiDrive
-                                                                         : DriveKind::IdeDrive;
+    const DriveKind kind =
+        IsMapBitSet(version.bIDEDeviceMap, slot + 4) ? DriveKind::AtapiDrive : DriveKind::IdeDrive;
     // A device that refuses the enable command reads as no device, whatever its map bits say.
     if (!EnableSmart(device, slot))
         return DriveKind::NotInstalled;

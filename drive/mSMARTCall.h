@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // 0 Primary Master, 1 Primary Slave, 2 Secondary Master, 3 Secondary Slave.
@@ -41,7 +40,3 @@ struct DriveReport {
 // identify data, attribute values and thresholds, and closes the device. Never throws: every
 // failure shows as an empty or NotInstalled report.
 DriveReport ReadDrive(DriveSlot slot);
-
-// Exchanges the characters of every pair ("BA" gives "AB"); an odd last character becomes a
-// space. ATA stores its strings with the two characters of each word swapped.
-std::string SwapCharPairs(std::string_view text);

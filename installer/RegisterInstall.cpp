@@ -24,8 +24,8 @@ int RegisterAutostart(const std::string& program)
     if (error == ERROR_SUCCESS)
         return 0;
     std::cerr << "quillaro-register: cannot register autostart for all users"
-              << (error == ERROR_ACCESS_DENIED ? " (no permission; run as root)" : "")
-              << ", error " << error << '\n';
+              << (error == ERROR_ACCESS_DENIED ? " (no permission; run as root)" : "") << ", error "
+              << error << '\n';
     return 1;
 }
 
@@ -44,7 +44,8 @@ int AddMenuEntry(const std::string& program, const std::filesystem::path& applic
     });
     std::error_code folderError;
     std::filesystem::create_directories(applications, folderError);
-    const int error = folderError ? folderError.value() : xdg::ReplaceFile(applications / "quillaro.desktop", entry);
+    const int error = folderError ? folderError.value()
+                                  : xdg::ReplaceFile(applications / "quillaro.desktop", entry);
     if (error == 0)
         return 0;
     std::cerr << "quillaro-register: cannot write the menu entry in " << applications << ": "
@@ -67,9 +68,10 @@ int main(int argc, char* argv[])
         return Usage();
     const std::string_view command = argv[1];
     const std::string program = argv[2];
-    if (program.empty() || program.front() != '/' || program.find('"') != std::string::npos
-        || platform::xdg::HasControlCharacter(program)) {
-        std::cerr << "quillaro-register: PROGRAM must be an absolute path without quotes or control characters\n";
+    if (program.empty() || program.front() != '/' || program.find('"') != std::string::npos ||
+        platform::xdg::HasControlCharacter(program)) {
+        std::cerr << "quillaro-register: PROGRAM must be an absolute path without quotes or "
+                     "control characters\n";
         return 2;
     }
     if (command == "autostart" && argc == 3)

@@ -7,7 +7,8 @@
 AttributeTable BuildAttributeTable(const DriveReport& report)
 {
     AttributeTable table;
-    const std::size_t count = std::min<std::size_t>(report.AttributeCount, report.Attributes.size());
+    const std::size_t count =
+        std::min<std::size_t>(report.AttributeCount, report.Attributes.size());
     for (std::size_t i = 0; i < count; ++i) {
         const SmartAttribute& attribute = report.Attributes[i];
         if (attribute.Name.find("Unknown value") != std::string::npos)

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct AttributeTable {
-    std::string Text;            // one 56-character line per row, CR LF between lines
-    std::vector<ShownRow> Rows;  // the rows in the order shown
+    std::string Text;           // one 56-character line per row, CR LF between lines
+    std::vector<ShownRow> Rows; // the rows in the order shown
 };
 
 // One line and one row per attribute record, in report order; attributes the name table does

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Window positions and sizes: twips (1/1440 inch), single precision as the design keeps them.
 using Twips = float;
@@ -42,19 +43,20 @@ enum class ControlKind {
     Label,
     OptionButton,
     CheckBox,
-    Shape,    // a solid-filled rectangle
-    TextBox,  // read-only, multi-line, vertical scroll bar
-    Image,    // the help symbol
+    Shape,   // a solid-filled rectangle
+    TextBox, // read-only, multi-line, vertical scroll bar
+    Image,   // the help symbol
     ListBox,
     Slider,
     PictureBox,
     FlashPlayer,
+    Timer, // never shown; raises its Timer event every Interval ms while Enabled
 };
 
 enum class TextAlignment { Left, Right, Centre };
 
 struct FontSpec {
-    std::string Name;  // empty: the toolkit's default font
+    std::string Name; // empty: the toolkit's default font
     float Size = 8.25f;
     bool Bold = false;
 
@@ -63,15 +65,15 @@ struct FontSpec {
 
 struct Control {
     ControlKind Kind = ControlKind::Label;
-    std::string Name;       // design name, array index included: "Label4(6)"
-    int Index = -1;         // the index within its control array, else -1
-    std::string Container;  // name of the containing control; empty for the window itself
-    int TabPage = -1;       // the tab page of SSTab1 the control sits on directly, else -1
+    std::string Name;      // design name, array index included: "Label4(6)"
+    int Index = -1;        // the index within its control array, else -1
+    std::string Container; // name of the containing control; empty for the window itself
+    int TabPage = -1;      // the tab page of SSTab1 the control sits on directly, else -1
     Twips Left = 0;
     Twips Top = 0;
     Twips Width = 0;
     Twips Height = 0;
-    std::string Caption;  // also the text of a text box
+    std::string Caption; // also the text of a text box
     FontSpec Font;
     TextAlignment Alignment = TextAlignment::Left;
     OleColor ForeColor = SystemColours::ButtonText;
@@ -81,7 +83,33 @@ struct Control {
     bool Bordered = false;
     bool Visible = true;
     bool Enabled = true;
-    int Value = 0;  // option button 0/1, check box 0/1, slider position, current tab
-    int Min = 0;    // slider range
+    int Value = 0; // option button 0/1, check box 0/1, slider position, current tab
+    int Min = 0;   // slider range
     int Max = 0;
+    int Interval = 0;               // timer period in milliseconds
+    std::vector<std::string> Items; // a list box's lines
+    int ListIndex = -1;             // a list box's selected line, -1 for none
+
+    friend bool operator==(const Control&, const Control&) = default;
 };
+
+// A menu item and its menu; the window's only menu is the notification area's popup menu.
+struct MenuItem {
+    std::string Name;
+    std::string Caption;
+    bool Enabled = true;
+    bool Visible = true;
+
+    friend bool operator==(const MenuItem&, const MenuItem&) = default;
+};
+
+struct Menu {
+    std::string Name;
+    std::string Caption;
+    bool Visible = false; // in a menu bar; a popup menu is opened without it
+    std::vector<MenuItem> Items;
+
+    friend bool operator==(const Menu&, const Menu&) = default;
+};
+
+enum class FormWindowState { Normal = 0, Minimized = 1 };

@@ -2,7 +2,8 @@
 
 #include "AttributeTable.h"
 #include "CapacityText.h"
-#include "HealthRating.h"
+#include "DriveText.h"
+#include "HealthBar.h"
 #include "HelpTexts.h"
 #include "Manufacturer.h"
 #include "ToolkitEvents.h"
@@ -14,32 +15,27 @@ namespace {
 
 constexpr int kAboutTab = 2;
 
-// A drive's identify text as shown: it ends at its first NUL, as the label would draw it, and
-// loses the blanks at both ends.
-std::string DisplayText(const std::string& driveText)
-{
-    const std::string text = driveText.substr(0, driveText.find('\0'));
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
-Form1::Form1(MessageBoxes& boxes, std::string decimalSeparator, DriveReader readDrive)
-    : boxes_(boxes), decimalSeparator_(std::move(decimalSeparator)),
-      readDrive_(std::move(readDrive))
+Form1::Form1(Form1Services services) : services_(std::move(services))
 {
 }
 
-void Form1::Load()
+void Form1::Form_Load()
 {
+    state_.Loaded = true;
     state_.SSTab1.Font.Name = "Verdana";
     state_.SSTab1.Font.Size = 7;
     state_.SelectedDrive = 1;
     ClickOption1(0);
     ShowDrive(0);
+    state_.Visible = true; // a first start leaves the window on the screen
+}
+
+void Form1::Form_Unload()
+{
+    if (state_.Timer1.Enabled)
+        Timer1_Timer();
 }
 
 void Form1::ClickOption1(int Index)
@@ -60,6 +56,31 @@ void Form1::ChooseTab(int Tab)
     ChangeTab(state_.SSTab1, Tab, [this](int previous) { SSTab1_Click(previous); });
 }
 
+void Form1::ClickMenu(std::string_view ItemName)
+{
+    if (ItemName == "mPopRestore")
+        mPopRestore_Click();
+    else if (ItemName == "mPopExit")
+        mPopExit_Click();
+}
+
+void Form1::Elapse(const Control& Timer)
+{
+    if (!Timer.Enabled)
+        return; // a tick that was already due when the timer was stopped
+    if (&Timer == &state_.Timer1)
+        Timer1_Timer();
+}
+
+void Form1::Unload()
+{
+    if (!state_.Loaded)
+        return;
+    Form_Unload();
+    state_.Loaded = false;
+    state_.Visible = false;
+}
+
 void Form1::Option1_Click(std::int16_t Index)
 {
     ShowDrive(Index);
@@ -69,7 +90,7 @@ void Form1::Image1_Click(int Index)
 {
     const std::string_view text = HelpText(Index);
     if (!text.empty())
-        boxes_.MsgBox(text, MsgBoxStyle::OkInformation, kHelpTitle);
+        services_.Boxes.MsgBox(text, MsgBoxStyle::OkInformation, kHelpTitle);
 }
 
 void Form1::SSTab1_Click(int /*PreviousTab*/)
@@ -79,10 +100,26 @@ void Form1::SSTab1_Click(int /*PreviousTab*/)
         state_.creditsscroll.Top = state_.creditsbox.Height + 100;
 }
 
+void Form1::Timer1_Timer()
+{
+    state_.Timer1.Enabled = false;
+}
+
+void Form1::mPopRestore_Click()
+{
+    state_.WindowState = FormWindowState::Normal;
+    state_.Visible = true;
+}
+
+void Form1::mPopExit_Click()
+{
+    Unload();
+}
+
 void Form1::ShowDrive(std::int16_t Index)
 {
     const bool isPosition = Index >= 0 && Index < static_cast<std::int16_t>(state_.Option1.size());
-    const DriveReport report = isPosition ? readDrive_(Index) : DriveReport{};
+    const DriveReport report = isPosition ? services_.ReadDrive(Index) : DriveReport{};
 
     auto& driveLine = state_.Label12.Caption;
     driveLine = isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : "
@@ -99,15 +136,16 @@ void Form1::ShowDrive(std::int16_t Index)
     state_.SelectedDrive = static_cast<std::uint8_t>(Index + 1);
     driveLine += "IDE Drive";
 
-    const std::string model = DisplayText(report.Model);
+    const std::string model = TrimmedDriveText(report.Model);
     auto& values = state_.Label4;
-    values[0].Caption = model;
-    values[1].Caption = DisplayText(report.Firmware);
-    values[2].Caption = DisplayText(report.SerialNumber);
-    values[3].Caption = std::to_string(report.Cylinders);
-    values[4].Caption = std::to_string(report.Heads);
-    values[5].Caption = std::to_string(report.SectorsPerTrack);
-    values[6].Caption = CapacityText(state_.TotalVolumeMB, decimalSeparator_);
+    values[Label4Index::Model].Caption = model;
+    values[Label4Index::Firmware].Caption = TrimmedDriveText(report.Firmware);
+    values[Label4Index::SerialNumber].Caption = TrimmedDriveText(report.SerialNumber);
+    values[Label4Index::Cylinders].Caption = std::to_string(report.Cylinders);
+    values[Label4Index::Heads].Caption = std::to_string(report.Heads);
+    values[Label4Index::SectorsPerTrack].Caption = std::to_string(report.SectorsPerTrack);
+    values[Label4Index::Capacity].Caption =
+        CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator);
 
     ShowManufacturer(model);
 
@@ -116,11 +154,7 @@ void Form1::ShowDrive(std::int16_t Index)
     state_.ShownRows = std::move(table.Rows);
     state_.Text1.Caption = std::move(table.Text);
 
-    // What was just shown is kept from here on, before it is rated: the state file is written,
-    // then the HTML report when SaveHtmlReport is 1, then the logical details of the volume
-    // selected in List1 are refreshed.
-
-    RateDriveHealth(state_);
+    ShowDriveHealth(state_);
 }
 
 void Form1::ClearDriveDisplay()
@@ -129,11 +163,7 @@ void Form1::ClearDriveDisplay()
         value.Caption.clear();
     state_.Label3.Caption.clear();
     state_.Text1.Caption.clear();
-    for (Control& bar : state_.Shape1) {
-        bar.FillColor = SystemColours::ButtonFace;
-        bar.BorderWidth = 1;
-    }
-    state_.Label39.Caption.clear();
+    ClearDriveHealth(state_);
 }
 
 void Form1::ShowManufacturer(std::string_view ModelText)

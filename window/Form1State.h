@@ -4,27 +4,34 @@
 // Form1 (Form1.h) runs the operations on it and the Qt view renders it.
 
 #include "Controls.h"
+#include "ShownRow.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// One row of the attribute table as kept for rating, saving, the drop check and the report.
-struct ShownRow {
-    std::string Name;
-    std::int16_t CurrentValue = 0;
-    std::int16_t Threshold = 0;
-
-    friend bool operator==(const ShownRow&, const ShownRow&) = default;
+// Label4's elements: the value beside each caption of the two information frames.
+namespace Label4Index {
+enum : std::size_t {
+    Model = 0,
+    Firmware = 1,
+    SerialNumber = 2,
+    Cylinders = 3,
+    Heads = 4,
+    SectorsPerTrack = 5,
+    Capacity = 6,
+    BytesPerSector = 7,
+    SectorsPerCluster = 8,
 };
+} // namespace Label4Index
 
 struct Form1State {
     // Sets every control as designed; every window-state field starts at 0 or empty.
     Form1State();
 
     // Window-state fields. ShownRows holds entries 1 to RowsShown at indexes 0 to RowsShown - 1.
-    std::uint8_t SelectedDrive = 0;  // DriveSlot + 1 of the last IDE drive shown
+    std::uint8_t SelectedDrive = 0; // DriveSlot + 1 of the last IDE drive shown
     std::uint8_t IntervalMinutes = 0;
     std::int16_t CheckTicks = 0;
     std::uint8_t WarnOnDrop = 0;
@@ -34,10 +41,17 @@ struct Form1State {
     std::vector<std::string> SavedLines;
     std::int32_t TotalVolumeMB = 0;
 
-    // The window itself.
+    // The window itself. Loaded from the Load event until it is unloaded, which ends the
+    // program; shown only while Visible.
     std::string Caption;
-    Twips Width = 0;  // outer size, border and caption included
+    Twips Width = 0; // outer size, border and caption included
     Twips Height = 0;
+    bool Loaded = false;
+    bool Visible = false;
+    FormWindowState WindowState = FormWindowState::Normal;
+    Menu mPopupSys; // the notification area's popup menu: mPopRestore, mPopExit
+
+    Control Timer1, Timer2, Timer3, Timer4;
 
     // The tab control; its Value is the current tab.
     Control SSTab1;
@@ -45,22 +59,22 @@ struct Form1State {
 
     // Tab 0, "HDD Specifics".
     Control Frame1, Frame2, Frame8, Frame3, Frame10, Frame9;
-    std::array<Control, 6> Image1;  // the help pictures, one per frame
+    std::array<Control, 6> Image1; // the help pictures, one per frame
     std::array<Control, 4> Option1;
-    Control Label3;                 // the maker's name
-    std::array<Control, 4> Shape1;  // the health bar, Shape1[0] on top
-    Control Label39;                // the grade
-    Control Label12;                // the drive line
+    Control Label3;                // the maker's name
+    std::array<Control, 4> Shape1; // the health bar, Shape1[0] on top
+    Control Label39;               // the grade
+    Control Label12;               // the drive line
     Control Label1, Label33, Label5, Label2;
     Control Label6, Label7, Label8, Label34, Label35;
-    std::array<Control, 9> Label4;  // the value labels beside the captions
+    std::array<Control, 9> Label4; // the value labels beside the captions
     Control List1;
-    std::array<Control, 7> Label29;  // the volume list's column headers
-    Control Label37;                 // the uptime line
+    std::array<Control, 7> Label29; // the volume list's column headers
+    Control Label37;                // the uptime line
 
     // Tab 1, "S.M.A.R.T. Values".
-    Control Label38, Label13, Label14, Label15, Label16;  // column headers
-    Control Text1;                                        // the attribute table
+    Control Label38, Label13, Label14, Label15, Label16; // column headers
+    Control Text1;                                       // the attribute table
     Control Frame11, Frame4, Frame6, Frame5;
     Control Slider1, Label9, Label10, Label11, Label17;
     Control Check2, Check1;
@@ -74,7 +88,8 @@ struct Form1State {
     Control Frame7, Label40;
     Control Label30, Label31, Label32;
 
-    // Every control, each container before what it contains.
+    // Every control, each container before what it contains: the design lists each control
+    // where it places it, so none can be placed and left out.
     std::vector<Control*> AllControls();
     std::vector<const Control*> AllControls() const;
 };

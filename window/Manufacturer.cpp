@@ -1,5 +1,7 @@
 #include "Manufacturer.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -20,20 +22,11 @@ constexpr std::array<ManufacturerCaption, 8> kMakers{{
 
 constexpr ManufacturerCaption kUnknown{"", "Unknown", 20, 500, 435};
 
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
-
 } // namespace
 
 const ManufacturerCaption& RecogniseManufacturer(std::string_view modelText)
 {
-    const std::string lower = LowerCase(modelText);
+    const std::string lower = AsciiLowerCase(modelText);
     for (const ManufacturerCaption& maker : kMakers)
         if (lower.find(maker.SearchWord) != std::string::npos)
             return maker;

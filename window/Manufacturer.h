@@ -7,7 +7,7 @@
 
 // How Label3 shows a maker: two-line names get a taller label placed higher in the frame.
 struct ManufacturerCaption {
-    std::string_view SearchWord;  // lower case; empty for the fallback
+    std::string_view SearchWord; // lower case; empty for the fallback
     std::string_view Caption;
     float FontSize;
     Twips Top;

@@ -21,17 +21,6 @@ void MarkOption(std::span<Control> group, std::size_t index, ClickHandler&& clic
     click(index);
 }
 
-// Gives a check box a value (0 clear, 1 ticked); a value different from the current one
-// raises the box's Click event after the change.
-template <typename ClickHandler>
-void AssignCheckValue(Control& box, int value, ClickHandler&& click)
-{
-    if (box.Value == value)
-        return;
-    box.Value = value;
-    click();
-}
-
 // Makes `tab` the current tab of a tab control; a change raises its Click event, which is
 // given the previous tab.
 template <typename ClickHandler>

@@ -1,6 +1,6 @@
 #include "AtaPassThrough.h"
 
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 namespace platform::ata {
 namespace {
@@ -52,8 +52,8 @@ bool IsInformationalSenseKey(std::uint8_t key)
 // register clear, is still taken for what it is: a completed read.
 bool IsDataRequestOnlyAbort(const SenseData& sense)
 {
-    return sense.key == kSenseAbortedCommand && sense.registers &&
-           sense.registers->error == 0 && IsSettledAtaStatus(sense.registers->status) &&
+    return sense.key == kSenseAbortedCommand && sense.registers && sense.registers->error == 0 &&
+           IsSettledAtaStatus(sense.registers->status) &&
            (sense.registers->status & kAtaDataRequest) != 0;
 }
 

@@ -134,8 +134,8 @@ std::uint8_t AtaTopology::DeviceMap() const
     return static_cast<std::uint8_t>(map);
 }
 
-std::optional<std::filesystem::path> AtaTopology::DeviceNodeAt(
-    int position, const std::filesystem::path& devRoot) const
+std::optional<std::filesystem::path>
+AtaTopology::DeviceNodeAt(int position, const std::filesystem::path& devRoot) const
 {
     if (ClassAt(position) == AtaDeviceClass::None)
         return std::nullopt;

@@ -4,6 +4,8 @@
 // controller 0 to 3 are Primary Master, Primary Slave, Secondary Master and Secondary Slave,
 // and on AHCI they are the first four ports.
 
+#include "DriverKit.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,8 +13,6 @@
 #include <vector>
 
 namespace platform::ata {
-
-constexpr int kPositionCount = 4;
 
 enum class AtaDeviceClass { None, Disk, Packet };
 

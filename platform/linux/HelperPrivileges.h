@@ -16,7 +16,6 @@ public:
     static HelperPrivileges Restrict();
 
     bool CanPassThrough() const { return rawIo_; }
-    bool CanOpenAnyNode() const { return dacReadSearch_; }
 
     // Puts one kept capability into effect for its lifetime; does nothing for one not kept.
     class Raised {

@@ -24,7 +24,7 @@ std::optional<HelperRequest> ParseRequest(std::span<const std::uint8_t> message)
 
 std::size_t OutputRecordLength(AtaRequest request)
 {
-    return kRecordHeaderLength + (TransfersSector(request) ? kSectorLength : 0);
+    return kRecordHeaderLength + (TransfersSector(request) ? kSectorSize : 0);
 }
 
 std::vector<std::uint8_t> EncodeReply(HelperStatus status, AtaRequest request, const Sector& sector)
@@ -34,8 +34,8 @@ std::vector<std::uint8_t> EncodeReply(HelperStatus status, AtaRequest request, c
     std::vector<std::uint8_t> reply(1 + OutputRecordLength(request), 0);
     reply[0] = static_cast<std::uint8_t>(HelperStatus::Done);
     if (TransfersSector(request)) {
-        reply[1] = kSectorLength & 0xFF; // cBufferSize, little-endian
-        reply[2] = kSectorLength >> 8;
+        reply[1] = kSectorSize & 0xFF; // cBufferSize, little-endian
+        reply[2] = kSectorSize >> 8;
         std::copy(sector.begin(), sector.end(), reply.begin() + 1 + kRecordHeaderLength);
     }
     return reply;
@@ -61,8 +61,8 @@ std::vector<std::uint8_t> EncodeCommandFailure(const ScsiCompletion& completion)
         static_cast<std::uint8_t>(residual >> 16),
         static_cast<std::uint8_t>(residual >> 24),
     };
-    const auto sense = std::span(completion.sense).first(
-        std::min(completion.sense.size(), kMaxSenseLength));
+    const auto sense =
+        std::span(completion.sense).first(std::min(completion.sense.size(), kMaxSenseLength));
     reply.insert(reply.end(), sense.begin(), sense.end());
     return reply;
 }

@@ -10,6 +10,7 @@
 // the sense bytes.
 
 #include "AtaPassThrough.h"
+#include "DriverKit.h"
 
 #include <array>
 #include <cstddef>
@@ -21,11 +22,10 @@
 namespace platform::ata {
 
 constexpr std::size_t kRequestLength = 2;
-constexpr std::size_t kSectorLength = 512;
 constexpr std::size_t kRecordHeaderLength = 16;
 constexpr std::size_t kMaxSenseLength = 64;
 constexpr std::size_t kFailureHeaderLength = 9;
-constexpr std::size_t kMaxReplyLength = 1 + kRecordHeaderLength + kSectorLength;
+constexpr std::size_t kMaxReplyLength = 1 + kRecordHeaderLength + kSectorSize;
 static_assert(kMaxReplyLength >= 1 + kFailureHeaderLength + kMaxSenseLength);
 
 struct HelperRequest {
@@ -40,8 +40,6 @@ enum class HelperStatus : std::uint8_t {
     NoPermission = 3,  // the helper lacks the capabilities, or the kernel denied access
     CommandFailed = 4, // the drive refused or failed the command
 };
-
-using Sector = std::array<std::uint8_t, kSectorLength>;
 
 std::array<std::uint8_t, kRequestLength> EncodeRequest(const HelperRequest& request);
 

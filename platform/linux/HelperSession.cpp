@@ -52,7 +52,8 @@ std::unique_ptr<HelperSession> HelperSession::Start(const std::filesystem::path&
 HelperSession::~HelperSession()
 {
     close(socket_);
-    while (waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {}
+    while (waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
+    }
 }
 
 std::optional<HelperReply> HelperSession::Exchange(const HelperRequest& request)

@@ -59,8 +59,11 @@ HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector,
         return IsPermissionError(errno) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
 
     const std::size_t senseWritten = std::min<std::size_t>(io.sb_len_wr, sense.size());
-    kernelReport = {io.status, io.host_status, io.driver_status,
-                    {sense.begin(), sense.begin() + senseWritten}, io.resid};
+    kernelReport = {io.status,
+                    io.host_status,
+                    io.driver_status,
+                    {sense.begin(), sense.begin() + senseWritten},
+                    io.resid};
     return DecodeCompletion(request, kernelReport) == PassThroughResult::Succeeded
                ? HelperStatus::Done
                : HelperStatus::CommandFailed;

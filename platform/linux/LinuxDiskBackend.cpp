@@ -3,7 +3,7 @@
 #include "AtaTopology.h"
 #include "DiskAccessProblem.h"
 #include "DriveReadNotes.h"
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <cstring>
 #include <optional>
@@ -22,7 +22,7 @@ std::optional<int> PositionOf(std::string_view path)
     if (!path.starts_with(kPhysicalDrivePrefix))
         return std::nullopt;
     path.remove_prefix(kPhysicalDrivePrefix.size());
-    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + ata::kPositionCount)
+    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + kPositionCount)
         return std::nullopt;
     return path[0] - '0';
 }
@@ -98,8 +98,8 @@ BOOL LinuxDiskBackend::CloseHandle(HANDLE handle)
     return open_.erase(handle) == 1 ? TRUE : FALSE;
 }
 
-BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer,
-                                     DWORD outBufferSize, DWORD& bytesReturned)
+BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
+                                     DWORD& bytesReturned)
 {
     if (outBufferSize < sizeof(GETVERSIONINPARAMS))
         return FALSE;

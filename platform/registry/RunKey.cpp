@@ -1,5 +1,6 @@
 #include "RunKey.h"
 
+#include "AsciiCase.h"
 #include "DesktopEntry.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace platform::registry {
 
 namespace {
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // An environment variable that names an absolute folder; relative ones are ignored, as the
 // XDG base directory rules require.
@@ -34,8 +30,8 @@ std::optional<std::filesystem::path> HomeFolder()
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
-        || found->pw_dir == nullptr || found->pw_dir[0] != '/')
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/')
         return std::nullopt;
     return std::filesystem::path(found->pw_dir);
 }
@@ -44,8 +40,7 @@ std::optional<std::filesystem::path> HomeFolder()
 
 bool IsRunKeyPath(std::string_view subKey)
 {
-    return std::equal(subKey.begin(), subKey.end(), RunKeyPath.begin(), RunKeyPath.end(),
-                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+    return EqualsIgnoringAsciiCase(subKey, RunKeyPath);
 }
 
 std::optional<std::filesystem::path> RunKeyFolder(HKEY root)
@@ -72,8 +67,9 @@ std::optional<std::string> ValueFileName(std::string_view valueName)
     constexpr char hex[] = "0123456789ABCDEF";
     std::string name = "quillaro-run-";
     for (const char c : valueName) {
-        const char lower = LowerAscii(c);
-        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-' || lower == '_') {
+        const char lower = AsciiLower(c);
+        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-' ||
+            lower == '_') {
             name += lower;
         } else {
             const auto byte = static_cast<unsigned char>(c);

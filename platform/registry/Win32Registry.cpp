@@ -102,7 +102,8 @@ LONG Guarded(Call call)
 
 // What RegOpenKeyA and RegCreateKeyA share. missingKeyError is the answer for paths that are
 // not the Run key.
-LONG OpenRunKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult, LONG missingKeyError, bool createFolder)
+LONG OpenRunKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult, LONG missingKeyError,
+                bool createFolder)
 {
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
@@ -141,16 +142,18 @@ LONG ValueFile(HKEY hKey, LPCSTR lpValueName, std::filesystem::path& file)
 
 LONG RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
 {
-    return Guarded([&] { return OpenRunKey(hKey, lpSubKey, phkResult, ERROR_FILE_NOT_FOUND, false); });
+    return Guarded(
+        [&] { return OpenRunKey(hKey, lpSubKey, phkResult, ERROR_FILE_NOT_FOUND, false); });
 }
 
 LONG RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
 {
-    return Guarded([&] { return OpenRunKey(hKey, lpSubKey, phkResult, ERROR_ACCESS_DENIED, true); });
+    return Guarded(
+        [&] { return OpenRunKey(hKey, lpSubKey, phkResult, ERROR_ACCESS_DENIED, true); });
 }
 
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
-                    const BYTE* lpData, DWORD cbData)
+LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                    DWORD cbData)
 {
     return Guarded([&] {
         std::filesystem::path file;
@@ -161,8 +164,9 @@ LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
         std::string_view command(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
         command = command.substr(0, command.find('\0'));
         const std::string_view name(lpValueName);
-        if (platform::xdg::HasControlCharacter(name) || platform::xdg::HasControlCharacter(command)
-            || platform::xdg::SplitCommandLine(command).empty())
+        if (platform::xdg::HasControlCharacter(name) ||
+            platform::xdg::HasControlCharacter(command) ||
+            platform::xdg::SplitCommandLine(command).empty())
             return ERROR_INVALID_PARAMETER;
         return ErrorFromErrno(platform::xdg::ReplaceFile(file, ValueEntryText(name, command)));
     });

@@ -36,8 +36,8 @@ LONG RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 // text is a command line as Run values hold it: words separated by blanks, double quotes
 // keeping blanks inside a word. Names and texts with control characters, and empty names,
 // give ERROR_INVALID_PARAMETER.
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
-                    const BYTE* lpData, DWORD cbData);
+LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                    DWORD cbData);
 
 // Removes a value; ERROR_FILE_NOT_FOUND when there is none.
 LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);

@@ -3,6 +3,8 @@
 // drive captured on one machine can be replayed on another. Each section is a four-letter tag,
 // a big-endian 32-bit payload length and the payload.
 
+#include "DriverKit.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,8 +16,7 @@
 
 namespace platform::sim {
 
-constexpr std::size_t kSectorSize = 512;
-using Sector = std::array<std::uint8_t, kSectorSize>;
+using ::Sector;
 
 // Blob files of this size or more are refused, as the reference reader refuses them.
 constexpr std::size_t kMaxBlobSize = 4096;

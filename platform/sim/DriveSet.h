@@ -29,8 +29,6 @@ struct SimulatedPosition {
     friend bool operator==(const SimulatedPosition&, const SimulatedPosition&) = default;
 };
 
-constexpr int kPositionCount = 4;
-
 struct DriveSet {
     // What GetVersionExA reports: VER_PLATFORM_WIN32_NT or VER_PLATFORM_WIN32_WINDOWS (9x).
     DWORD platformId = VER_PLATFORM_WIN32_NT;

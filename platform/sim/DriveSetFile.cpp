@@ -1,8 +1,8 @@
 // The drive-set text format: `platform = nt|9x`, then one [Position Name] section per
 // position holding switches (a bare word) and settings (`key = value`).
 
+#include "AsciiCase.h"
 #include "DriveSet.h"
-#include "TextCompare.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,7 +46,7 @@ int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+    return AsciiLower(c) - 'a' + 10;
 }
 
 bool IsHexLine(std::string_view line)
@@ -194,9 +194,9 @@ private:
     {
         if (current_ != nullptr)
             Fail("'platform' belongs before the first position heading");
-        if (EqualsIgnoringCase(value, "nt"))
+        if (EqualsIgnoringAsciiCase(value, "nt"))
             set_.platformId = VER_PLATFORM_WIN32_NT;
-        else if (EqualsIgnoringCase(value, "9x"))
+        else if (EqualsIgnoringAsciiCase(value, "9x"))
             set_.platformId = VER_PLATFORM_WIN32_WINDOWS;
         else
             Fail("platform must be nt or 9x, not " + Quoted(value));
@@ -241,9 +241,9 @@ private:
     std::size_t ParseOffset(std::string_view text) const
     {
         std::size_t offset = 0;
-        if (text.empty() || text.size() > 3 ||
-            !std::all_of(text.begin(), text.end(),
-                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+        if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            }))
             Fail("the byte offset after '@' must be a decimal number from 0 to 511, not " +
                  Quoted(text));
         for (char c : text)
@@ -272,8 +272,8 @@ private:
             for (std::size_t i = 0; i < token.size(); i += 2) {
                 if (at >= kSectorSize)
                     Fail("more bytes than fit in the 512-byte sector", write.line);
-                sector[at++] = static_cast<std::uint8_t>(HexDigit(token[i]) << 4 |
-                                                         HexDigit(token[i + 1]));
+                sector[at++] =
+                    static_cast<std::uint8_t>(HexDigit(token[i]) << 4 | HexDigit(token[i + 1]));
             }
         }
     }
@@ -292,7 +292,7 @@ private:
 int PositionFromName(std::string_view name)
 {
     for (std::size_t i = 0; i < kPositionNames.size(); ++i)
-        if (EqualsIgnoringCase(name, kPositionNames[i]))
+        if (EqualsIgnoringAsciiCase(name, kPositionNames[i]))
             return static_cast<int>(i);
     return -1;
 }

@@ -1,7 +1,7 @@
 #include "SimulatedDriver.h"
 
-#include "TextCompare.h"
-#include "mSMARTDef.h"
+#include "AsciiCase.h"
+#include "DriverKit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,10 +96,9 @@ BOOL SimulatedDriver::GetVersionExA(OSVERSIONINFOA& info)
 int SimulatedDriver::PositionForPath(std::string_view path) const
 {
     if (!IsNt())
-        return EqualsIgnoringCase(path, kSmartVsdPath) ? -1 : -2;
+        return EqualsIgnoringAsciiCase(path, kSmartVsdPath) ? -1 : -2;
     if (path.size() != kPhysicalDrivePrefix.size() + 1 ||
-        !EqualsIgnoringCase(path.substr(0, kPhysicalDrivePrefix.size()),
-                            kPhysicalDrivePrefix))
+        !EqualsIgnoringAsciiCase(path.substr(0, kPhysicalDrivePrefix.size()), kPhysicalDrivePrefix))
         return -2;
     const int number = path.back() - '0';
     if (number < 0 || number >= kPositionCount)
@@ -162,8 +161,8 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD ioControlCode, const 
         if (ioControlCode == SMART_GET_VERSION)
             result = AnswerVersion(*open, outBuffer, outBufferSize, bytesReturned);
         else
-            result = AnswerCommand(ioControlCode, inBuffer, inBufferSize, outBuffer,
-                                   outBufferSize, bytesReturned);
+            result = AnswerCommand(ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
+                                   bytesReturned);
     }
     if (log_ == Log::Keep) {
         DriverRequest& request = requests_.emplace_back();
@@ -197,8 +196,8 @@ BOOL SimulatedDriver::AnswerVersion(const OpenDevice& device, void* out, DWORD o
     return TRUE;
 }
 
-BOOL SimulatedDriver::AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize,
-                                    void* out, DWORD outSize, DWORD& bytesReturned) const
+BOOL SimulatedDriver::AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize, void* out,
+                                    DWORD outSize, DWORD& bytesReturned) const
 {
     if (in == nullptr || inSize < SENDCMDIN_LENGTH || out == nullptr)
         return FALSE;

@@ -74,8 +74,8 @@ private:
 
     BOOL AnswerVersion(const OpenDevice& device, void* out, DWORD outSize,
                        DWORD& bytesReturned) const;
-    BOOL AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize, void* out,
-                       DWORD outSize, DWORD& bytesReturned) const;
+    BOOL AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize, void* out, DWORD outSize,
+                       DWORD& bytesReturned) const;
 
     DriveSet drives_;
     Log log_;

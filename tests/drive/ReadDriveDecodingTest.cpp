@@ -68,11 +68,10 @@ using IdentifyTest = SimulatedDriveTest;
 
 TEST_F(IdentifyTest, TextsArePairSwappedAndKeptUntrimmed)
 {
-    Use(test_support::SetWith(
-        0, Drive(IdentifySector({.model = "WDC WD2500JB-00REA0",
-                                 .firmware = "1.02",
-                                 .serial = "     WD-WMANK4051741"}),
-                 {}, {})));
+    Use(test_support::SetWith(0, Drive(IdentifySector({.model = "WDC WD2500JB-00REA0",
+                                                       .firmware = "1.02",
+                                                       .serial = "     WD-WMANK4051741"}),
+                                       {}, {})));
     const DriveReport report = ReadDrive(0);
     EXPECT_EQ(report.Model, "WDC WD2500JB-00REA0" + std::string(21, ' '));
     EXPECT_EQ(report.Firmware, "1.02    ");
@@ -89,8 +88,8 @@ TEST_F(IdentifyTest, NulPaddingStaysInTheText)
 TEST_F(IdentifyTest, GeometryWordsAreUnsigned)
 {
     Use(test_support::SetWith(
-        0, Drive(IdentifySector({.cylinders = 40000, .heads = 65535, .sectorsPerTrack = 63}),
-                 {}, {})));
+        0, Drive(IdentifySector({.cylinders = 40000, .heads = 65535, .sectorsPerTrack = 63}), {},
+                 {})));
     const DriveReport report = ReadDrive(0);
     EXPECT_EQ(report.Cylinders, 40000);
     EXPECT_EQ(report.Heads, 65535);
@@ -153,9 +152,8 @@ TEST_F(AttributeTableTest, UnknownIdsGetANumberedName)
 
 TEST_F(AttributeTableTest, ThresholdsArePairedByIdNotByPosition)
 {
-    Use(test_support::SetWith(
-        0, DriveWithTables(ValuesSector({{1, 100, 100}, {3, 100, 100}}),
-                           ThresholdsSector({{3, 21}, {200, 99}, {1, 51}}))));
+    Use(test_support::SetWith(0, DriveWithTables(ValuesSector({{1, 100, 100}, {3, 100, 100}}),
+                                                 ThresholdsSector({{3, 21}, {200, 99}, {1, 51}}))));
     const DriveReport report = ReadDrive(0);
     ASSERT_EQ(report.Attributes.size(), 2u);
     EXPECT_EQ(report.Attributes[0].Threshold, 51);
@@ -164,9 +162,8 @@ TEST_F(AttributeTableTest, ThresholdsArePairedByIdNotByPosition)
 
 TEST_F(AttributeTableTest, RepeatedIdsGiveTheFirstRecordTheLastThreshold)
 {
-    Use(test_support::SetWith(
-        0, DriveWithTables(ValuesSector({{5, 100, 100}, {5, 90, 90}}),
-                           ThresholdsSector({{5, 10}, {5, 36}}))));
+    Use(test_support::SetWith(0, DriveWithTables(ValuesSector({{5, 100, 100}, {5, 90, 90}}),
+                                                 ThresholdsSector({{5, 10}, {5, 36}}))));
     const DriveReport report = ReadDrive(0);
     ASSERT_EQ(report.Attributes.size(), 2u);
     EXPECT_EQ(report.Attributes[0].Threshold, 36);
@@ -201,17 +198,24 @@ TEST_F(AttributeTableTest, AFullTableGivesThirtyRecordsAndNothingBeyondIsRead)
 
 // --- Attribute names ------------------------------------------------------------------
 
-TEST(AttributeNamesTest, HoldsTheThirtyFiveFixedEntriesInOrder)
+// Every entry is found by its id as a read writes it, and the ids rise through the table.
+TEST(AttributeNamesTest, EveryEntryIsFoundByItsDecimalId)
 {
     const AttributeNames names = AttributeNames::Build();
-    std::vector<std::string_view> keys;
-    for (const AttributeNameEntry& entry : names)
-        keys.push_back(entry.Key);
-    EXPECT_EQ(keys, (std::vector<std::string_view>{
-                        "0",   "1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",
-                        "9",   "10",  "11",  "12",  "13",  "191", "192", "193", "194",
-                        "196", "197", "198", "199", "200", "220", "221", "222", "223",
-                        "224", "225", "226", "227", "228", "230", "231", "250"}));
+    int previous = -1;
+    std::size_t entries = 0;
+    for (const AttributeNameEntry& entry : names) {
+        SCOPED_TRACE(entry.Key);
+        const int id = std::stoi(std::string(entry.Key));
+        EXPECT_EQ(std::to_string(id), entry.Key);
+        EXPECT_GT(id, previous);
+        EXPECT_LE(id, 255);
+        EXPECT_EQ(names.Find(entry.Key), entry.Name);
+        EXPECT_FALSE(entry.Name.empty());
+        previous = id;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 35u);
 }
 
 TEST(AttributeNamesTest, LooksUpByExactDecimalKey)

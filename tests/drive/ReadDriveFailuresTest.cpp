@@ -83,8 +83,7 @@ TEST_P(ReadDriveFailures, ReportsTheFailureAndLeavesNoHandleOpen)
 INSTANTIATE_TEST_SUITE_P(
     EveryRow, ReadDriveFailures,
     testing::Values(
-        FailureCase{"CannotOpen", kNt, [](auto& d) { d.cannotOpen = true; },
-                    Outcome::NotInstalled},
+        FailureCase{"CannotOpen", kNt, [](auto& d) { d.cannotOpen = true; }, Outcome::NotInstalled},
         FailureCase{"SmartVsdAbsent", k9x, [](auto& d) { d.cannotOpen = true; },
                     Outcome::NotInstalled},
         FailureCase{"NoSuchPhysicalDrive", kNt, [](auto& d) { d.present = false; },

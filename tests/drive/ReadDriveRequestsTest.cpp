@@ -41,8 +41,8 @@ struct FamilyCase {
 
 std::string Name(const testing::TestParamInfo<FamilyCase>& info)
 {
-    return std::string(info.param.platformId == VER_PLATFORM_WIN32_NT ? "NT" : "Win9x") +
-           "Slot" + std::to_string(info.param.slot);
+    return std::string(info.param.platformId == VER_PLATFORM_WIN32_NT ? "NT" : "Win9x") + "Slot" +
+           std::to_string(info.param.slot);
 }
 
 void PrintTo(const FamilyCase& family, std::ostream* out)
@@ -57,11 +57,11 @@ TEST_P(ReadDriveRequests, SendsTheFiveRequestsInOrderOnOneHandleAndClosesIt)
 {
     const FamilyCase& c = GetParam();
     using test_support::Drive;
-    auto& driver = Use(test_support::SetWith(
-        c.slot,
-        Drive(test_support::IdentifySector({}), test_support::ValuesSector({{1, 100, 100}}),
-              test_support::ThresholdsSector({{1, 6}})),
-        c.platformId));
+    auto& driver = Use(test_support::SetWith(c.slot,
+                                             Drive(test_support::IdentifySector({}),
+                                                   test_support::ValuesSector({{1, 100, 100}}),
+                                                   test_support::ThresholdsSector({{1, 6}})),
+                                             c.platformId));
 
     EXPECT_EQ(ReadDrive(c.slot).Kind, DriveKind::IdeDrive);
 

@@ -1,6 +1,8 @@
-// Every real drive's dump, read through the simulated driver, against smartctl's decoding of
-// the same sectors.
+// Every real drive's dump, read through the simulated driver and decoded straight from its
+// bytes, against smartctl's decoding of the same sectors.
 
+#include "DriveDecoding.h"
+#include "DriveText.h"
 #include "SimulatedDriveFixture.h"
 #include "mSMARTCall.h"
 #include "sim/Blob.h"
@@ -26,16 +28,6 @@ std::vector<std::string> RealDriveNames()
     return names;
 }
 
-// smartctl prints the identify strings without their space or NUL padding.
-std::string Trimmed(std::string text)
-{
-    const auto isPadding = [](char c) { return c == ' ' || c == '\0'; };
-    while (!text.empty() && isPadding(text.back()))
-        text.pop_back();
-    const auto first = std::find_if_not(text.begin(), text.end(), isPadding);
-    return std::string(first, text.end());
-}
-
 class RealDrive : public SimulatedDriveTest, public testing::WithParamInterface<std::string> {
 protected:
     fs::path Folder() const { return fs::path(QUILLARO_REAL_DRIVES_DIR) / GetParam(); }
@@ -43,7 +35,8 @@ protected:
 
 TEST_P(RealDrive, DecodesAsSmartctlDoes)
 {
-    const auto drive = platform::sim::PositionFromBlob(platform::sim::LoadBlob(Folder() / "blob"));
+    const platform::sim::Blob blob = platform::sim::LoadBlob(Folder() / "blob");
+    const auto drive = platform::sim::PositionFromBlob(blob);
     std::ifstream jsonFile(Folder() / "smartctl.json");
     const nlohmann::json expected = nlohmann::json::parse(jsonFile);
 
@@ -52,11 +45,14 @@ TEST_P(RealDrive, DecodesAsSmartctlDoes)
     const DriveReport report = ReadDrive(0);
     Use(test_support::SetWith(3, drive, VER_PLATFORM_WIN32_WINDOWS));
     EXPECT_EQ(ReadDrive(3), report);
+    // Decoding needs no driver: the blob's own sectors give the same report.
+    EXPECT_EQ(DecodeDriveReport({DriveKind::IdeDrive, blob.identify, blob.values, blob.thresholds}),
+              report);
 
     EXPECT_EQ(report.Kind, DriveKind::IdeDrive);
-    EXPECT_EQ(Trimmed(report.Model), expected["model_name"]);
-    EXPECT_EQ(Trimmed(report.SerialNumber), expected["serial_number"]);
-    EXPECT_EQ(Trimmed(report.Firmware), expected["firmware_version"]);
+    EXPECT_EQ(TrimmedDriveText(report.Model), expected["model_name"]);
+    EXPECT_EQ(TrimmedDriveText(report.SerialNumber), expected["serial_number"]);
+    EXPECT_EQ(TrimmedDriveText(report.Firmware), expected["firmware_version"]);
 
     const auto& table = expected["ata_smart_attributes"]["table"];
     ASSERT_EQ(report.AttributeCount, table.size());
@@ -72,14 +68,13 @@ TEST_P(RealDrive, DecodesAsSmartctlDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dumps, RealDrive, testing::ValuesIn(RealDriveNames()),
-                         [](const auto& test) {
-                             std::string name = test.param;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dumps, RealDrive, testing::ValuesIn(RealDriveNames()), [](const auto& test) {
+        std::string name = test.param;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "AtaPassThrough.h"
-#include "mSMARTDef.h"
+#include "DriverKit.h"
 
 #include <gtest/gtest.h>
 
@@ -159,8 +159,7 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfAReadFromItsSenseReply)
          Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)),
          R::Succeeded},
         {"RECOVERED ERROR with status 0x50, fixed format",
-         Reply(kCheckCondition, FixedSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)),
-         R::Succeeded},
+         Reply(kCheckCondition, FixedSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)), R::Succeeded},
         {"RECOVERED ERROR but a short transfer",
          Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50), 512),
          R::ShortTransfer},
@@ -170,8 +169,7 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfAReadFromItsSenseReply)
          Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x58)),
          R::Succeeded},
         {"ABORTED COMMAND with DRQ only, fixed format from Linux 6.10",
-         Reply(kCheckCondition, FixedSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x58)),
-         R::Succeeded},
+         Reply(kCheckCondition, FixedSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x58)), R::Succeeded},
         {"ABORTED COMMAND with DRQ only but a short transfer",
          Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x00, 0x58), 12),
          R::ShortTransfer},
@@ -182,8 +180,7 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfAReadFromItsSenseReply)
          Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51)),
          R::AtaError},
         {"ABORTED COMMAND with ERR and ABRT, fixed format from Linux 6.10",
-         Reply(kCheckCondition, FixedSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51)),
-         R::AtaError},
+         Reply(kCheckCondition, FixedSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51)), R::AtaError},
         {"ABORTED COMMAND with ERR and ABRT, fixed format before Linux 6.10",
          Reply(kCheckCondition, OldFixedSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51)),
          R::AtaError},
@@ -201,14 +198,12 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfAReadFromItsSenseReply)
         {"RECOVERED ERROR whose registers show ERR",
          Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x04, 0x51)),
          R::AtaError},
-        {"MEDIUM ERROR",
-         Reply(kCheckCondition, OldFixedSense(0x03, 0x11, 0x04, 0x40, 0x51)), R::AtaError},
+        {"MEDIUM ERROR", Reply(kCheckCondition, OldFixedSense(0x03, 0x11, 0x04, 0x40, 0x51)),
+         R::AtaError},
         {"CHECK CONDITION with no sense at all", Reply(kCheckCondition, {}), R::AtaError},
         {"sense of an unknown format", Reply(kCheckCondition, {0x7F, 0, 0}), R::AtaError},
         {"BUSY", Reply(0x08, {}), R::AtaError},
-        {"host lost the device",
-         {kGood, 0x01, 0, {}, 0},
-         R::TransportError},
+        {"host lost the device", {kGood, 0x01, 0, {}, 0}, R::TransportError},
         {"driver timeout", {kGood, 0, 0x06, {}, 0}, R::TransportError},
     };
     for (const SenseCase& c : cases)
@@ -228,8 +223,7 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfTheEnableFromTheReturnedRegisters)
         {"NO SENSE with status 0x50",
          Reply(kCheckCondition, DescriptorSense(0x00, 0x00, 0x1D, 0x00, 0x50)), R::Succeeded},
         {"RECOVERED ERROR with status 0x50, fixed format",
-         Reply(kCheckCondition, FixedSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)),
-         R::Succeeded},
+         Reply(kCheckCondition, FixedSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)), R::Succeeded},
         {"GOOD without the registers asked for", Reply(kGood, {}), R::NoAtaStatus},
         {"registers returned with ERR set",
          Reply(kCheckCondition, DescriptorSense(kRecoveredError, 0x00, 0x1D, 0x04, 0x51)),

@@ -40,9 +40,10 @@ Bytes ReadFile(const fs::path& path)
 
 TEST(BlobTest, ReadsSectionsInAnyOrderAndSkipsUnknownTags)
 {
-    const Blob blob = platform::sim::ParseBlob(Join({Section("SMTH", 512, 3), Section("XTRA", 5, 9),
-                                      Section("IDFY", 512, 1), Section("SMDT", 512, 2)}),
-                                "test");
+    const Blob blob =
+        platform::sim::ParseBlob(Join({Section("SMTH", 512, 3), Section("XTRA", 5, 9),
+                                       Section("IDFY", 512, 1), Section("SMDT", 512, 2)}),
+                                 "test");
     EXPECT_EQ(blob.identify[511], 1);
     ASSERT_TRUE(blob.values && blob.thresholds);
     EXPECT_EQ((*blob.values)[0], 2);
@@ -138,7 +139,8 @@ TEST(BlobFileTest, OversizedFileIsRefusedWithoutReadingItAll)
     {
         std::ofstream file(path, std::ios::binary);
         const Bytes big = Join({kIdentify, Section("XTRA", 100000)});
-        file.write(reinterpret_cast<const char*>(big.data()), static_cast<std::streamsize>(big.size()));
+        file.write(reinterpret_cast<const char*>(big.data()),
+                   static_cast<std::streamsize>(big.size()));
     }
     EXPECT_THROW(platform::sim::LoadBlob(path), LoadError);
     fs::remove(path);

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 // Whether the back end opens the NT device of the first position.
 bool OpensPrimaryMaster(platform::DiskBackend& backend)
 {
-    const HANDLE handle = backend.CreateFileA("\\\\.\\PhysicalDrive0",
-                                              GENERIC_READ | GENERIC_WRITE, 3, OPEN_EXISTING);
+    const HANDLE handle = backend.CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
+                                              3, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     backend.CloseHandle(handle);
@@ -31,8 +31,7 @@ protected:
 
 TEST_F(DriveSetEnvironmentTest, NamedDriveSetStandsInForTheMachine)
 {
-    const fs::path set = fs::path(QUILLARO_SOURCE_DIR) / "drivesets/real-drives.driveset";
-    setenv("QUILLARO_DRIVE_SET", set.c_str(), 1);
+    setenv("QUILLARO_DRIVE_SET", QUILLARO_REAL_DRIVES_SET, 1);
     EXPECT_TRUE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
 }
 

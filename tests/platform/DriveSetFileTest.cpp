@@ -62,8 +62,8 @@ blob = ST9100821AS--3.CME/blob
 values @ 5 = 01
 )",
                                QUILLARO_REAL_DRIVES_DIR);
-    const auto blob = platform::sim::LoadBlob(fs::path(QUILLARO_REAL_DRIVES_DIR) /
-                                              "ST9100821AS--3.CME/blob");
+    const auto blob =
+        platform::sim::LoadBlob(fs::path(QUILLARO_REAL_DRIVES_DIR) / "ST9100821AS--3.CME/blob");
     const auto& drive = set.positions[1];
     EXPECT_TRUE(drive.present);
     EXPECT_EQ(drive.identify, blob.identify);
@@ -90,8 +90,7 @@ TEST(DriveSetFileTest, ABlobWithoutSomeSectionsMakesThoseRequestsRefused)
 
 TEST(DriveSetFileTest, TheShippedRealDrivesSetLoads)
 {
-    const DriveSet set =
-        platform::sim::LoadDriveSet(fs::path(QUILLARO_SOURCE_DIR) / "drivesets/real-drives.driveset");
+    const DriveSet set = platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET);
     EXPECT_EQ(set.platformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
     for (const auto& drive : set.positions)
         EXPECT_TRUE(drive.present);
@@ -156,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "/nowhere/blob: cannot be opened for reading"},
         BadFile{"BlobIsNotABlob", "[Primary Master]\nblob = README.md\n",
                 std::string("2: ") + QUILLARO_REAL_DRIVES_DIR +
-                    "/README.md: not a usable drive blob: is 4096 bytes or more; a drive blob is smaller"},
+                    "/README.md: not a usable drive blob: is 4096 bytes or more; a drive blob is "
+                    "smaller"},
         BadFile{"BinaryJunk", std::string("[Primary Master]\n\x01\x02\xff\n", 20),
                 "2: unknown setting '" + std::string(3, '?') + "'"}),
     [](const auto& test) { return test.param.name; });

@@ -1,8 +1,8 @@
+#include "LinuxDiskBackend.h"
 #include "DiskAccessProblem.h"
 #include "DriveReadNotes.h"
+#include "DriverKit.h"
 #include "FakeSysfs.h"
-#include "LinuxDiskBackend.h"
-#include "mSMARTDef.h"
 
 #include <gtest/gtest.h>
 

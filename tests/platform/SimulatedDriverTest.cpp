@@ -3,8 +3,8 @@
 
 #include "sim/SimulatedDriver.h"
 
+#include "DriverKit.h"
 #include "Sectors.h"
-#include "mSMARTDef.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +62,19 @@ TEST(SimulatedDriverTest, NinexServesEveryPositionThroughSmartVsdByDriveNumber)
     std::array<BYTE, 528> out{};
     DWORD returned = 0;
     SENDCMDINPARAMS in = IdentifyCommandFor(2);
-    ASSERT_TRUE(driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    ASSERT_TRUE(
+        driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
     EXPECT_EQ(returned, 528u);
-    EXPECT_EQ(std::memcmp(out.data() + 16, TwoDrives(VER_PLATFORM_WIN32_WINDOWS).positions[2].identify.data(), 512), 0);
+    EXPECT_EQ(std::memcmp(out.data() + 16,
+                          TwoDrives(VER_PLATFORM_WIN32_WINDOWS).positions[2].identify.data(), 512),
+              0);
 
     in = IdentifyCommandFor(1); // nothing on the cable there
-    EXPECT_FALSE(driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    EXPECT_FALSE(
+        driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
     in = IdentifyCommandFor(4);
-    EXPECT_FALSE(driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    EXPECT_FALSE(
+        driver.DeviceIoControl(vsd, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
 }
 
 TEST(SimulatedDriverTest, VersionAnswerCarriesTheDeviceMapOfAllPositions)
@@ -89,25 +94,31 @@ TEST(SimulatedDriverTest, VersionAnswerCarriesTheDeviceMapOfAllPositions)
 TEST(SimulatedDriverTest, RefusalsFailTheRequestAndReportAnAbort)
 {
     SimulatedDriver driver(TwoDrives(VER_PLATFORM_WIN32_NT));
-    const HANDLE readOnly = driver.CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ, 3, OPEN_EXISTING);
+    const HANDLE readOnly =
+        driver.CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ, 3, OPEN_EXISTING);
     const HANDLE device = driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, OPEN_EXISTING);
     std::array<BYTE, 528> out{};
     DWORD returned = 0;
     SENDCMDINPARAMS in = IdentifyCommandFor(0);
     // The data commands need a handle opened for reading and writing.
-    EXPECT_FALSE(driver.DeviceIoControl(readOnly, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
-    EXPECT_FALSE(driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 31, out.data(), 528, returned));
-    EXPECT_FALSE(driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 527, returned));
+    EXPECT_FALSE(
+        driver.DeviceIoControl(readOnly, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    EXPECT_FALSE(
+        driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 31, out.data(), 528, returned));
+    EXPECT_FALSE(
+        driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 527, returned));
 
     // A SMART command without the cylinder signature is aborted by the drive.
     in.irDriveRegs.bCommandReg = SMART_CMD;
     in.irDriveRegs.bFeaturesReg = READ_ATTRIBUTES;
-    EXPECT_FALSE(driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
+    EXPECT_FALSE(
+        driver.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, 32, out.data(), 528, returned));
     EXPECT_EQ(out[4], 1);    // bDriverError
     EXPECT_EQ(out[5], 0x04); // bIDEError: aborted
     EXPECT_EQ(returned, 0u);
 
-    EXPECT_FALSE(driver.DeviceIoControl(0x7777, SMART_GET_VERSION, nullptr, 0, out.data(), 24, returned));
+    EXPECT_FALSE(
+        driver.DeviceIoControl(0x7777, SMART_GET_VERSION, nullptr, 0, out.data(), 24, returned));
 }
 
 TEST(SimulatedDriverTest, CountsHandlesAndRejectsUnknownOnes)

@@ -15,7 +15,8 @@ class ScratchFolder {
 public:
     ScratchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillaro-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillaro-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a scratch folder");
         path_ = pattern;
@@ -36,7 +37,8 @@ private:
 
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(std::string name, const std::optional<std::string>& value) : name_(std::move(name))
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value)
+        : name_(std::move(name))
     {
         if (const char* old = std::getenv(name_.c_str()))
             previous_ = old;

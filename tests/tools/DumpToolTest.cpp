@@ -60,10 +60,7 @@ protected:
         return run;
     }
 
-    static std::string RealDrivesSet()
-    {
-        return Quote((fs::path(QUILLARO_SOURCE_DIR) / "drivesets/real-drives.driveset").string());
-    }
+    static std::string RealDrivesSet() { return Quote(QUILLARO_REAL_DRIVES_SET); }
     static std::string RealBlob(const std::string& name)
     {
         return (fs::path(QUILLARO_REAL_DRIVES_DIR) / name / "blob").string();
@@ -102,8 +99,8 @@ TEST_F(DumpToolTest, PrintsTheRealDrivesOfADriveSet)
 TEST_F(DumpToolTest, SavedBlobReplaysAsTheSameDrive)
 {
     const std::string saved = (dir_ / "saved.blob").string();
-    const DumpRun save = Dump("--drive-set " + RealDrivesSet() + " --save-blob secondary-slave " +
-                          Quote(saved));
+    const DumpRun save =
+        Dump("--drive-set " + RealDrivesSet() + " --save-blob secondary-slave " + Quote(saved));
     ASSERT_EQ(save.exitCode, 0) << save.err;
     EXPECT_EQ(save.out, "Saved the drive at Secondary Slave to " + saved + "\n");
 
@@ -152,8 +149,8 @@ TEST_F(DumpToolTest, BadFilesAreReportedWithFileAndLine)
 
 TEST_F(DumpToolTest, UsageMistakesExitWithTwo)
 {
-    for (const char* arguments : {"--frobnicate", "--drive-set", "--save-blob 7 x.blob",
-                                  "--drive-set a --blob b"}) {
+    for (const char* arguments :
+         {"--frobnicate", "--drive-set", "--save-blob 7 x.blob", "--drive-set a --blob b"}) {
         const DumpRun run = Dump(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_NE(run.err.find("Usage: quillaro-dump"), std::string::npos) << arguments;

@@ -24,8 +24,8 @@ namespace {
 
 constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
 // The five files every installation has, and the disk helper of the Linux one.
-const std::vector<std::string> InstalledNames{"quillaro", "help.htm", "smdata.bin",
-                                              "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
+const std::vector<std::string> InstalledNames{
+    "quillaro", "help.htm", "smdata.bin", "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
 
 std::set<std::string> NamesIn(const fs::path& folder)
 {
@@ -54,7 +54,8 @@ protected:
         }
         for (const char* name : {"quillaro-uninstall", "Quillaro.exe", "notes.txt"})
             testsupport::WriteFile(folder / name, name);
-        ASSERT_EQ(savestring(HKEY_LOCAL_MACHINE, RunKey, "Quillaro~@#", '"' + (folder / "quillaro").string() + '"'),
+        ASSERT_EQ(savestring(HKEY_LOCAL_MACHINE, RunKey, "Quillaro~@#",
+                             '"' + (folder / "quillaro").string() + '"'),
                   ERROR_SUCCESS);
         ASSERT_EQ(savestring(HKEY_LOCAL_MACHINE, RunKey, "Quillaro", "/opt/decoy"), ERROR_SUCCESS);
     }
@@ -73,13 +74,18 @@ protected:
     }
     Form1 Run(int answer) { return Run(answer, folder / "quillaro-uninstall"); }
 
-    bool AutostartEntryExists(const char* fileName) const { return fs::exists(autostart.System() / fileName); }
+    bool AutostartEntryExists(const char* fileName) const
+    {
+        return fs::exists(autostart.System() / fileName);
+    }
 
     void ExpectNeighboursUntouched() const
     {
-        EXPECT_TRUE(AutostartEntryExists("quillaro-run-quillaro.desktop")) << "decoy value Quillaro";
+        EXPECT_TRUE(AutostartEntryExists("quillaro-run-quillaro.desktop"))
+            << "decoy value Quillaro";
         for (const auto& name : InstalledNames)
-            EXPECT_EQ(testsupport::ReadFile(outside / name), name) << "outside the folder: " << name;
+            EXPECT_EQ(testsupport::ReadFile(outside / name), name)
+                << "outside the folder: " << name;
     }
 
     testsupport::ScratchAutostartFolders autostart;
@@ -92,7 +98,8 @@ TEST_F(UninstallerTest, AsksOnceWithYesNoQuestionAndNoAsDefault)
 {
     Run(vbNo);
     ASSERT_EQ(questions.size(), 1U);
-    EXPECT_EQ(questions[0].prompt, "Would you like to remove Quillaro v1.0 and all of its components?");
+    EXPECT_EQ(questions[0].prompt,
+              "Would you like to remove Quillaro v1.0 and all of its components?");
     EXPECT_EQ(questions[0].title, " Confirm to proceed...");
     EXPECT_EQ(questions[0].style, 292);
 }
@@ -115,7 +122,8 @@ TEST_F(UninstallerTest, YesRemovesTheValueAndTheFiveFilesThenOkEnds)
     Form1 form = Run(vbYes);
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
-    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"quillaro-uninstall", "Quillaro.exe", "notes.txt"}));
+    EXPECT_EQ(NamesIn(folder),
+              (std::set<std::string>{"quillaro-uninstall", "Quillaro.exe", "notes.txt"}));
     EXPECT_FALSE(AutostartEntryExists("quillaro-run-quillaro%7E%40%23.desktop"));
     ExpectNeighboursUntouched();
 
@@ -164,8 +172,8 @@ TEST_F(UninstallerTest, ImmutableProgramFileStaysAndTheRestGoes)
     const int fd = ::open(program.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     int flags = 0;
-    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-                           && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
     if (!immutable) {
         ::close(fd);
         GTEST_SKIP() << "cannot make a file immutable here (needs root and ext4 or similar)";

@@ -25,7 +25,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CapacityCase{240000, ".", "240 GB"},
                     CapacityCase{2147483647, ".", "2147483.647 GB"},
                     CapacityCase{-2147483647 - 1, ".", "-2147483.648 GB"},
-                    CapacityCase{20480, ",", "20,48 GB"},
-                    CapacityCase{3000, ",", "3 GB"}));
+                    CapacityCase{20480, ",", "20,48 GB"}, CapacityCase{3000, ",", "3 GB"}));
 
 } // namespace

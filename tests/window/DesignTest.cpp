@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -22,6 +23,22 @@ TEST(Form1Design, EveryContainerComesBeforeItsControls)
         if (control->TabPage >= 0) {
             EXPECT_EQ(control->Container, "SSTab1");
         }
+    }
+}
+
+// Listing runs the design again, but changes nothing and lists this state's own controls.
+TEST(Form1Design, ListingLeavesTheControlsAsTheyAre)
+{
+    Form1State form;
+    form.Label3.Caption = "Maxtor";
+    const auto all = form.AllControls();
+    EXPECT_EQ(form.Label3.Caption, "Maxtor");
+    EXPECT_NE(std::find(all.begin(), all.end(), &form.Label3), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), &form.Timer4), all.end());
+    const auto* begin = reinterpret_cast<const char*>(&form);
+    for (const Control* control : all) {
+        const auto* at = reinterpret_cast<const char*>(control);
+        EXPECT_TRUE(at >= begin && at < begin + sizeof form) << control->Name;
     }
 }
 

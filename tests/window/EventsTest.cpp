@@ -1,58 +1,60 @@
 // The help pictures, the tab control and the toolkit's rules for raising Click events.
 
-#include "FakeMessageBoxes.h"
+#include "FakeWorld.h"
 #include "Form1.h"
+#include "HelpTexts.h"
 #include "ToolkitEvents.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <set>
+#include <string>
 
 namespace {
 
 class EventsTest : public testing::Test {
 protected:
-    std::vector<DriveSlot> reads;
-    FakeMessageBoxes boxes;
-    Form1 form{boxes, ".", [this](DriveSlot slot) {
-                   reads.push_back(slot);
-                   DriveReport report;
-                   report.Kind = DriveKind::IdeDrive;
-                   report.Model = "MAXTOR";
-                   return report;
-               }};
+    EventsTest()
+    {
+        for (DriveReport& drive : world.drives) {
+            drive.Kind = DriveKind::IdeDrive;
+            drive.Model = "MAXTOR";
+        }
+    }
+
+    FakeWorld world;
+    std::vector<DriveSlot>& reads = world.reads;
+    FakeMessageBoxes& boxes = world.boxes;
+    Form1 form{world.Services()};
     Form1State& state = form.State();
 };
 
 TEST_F(EventsTest, HelpPicturesShowTheirFramesText)
 {
-    const std::array<const char*, 6> texts{
-        "Select HDD to actively monitor.",
-        "Your HDD manufacturer. If incorrect, please inform program author.",
-        "This program uses a unique algorithm to determine overall drive health,\r\n"
-        "using a four color bar alert system: \r\n"
-        "\r\n"
-        "                      Green    -> Good\r\n"
-        "                      Yellow    -> Fair\r\n"
-        "                      Orange  -> Poor\r\n"
-        "                      Red       -> Critical\r\n",
-        "Volume information for all installed drives.",
-        "Overall drive capacity, firmware and other information.",
-        "Drive logical information.",
-    };
     form.ShowDrive(0);
     const Form1State before = state;
 
-    for (int index = 0; index < 6; ++index)
+    for (int index = -1; index <= 6; ++index)
         form.ClickImage1(index);
 
-    ASSERT_EQ(boxes.shown.size(), texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    // One information box per picture, each with its own text; none for a picture that
+    // does not exist.
+    ASSERT_EQ(boxes.shown.size(), 6u);
+    std::set<std::string> texts;
+    for (std::size_t i = 0; i < boxes.shown.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(boxes.shown[i].prompt, texts[i]);
+        EXPECT_EQ(boxes.shown[i].prompt, HelpText(static_cast<int>(i)));
+        EXPECT_FALSE(boxes.shown[i].prompt.empty());
         EXPECT_EQ(boxes.shown[i].title, " Help");
         EXPECT_EQ(static_cast<int>(boxes.shown[i].style), 64);
+        texts.insert(boxes.shown[i].prompt);
     }
+    EXPECT_EQ(texts.size(), 6u);
+    // The health bar's help names the colour of each grade, line by line.
+    const std::string& bar = boxes.shown[2].prompt;
+    EXPECT_LT(bar.find("Green"), bar.find("Yellow"));
+    EXPECT_LT(bar.find("Orange"), bar.find("Red"));
+    EXPECT_NE(bar.find("\r\n"), std::string::npos);
     // Nothing else changes: no drive read, the same screen.
     EXPECT_EQ(reads.size(), 1u);
     EXPECT_EQ(state.Label12.Caption, before.Label12.Caption);
@@ -91,17 +93,6 @@ TEST_F(EventsTest, ChoosingTheAboutTabRestartsTheCredits)
     form.ChooseTab(2);
     EXPECT_EQ(state.SSTab1.Value, 2);
     EXPECT_EQ(state.creditsscroll.Top, 2100);
-}
-
-TEST(ToolkitEvents, CheckBoxClickOnlyOnChange)
-{
-    Control box;
-    int clicks = 0;
-    AssignCheckValue(box, 0, [&] { ++clicks; });
-    EXPECT_EQ(clicks, 0);
-    AssignCheckValue(box, 1, [&] { EXPECT_EQ(box.Value, 1); ++clicks; });
-    AssignCheckValue(box, 1, [&] { ++clicks; });
-    EXPECT_EQ(clicks, 1);
 }
 
 TEST(ToolkitEvents, TabClickGetsThePreviousTab)

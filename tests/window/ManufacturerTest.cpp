@@ -18,7 +18,7 @@ struct MakerCase {
 class ShowManufacturerTest : public testing::TestWithParam<MakerCase> {
 protected:
     FakeMessageBoxes boxes;
-    Form1 form{boxes};
+    Form1 form{{.Boxes = boxes}};
 };
 
 TEST_P(ShowManufacturerTest, SetsCaptionSizeAndPlace)
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShowManufacturer, OneLineMakerAfterTwoLineCaption)
 {
     FakeMessageBoxes boxes;
-    Form1 form{boxes};
+    Form1 form{{.Boxes = boxes}};
     const Control& label = form.State().Label3;
 
     form.ShowManufacturer("western");

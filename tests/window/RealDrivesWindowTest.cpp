@@ -31,19 +31,19 @@ struct Expected {
 // as id: current / threshold. No model text holds "seagate" or "western", so Seagate's ST and
 // Western Digital's WDC models show "Unknown".
 const Expected kDrives[] = {
-    {"FUJITSU_MHY2120BH--0084000D", "Fujitsu", "CRITICAL"},      // 1: 100/46, 0.739
-    {"FUJITSU_MHY2120BH--0085000B", "Fujitsu", "CRITICAL"},      // 1: 100/46
-    {"FUJITSU_MHY2250BH--0085000B", "Fujitsu", "CRITICAL"},      // 1: 100/46
-    {"INTEL_SSDSA2MH080G1GC--045C8820", "Unknown", "CRITICAL"},  // 227: 0/0, 1
-    {"MCCOE64GEMPP--2.9.09", "Unknown", "CRITICAL"},             // 1: 99/51, 0.761
-    {"Maxtor_96147H8--BAC51KJ0", "Maxtor", "FAIR"},              // 3: 196/63, 0.296
-    {"SAMSUNG_HD501LJ--CR100-12", "Unknown", "CRITICAL"},        // 1: 100/51, 0.756
-    {"SAMSUNG_MMCQE28G8MUP--0VA_VAM08L1Q", "Unknown", "POOR"},   // 9: 99/0, 0.607
-    {"ST320410A--3.39", "Unknown", "CRITICAL"},                  // 1: 83/25, 0.744
-    {"ST9100821AS--3.CME", "Unknown", "CRITICAL"},               // 4: 1/20, 1.082
-    {"TOSHIBA_MK1651GSY--38IGT0G5T", "Unknown", "CRITICAL"},     // 1: 100/50, 0.752
-    {"WDC_WD2500JB--00REA0-20.00K20", "Unknown", "CRITICAL"},    // 7: 100/51, 0.756
-    {"WDC_WD5000AAKS--00TMA0-12.01C01", "Unknown", "CRITICAL"},  // 10: 100/51
+    {"FUJITSU_MHY2120BH--0084000D", "Fujitsu", "CRITICAL"},     // 1: 100/46, 0.739
+    {"FUJITSU_MHY2120BH--0085000B", "Fujitsu", "CRITICAL"},     // 1: 100/46
+    {"FUJITSU_MHY2250BH--0085000B", "Fujitsu", "CRITICAL"},     // 1: 100/46
+    {"INTEL_SSDSA2MH080G1GC--045C8820", "Unknown", "CRITICAL"}, // 227: 0/0, 1
+    {"MCCOE64GEMPP--2.9.09", "Unknown", "CRITICAL"},            // 1: 99/51, 0.761
+    {"Maxtor_96147H8--BAC51KJ0", "Maxtor", "FAIR"},             // 3: 196/63, 0.296
+    {"SAMSUNG_HD501LJ--CR100-12", "Unknown", "CRITICAL"},       // 1: 100/51, 0.756
+    {"SAMSUNG_MMCQE28G8MUP--0VA_VAM08L1Q", "Unknown", "POOR"},  // 9: 99/0, 0.607
+    {"ST320410A--3.39", "Unknown", "CRITICAL"},                 // 1: 83/25, 0.744
+    {"ST9100821AS--3.CME", "Unknown", "CRITICAL"},              // 4: 1/20, 1.082
+    {"TOSHIBA_MK1651GSY--38IGT0G5T", "Unknown", "CRITICAL"},    // 1: 100/50, 0.752
+    {"WDC_WD2500JB--00REA0-20.00K20", "Unknown", "CRITICAL"},   // 7: 100/51, 0.756
+    {"WDC_WD5000AAKS--00TMA0-12.01C01", "Unknown", "CRITICAL"}, // 10: 100/51
 };
 
 const fs::path kRealDrives = QUILLARO_REAL_DRIVES_DIR;
@@ -68,8 +68,7 @@ TEST_P(RealDriveWindow, ShowsWhatSmartctlDecoded)
 {
     const fs::path folder = kRealDrives / GetParam().folder;
     platform::sim::DriveSet drives;
-    drives.positions[1] =
-        platform::sim::PositionFromBlob(platform::sim::LoadBlob(folder / "blob"));
+    drives.positions[1] = platform::sim::PositionFromBlob(platform::sim::LoadBlob(folder / "blob"));
     platform::sim::SimulatedDriver driver(drives);
     const platform::ScopedDiskBackend useDriver(driver);
 
@@ -77,7 +76,7 @@ TEST_P(RealDriveWindow, ShowsWhatSmartctlDecoded)
     const nlohmann::json smartctl = nlohmann::json::parse(jsonFile);
 
     FakeMessageBoxes boxes;
-    Form1 form(boxes);
+    Form1 form({.Boxes = boxes});
     form.ShowDrive(1);
     const Form1State& state = form.State();
 

@@ -1,7 +1,7 @@
 // Showing a drive position: the drive line, the identify fields, the attribute table and the
 // rows kept for the rest of the program.
 
-#include "FakeMessageBoxes.h"
+#include "FakeWorld.h"
 #include "Form1.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +41,10 @@ DriveReport OfKind(DriveKind kind)
 
 class ShowDriveTest : public testing::Test {
 protected:
-    std::array<DriveReport, 4> drives{};
-    std::vector<DriveSlot> reads;
-    FakeMessageBoxes boxes;
-    Form1 form{boxes, ".", [this](DriveSlot slot) {
-                   reads.push_back(slot);
-                   return drives.at(static_cast<std::size_t>(slot));
-               }};
+    FakeWorld world;
+    std::array<DriveReport, 4>& drives = world.drives;
+    std::vector<DriveSlot>& reads = world.reads;
+    Form1 form{world.Services()};
     Form1State& state = form.State();
 
     void ExpectDisplayCleared() const
@@ -66,9 +63,9 @@ protected:
 
 TEST_F(ShowDriveTest, ShowsAnIdeDrive)
 {
-    drives[2] = IdeDrive("  SEAGATE ST9100821AS  ",
-                         {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
-                          Attribute(4, "START STOP COUNT", 1, 20, 1)});
+    drives[2] =
+        IdeDrive("  SEAGATE ST9100821AS  ", {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
+                                             Attribute(4, "START STOP COUNT", 1, 20, 1)});
     state.TotalVolumeMB = 20480;
     form.ShowDrive(2);
 
@@ -85,9 +82,8 @@ TEST_F(ShowDriveTest, ShowsAnIdeDrive)
     EXPECT_EQ(state.Label4[7].Caption, "");
     EXPECT_EQ(state.Label4[8].Caption, "");
     EXPECT_EQ(state.Label3.Caption, "Seagate");
-    EXPECT_EQ(state.Text1.Caption,
-              "  9 POWER ON HOURS COUNT             98        0      98\r\n"
-              "  4 START STOP COUNT                  1       20       1");
+    EXPECT_EQ(state.Text1.Caption, "  9 POWER ON HOURS COUNT             98        0      98\r\n"
+                                   "  4 START STOP COUNT                  1       20       1");
     EXPECT_EQ(state.RowsShown, 2);
     EXPECT_EQ(state.ShownRows, (std::vector<ShownRow>{{"POWER ON HOURS COUNT", 98, 0},
                                                       {"START STOP COUNT", 1, 20}}));
@@ -102,9 +98,8 @@ TEST_F(ShowDriveTest, HidesAttributesWithoutAName)
                                Attribute(194, "TEMPERATURE", 200, 0, 180)});
     form.ShowDrive(0);
 
-    EXPECT_EQ(state.Text1.Caption,
-              "  1 READ ERROR RATE                 100        6     100\r\n"
-              "194 TEMPERATURE                     200        0     180");
+    EXPECT_EQ(state.Text1.Caption, "  1 READ ERROR RATE                 100        6     100\r\n"
+                                   "194 TEMPERATURE                     200        0     180");
     EXPECT_EQ(state.RowsShown, 2);
     ASSERT_EQ(state.ShownRows.size(), 2u);
     EXPECT_EQ(state.ShownRows[1], (ShownRow{"TEMPERATURE", 200, 0}));
@@ -167,8 +162,7 @@ TEST_F(ShowDriveTest, KeepsNothingFromAnEarlierDrive)
     EXPECT_EQ(state.Label4[2].Caption, "");
     EXPECT_EQ(state.Label4[3].Caption, "0");
     EXPECT_EQ(state.Label3.Caption, "Unknown");
-    EXPECT_EQ(state.Text1.Caption,
-              " 12 POWER CYCLE COUNT               252        0     252");
+    EXPECT_EQ(state.Text1.Caption, " 12 POWER CYCLE COUNT               252        0     252");
     EXPECT_EQ(state.ShownRows, (std::vector<ShownRow>{{"POWER CYCLE COUNT", 252, 0}}));
     EXPECT_EQ(state.Label39.Caption, "GOOD");
     EXPECT_EQ(state.Shape1[3].FillColor, SystemColours::ButtonFace);
@@ -185,7 +179,8 @@ TEST_F(ShowDriveTest, IdentifyTextsEndAtTheirFirstNul)
 
 TEST_F(ShowDriveTest, CapacityUsesTheUsersDecimalSeparator)
 {
-    Form1 comma{boxes, ",", [](DriveSlot) { return IdeDrive("X", {}); }};
+    drives[0] = IdeDrive("X", {});
+    Form1 comma{world.Services(",")};
     comma.State().TotalVolumeMB = 20480;
     comma.ShowDrive(0);
     EXPECT_EQ(comma.State().Label4[6].Caption, "20,48 GB");
@@ -194,7 +189,7 @@ TEST_F(ShowDriveTest, CapacityUsesTheUsersDecimalSeparator)
 TEST_F(ShowDriveTest, LoadShowsPrimaryMaster)
 {
     drives[0] = IdeDrive("X", {});
-    form.Load();
+    form.Form_Load();
     EXPECT_EQ(reads, std::vector<DriveSlot>{0});
     EXPECT_EQ(state.Label12.Caption, "Primary Master : IDE Drive");
     EXPECT_EQ(state.SelectedDrive, 1);

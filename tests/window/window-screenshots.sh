@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program on an X display of its own, serving recorded drives through the simulated
 # driver: a picture of each tab, of a second drive and of a help box, with a few pixels and
-# window properties checked on the way.
-#   window-screenshots.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR
+# window properties checked on the way; last, its close box must end it.
+#   window-screenshots.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
-program=$1 drives=$2 out=$3
+program=$1 drives=$2 out=$3 send_close=$4
 mkdir -p "$out"
 rm -f "$out"/*.png
 work=$(mktemp -d)
@@ -87,5 +87,14 @@ xdotool windowfocus "$help" key Return
 sleep 0.5
 ! xdotool search --name '^ Help$' >/dev/null || fail "the help box did not close"
 kill -0 "${pids[1]}" || fail "the program ended"
-! grep -E 'runtime error|Sanitizer' "$out/program.log" || fail "the sanitizers objected"
 echo "all screenshots taken"
+
+# The close box ends the program within a second, cleanly.
+"$send_close" "$window"
+for _ in $(seq 10); do kill -0 "${pids[1]}" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "${pids[1]}" 2>/dev/null || fail "the program still runs a second after its window closed"
+status=0
+wait "${pids[1]}" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+! grep -E 'runtime error|Sanitizer' "$out/program.log" || fail "the sanitizers objected"
+echo "the close box ended the program"

@@ -1,6 +1,7 @@
 #include "DumpText.h"
 
 #include "AttributeLine.h"
+#include "DriveText.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ void AppendField(std::string& text, std::string_view label, std::string_view val
 
 std::string PrintableDriveText(std::string_view text)
 {
-    const auto isPadding = [](char c) { return c == ' ' || c == '\0'; };
-    while (!text.empty() && isPadding(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isPadding(text.back()))
-        text.remove_suffix(1);
-    std::string shown(text);
+    std::string shown = TrimmedDriveText(text);
     for (char& c : shown)
         if (c < 0x20 || c >= 0x7F)
             c = '?';

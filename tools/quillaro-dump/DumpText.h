@@ -9,6 +9,6 @@
 // "Primary Master : IDE Drive" and, for an IDE drive, its identify fields and attribute lines.
 std::string DumpText(std::string_view positionName, const DriveReport& report);
 
-// A drive text as a terminal can show it: spaces and NULs trimmed at both ends, any other
+// A drive text as a terminal can show it: trimmed as the window shows it, any other
 // unprintable byte shown as '?'.
 std::string PrintableDriveText(std::string_view text);

@@ -98,16 +98,20 @@ Options ParseOptions(std::span<char*> args)
     return options;
 }
 
-// Puts the chosen drive set or blob in place of the machine's drives.
-void InstallSimulatedDrives(const Options& options)
+// The disks to read: the chosen drive set or blob, else what the machine offers (a drive set
+// named in the environment, or its own disks).
+void InstallDrives(const Options& options)
 {
     platform::sim::DriveSet drives;
     if (options.driveSet)
         drives = platform::sim::LoadDriveSet(*options.driveSet);
     else if (options.blob)
-        drives.positions[0] = platform::sim::PositionFromBlob(platform::sim::LoadBlob(*options.blob));
-    else
+        drives.positions[0] =
+            platform::sim::PositionFromBlob(platform::sim::LoadBlob(*options.blob));
+    else {
+        platform::InstallDiskBackend(platform::MachineDiskBackend());
         return;
+    }
     platform::InstallDiskBackend(std::make_unique<platform::sim::SimulatedDriver>(
         std::move(drives), platform::sim::SimulatedDriver::Log::Discard));
 }
@@ -139,7 +143,7 @@ int SaveRequestedBlob(const Options& options)
 int PrintDrives(const Options& options)
 {
     // A single blob describes one drive; a drive set or the machine has four positions.
-    const DriveSlot last = options.blob ? 0 : platform::sim::kPositionCount - 1;
+    const DriveSlot last = options.blob ? 0 : kPositionCount - 1;
     std::string text;
     for (DriveSlot slot = 0; slot <= last; ++slot) {
         if (slot > 0)
@@ -160,12 +164,13 @@ int PrintDrives(const Options& options)
 int main(int argc, char** argv)
 {
     try {
-        const Options options = ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
+        const Options options =
+            ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
         if (options.help) {
             std::cout << kUsage;
             return 0;
         }
-        InstallSimulatedDrives(options);
+        InstallDrives(options);
         if (options.savePosition)
             return SaveRequestedBlob(options);
         return PrintDrives(options);

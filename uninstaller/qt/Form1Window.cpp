@@ -28,8 +28,9 @@ QRect PixelRect(const TwipsRect& rect, const QScreen& screen)
 } // namespace
 
 Form1Window::Form1Window(Form1& form)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint), // fixed border, no taskbar button
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint), // fixed border, no taskbar button
       form_(form)
 {
     const QScreen& screen = *QGuiApplication::primaryScreen();

@@ -12,8 +12,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    uninstaller::Form1 form(uninstaller::QtMsgBox,
-                            std::filesystem::path(QApplication::applicationFilePath().toStdString()));
+    uninstaller::Form1 form(
+        uninstaller::QtMsgBox,
+        std::filesystem::path(QApplication::applicationFilePath().toStdString()));
     form.Load();
     if (!form.IsLoaded())
         return 0;

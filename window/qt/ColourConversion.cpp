@@ -18,7 +18,7 @@ QColor ToQColor(OleColor colour, const QPalette& palette)
         return palette.color(QPalette::Inactive, QPalette::Mid);
     case SystemColours::WindowBackground:
         return palette.color(QPalette::Base);
-    case SystemColours::ButtonFace:  // the face of dialogs and their controls
+    case SystemColours::ButtonFace: // the face of dialogs and their controls
         return palette.color(QPalette::Window);
     case SystemColours::Light3D:
         return palette.color(QPalette::Midlight);

@@ -5,11 +5,14 @@
 #include "WindowLook.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -52,7 +55,7 @@ void SetColours(QWidget& widget, const Control& control)
     widget.setPalette(palette);
 }
 
-// Input to these arrives with the monitoring options; until then they only show their state.
+// The check boxes and the slider show their state and take no input of their own.
 void ShowOnly(QWidget& widget)
 {
     widget.setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -64,7 +67,6 @@ void ShowOnly(QWidget& widget)
 Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
 {
     const Form1State& state = form_.State();
-    setWindowTitle(FromText(state.Caption));
     setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
     // Fixed border, a minimise box but no maximise box, and no taskbar button.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -78,12 +80,40 @@ Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
             BuildTabControl(*control);
             continue;
         }
+        if (control->Kind == ControlKind::Timer) {
+            AddTimer(*control);
+            continue;
+        }
         QWidget* widget = CreateWidget(*control);
         widget->setObjectName(FromText(control->Name));
-        widgets_.emplace_back(control, widget);
+        widgets_.push_back({control, widget, std::nullopt});
         containers_[control->Name] = widget;
     }
+
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName(FromText(state.mPopupSys.Name));
+    for (const MenuItem& item : state.mPopupSys.Items) {
+        QAction* action = popupMenu_->addAction(QString());
+        action->setObjectName(FromText(item.Name));
+        connect(action, &QAction::triggered, this, [this, name = item.Name] {
+            Forward([&name](Form1& target) { target.ClickMenu(name); });
+        });
+    }
     Render();
+}
+
+void Form1View::Load()
+{
+    Forward([](Form1& form) { form.Form_Load(); });
+}
+
+void Form1View::AddTimer(const Control& control)
+{
+    auto* timer = new QTimer(this);
+    timer->setObjectName(FromText(control.Name));
+    connect(timer, &QTimer::timeout, this,
+            [this, &control] { Forward([&control](Form1& form) { form.Elapse(control); }); });
+    timers_.push_back({&control, timer, std::nullopt});
 }
 
 void Form1View::BuildTabControl(const Control& control)
@@ -160,8 +190,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
     case ControlKind::Image: {
         const int index = control.Index;
         auto* image = new ClickableImage(
-            [this, index] { Forward([index](Form1& form) { form.ClickImage1(index); }); },
-            parent);
+            [this, index] { Forward([index](Form1& form) { form.ClickImage1(index); }); }, parent);
         image->setPixmap(QPixmap(QStringLiteral(":/quillaro/help.png")));
         image->setScaledContents(true);
         return image;
@@ -179,6 +208,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         return player;
     }
     case ControlKind::TabControl:
+    case ControlKind::Timer:
         break;
     }
     return new QWidget(parent);
@@ -186,9 +216,68 @@ QWidget* Form1View::CreateWidget(const Control& control)
 
 void Form1View::Render()
 {
-    RenderTabControl(form_.State().SSTab1);
-    for (const auto& [control, widget] : widgets_)
-        RenderControl(*control, *widget);
+    const Control& tabs = form_.State().SSTab1;
+    if (shownTabControl_ != tabs) {
+        RenderTabControl(tabs);
+        shownTabControl_ = tabs;
+    }
+    for (ShownControl& entry : widgets_) {
+        if (entry.shown == *entry.control)
+            continue;
+        RenderControl(*entry.control, *entry.widget, entry.shown);
+        entry.shown = *entry.control;
+    }
+    for (ShownTimer& timer : timers_)
+        RenderTimer(timer);
+    RenderWindow();
+}
+
+void Form1View::RenderTimer(ShownTimer& entry)
+{
+    const Control& control = *entry.control;
+    if (entry.shown == control)
+        return;
+    entry.timer->setInterval(control.Interval);
+    if (!control.Enabled)
+        entry.timer->stop();
+    else if (!entry.timer->isActive() || !entry.shown || entry.shown->Interval != control.Interval)
+        entry.timer->start();
+    entry.shown = control;
+}
+
+void Form1View::RenderWindow()
+{
+    const Form1State& state = form_.State();
+    WindowLook look{state.Caption, state.Loaded, state.Visible, state.WindowState, state.mPopupSys};
+    if (shownWindow_ == look)
+        return;
+    const bool unloaded = shownWindow_ && shownWindow_->Loaded && !look.Loaded;
+    if (!shownWindow_ || shownWindow_->Caption != look.Caption)
+        setWindowTitle(FromText(look.Caption));
+    if (!shownWindow_ || shownWindow_->PopupMenu != look.PopupMenu)
+        RenderMenu(look.PopupMenu);
+    if (!shownWindow_ || shownWindow_->WindowState != look.WindowState)
+        setWindowState(look.WindowState == FormWindowState::Minimized
+                           ? windowState() | Qt::WindowMinimized
+                           : windowState() & ~Qt::WindowMinimized);
+    setVisible(look.Visible);
+    shownWindow_ = std::move(look);
+    // With its only window unloaded, the program ends.
+    if (unloaded)
+        QCoreApplication::quit();
+}
+
+void Form1View::RenderMenu(const Menu& menu)
+{
+    const QList<QAction*> actions = popupMenu_->actions();
+    for (std::size_t i = 0; i < menu.Items.size() && i < static_cast<std::size_t>(actions.size());
+         ++i) {
+        const MenuItem& item = menu.Items[i];
+        QAction* action = actions[static_cast<qsizetype>(i)];
+        action->setText(FromText(item.Caption));
+        action->setEnabled(item.Enabled);
+        action->setVisible(item.Visible);
+    }
 }
 
 void Form1View::RenderTabControl(const Control& control)
@@ -208,22 +297,34 @@ void Form1View::RenderTabControl(const Control& control)
     tabBar_->setCurrentIndex(control.Value);
 }
 
-void Form1View::RenderControl(const Control& control, QWidget& widget)
+void Form1View::RenderControl(const Control& control, QWidget& widget,
+                              const std::optional<Control>& shown)
 {
-    widget.setGeometry(scale_.ToRect(control));
-    widget.setFont(DesignFont(control.Font, QGuiApplication::font()));
-    SetColours(widget, control);
-    widget.setEnabled(control.Enabled);
-    widget.setVisible(control.Visible);
+    const auto changed = [&](auto member) { return !shown || (*shown).*member != control.*member; };
+    const bool moved = changed(&Control::Left) || changed(&Control::Top) ||
+                       changed(&Control::Width) || changed(&Control::Height);
+    // A wrapped label's height depends on its font and caption as well as on its design size.
+    if (moved || changed(&Control::Font) || changed(&Control::Caption))
+        widget.setGeometry(scale_.ToRect(control));
+    if (changed(&Control::Font))
+        widget.setFont(DesignFont(control.Font, QGuiApplication::font()));
+    if (changed(&Control::ForeColor) || changed(&Control::BackColor))
+        SetColours(widget, control);
+    if (changed(&Control::Enabled))
+        widget.setEnabled(control.Enabled);
+    if (changed(&Control::Visible))
+        widget.setVisible(control.Visible);
 
     const QString caption = FromText(control.Caption);
     if (auto* frame = qobject_cast<QGroupBox*>(&widget))
         frame->setTitle(caption);
-    else if (auto* label = qobject_cast<QLabel*>(&widget); label && control.Kind == ControlKind::Label) {
+    else if (auto* label = qobject_cast<QLabel*>(&widget);
+             label && control.Kind == ControlKind::Label) {
         label->setText(caption);
         label->setAlignment(ToQtAlignment(control.Alignment));
         // Taller substitute fonts: let a wrapped caption grow downwards rather than lose a line.
-        label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
+        label->resize(label->width(),
+                      std::max(label->height(), label->heightForWidth(label->width())));
         // On the face colour a label shows whatever its frame is painted with.
         label->setAutoFillBackground(control.BackColor != SystemColours::ButtonFace);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
@@ -232,6 +333,14 @@ void Form1View::RenderControl(const Control& control, QWidget& widget)
         button->setChecked(control.Value == 1);
         // The substitute font runs a little wider than the design's: keep the caption whole.
         button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
+    } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        if (changed(&Control::Items)) {
+            list->clear();
+            for (const std::string& item : control.Items)
+                list->addItem(FromText(item));
+        }
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(control.ListIndex);
     } else if (auto* slider = qobject_cast<QSlider*>(&widget)) {
         slider->setRange(control.Min, control.Max);
         slider->setValue(control.Value);
@@ -244,6 +353,16 @@ void Form1View::RenderControl(const Control& control, QWidget& widget)
         shape->SetLook(ToQColor(control.FillColor, QGuiApplication::palette()),
                        control.BorderWidth);
     }
+}
+
+// The close box unloads the form; the window goes only once the form has gone.
+void Form1View::closeEvent(QCloseEvent* event)
+{
+    Forward([](Form1& form) { form.Unload(); });
+    if (form_.State().Loaded)
+        event->ignore();
+    else
+        event->accept();
 }
 
 void Form1View::showEvent(QShowEvent* event)

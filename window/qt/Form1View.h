@@ -1,7 +1,8 @@
 #pragma once
 // The main window on screen: one Qt widget per control of Form1State, placed at its twips
-// position. It holds no state of its own; after every event it forwards, it renders the state
-// again.
+// position, a QTimer per timer and a QMenu for the popup menu. It holds no state of its own:
+// after every event it forwards, it renders what changed in the form's state since it last
+// looked.
 
 #include "Form1.h"
 #include "TwipsScale.h"
@@ -9,35 +10,67 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class QFrame;
+class QMenu;
 class QTabBar;
+class QTimer;
 
 class Form1View final : public QWidget {
 public:
     Form1View(Form1& form, TwipsScale scale);
 
-    // Brings every widget in line with the form's state.
+    // Raises the form's Load event, now that there is a window to show.
+    void Load();
+
+    // Brings every widget whose control changed in line with the form's state.
     void Render();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a widget last showed of its control; nothing before the first rendering.
+    struct ShownControl {
+        const Control* control;
+        QWidget* widget;
+        std::optional<Control> shown;
+    };
+    struct ShownTimer {
+        const Control* control;
+        QTimer* timer;
+        std::optional<Control> shown;
+    };
+    struct WindowLook {
+        std::string Caption;
+        bool Loaded = false;
+        bool Visible = false;
+        FormWindowState WindowState = FormWindowState::Normal;
+        Menu PopupMenu;
+
+        friend bool operator==(const WindowLook&, const WindowLook&) = default;
+    };
+
     void BuildTabControl(const Control& control);
     QWidget* CreateWidget(const Control& control);
     QWidget* ContainerOf(const Control& control);
-    void RenderControl(const Control& control, QWidget& widget);
+    void AddTimer(const Control& control);
+    void RenderWindow();
+    void RenderMenu(const Menu& menu);
+    void RenderControl(const Control& control, QWidget& widget,
+                       const std::optional<Control>& shown);
     void RenderTabControl(const Control& control);
+    void RenderTimer(ShownTimer& timer);
     QSize OuterSize() const;
     void CentreOnScreen();
     void FitOuterSize();
 
-    // Runs a user's action on the form, then shows its outcome.
+    // Runs a user's or the toolkit's action on the form, then shows its outcome.
     template <typename Action>
     void Forward(Action&& action)
     {
@@ -51,7 +84,11 @@ private:
     QTabBar* tabBar_ = nullptr;
     QFrame* tabPanel_ = nullptr;
     std::array<QWidget*, 3> tabPages_{};
-    std::vector<std::pair<const Control*, QWidget*>> widgets_;
+    std::optional<Control> shownTabControl_;
+    QMenu* popupMenu_ = nullptr;
+    std::vector<ShownControl> widgets_;
+    std::vector<ShownTimer> timers_;
     std::unordered_map<std::string, QWidget*> containers_;
+    std::optional<WindowLook> shownWindow_;
     bool outerSizeFitted_ = false;
 };

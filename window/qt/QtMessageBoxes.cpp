@@ -14,8 +14,8 @@ QString FromText(std::string_view text)
 
 void QtMessageBoxes::MsgBox(std::string_view prompt, MsgBoxStyle style, std::string_view title)
 {
-    const QMessageBox::Icon icon = style == MsgBoxStyle::OkExclamation ? QMessageBox::Warning
-                                                                        : QMessageBox::Information;
+    const QMessageBox::Icon icon =
+        style == MsgBoxStyle::OkExclamation ? QMessageBox::Warning : QMessageBox::Information;
     QString text = FromText(prompt);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, FromText(title), text, QMessageBox::Ok, parent_);

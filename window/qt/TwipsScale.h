@@ -9,7 +9,6 @@ class TwipsScale {
 public:
     explicit TwipsScale(double dotsPerInch) : twipsPerPixel_(1440.0 / dotsPerInch) {}
 
-    double TwipsPerPixel() const { return twipsPerPixel_; }
     int ToPixels(Twips twips) const;
     QRect ToRect(const Control& control) const;
 

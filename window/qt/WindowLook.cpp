@@ -51,10 +51,10 @@ void InstallFontSubstitutes()
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr)
         return;
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(aliases.constData()),
-                                       FcTrue) == FcTrue)
+    if (FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8*>(aliases.constData()), FcTrue) == FcTrue)
         FcConfigSetCurrent(config);
-    FcConfigDestroy(config);  // the current configuration keeps its own reference
+    FcConfigDestroy(config); // the current configuration keeps its own reference
 }
 
 void ApplyWindowLook()

@@ -1,6 +1,7 @@
 // Quillaro: the main window on the screen. The program reads no command line and no
 // environment of its own; Qt gets only the program's name.
 
+#include "DiskBackend.h"
 #include "Form1.h"
 #include "Form1View.h"
 #include "QtMessageBoxes.h"
@@ -19,13 +20,19 @@ int main(int /*argc*/, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     ApplyWindowLook();
+    // The program ends when its window unloads, not when the last window on the screen closes:
+    // it lives on with none while it sits in the notification area.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The disks the program reads: a drive set when one is named, else the machine's own.
+    platform::InstallDiskBackend(platform::MachineDiskBackend());
 
     QtMessageBoxes boxes;
-    Form1 form(boxes, QLocale::system().decimalPoint().toStdString());
-    form.Load();
-
+    Form1 form({.Boxes = boxes,
+                .ReadDrive = ReadDrive,
+                .DecimalSeparator = QLocale::system().decimalPoint().toStdString()});
     Form1View window(form, TwipsScale(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
     boxes.SetParent(&window);
-    window.show();
+    window.Load();
     return QApplication::exec();
 }

@@ -54,7 +54,8 @@ Words LaunchAndRecordArguments(const fs::path& entry, const fs::path& record)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Words arguments;
     std::string text = ReadFile(record);
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
         arguments.push_back(text.substr(start, end - start));
     return arguments;
 }
@@ -66,26 +67,40 @@ TEST(DesktopEntryTest, RunValueStartsExactlyTheWordsOfItsCommandLine)
     fs::create_directories(programFolder);
     const fs::path recorder = programFolder / "record-arguments";
     const fs::path record = folders.Root() / "arguments";
-    testsupport::WriteFile(recorder, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.string() + ".new'\n"
-                                     "mv '" + record.string() + ".new' '" + record.string() + "'\n");
+    testsupport::WriteFile(recorder, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.string() +
+                                         ".new'\n"
+                                         "mv '" +
+                                         record.string() + ".new' '" + record.string() + "'\n");
     fs::permissions(recorder, fs::perms::owner_all);
 
-    const Words hostile{"two words", "$HOME", "$(id)", "`id`", "%u", "%%", R"(back\slash)", R"(\\)",
-                        "semi;colon&|<>*?#~'()", "", "\xC3\xA9t\xC3\xA9"};
+    const Words hostile{"two words",
+                        "$HOME",
+                        "$(id)",
+                        "`id`",
+                        "%u",
+                        "%%",
+                        R"(back\slash)",
+                        R"(\\)",
+                        "semi;colon&|<>*?#~'()",
+                        "",
+                        "\xC3\xA9t\xC3\xA9"};
     std::string commandLine = '"' + recorder.string() + '"';
     for (const auto& word : hostile)
         commandLine += " \"" + word + '"';
 
     HKEY key = 0;
-    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)", &key),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, "Recorder", 0, REG_SZ, reinterpret_cast<const BYTE*>(commandLine.data()),
+    ASSERT_EQ(
+        RegCreateKeyA(HKEY_CURRENT_USER, R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)", &key),
+        ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Recorder", 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(commandLine.data()),
                              static_cast<DWORD>(commandLine.size())),
               ERROR_SUCCESS);
     RegCloseKey(key);
 
     const fs::path entry = folders.User() / "quillaro-run-recorder.desktop";
-    EXPECT_EQ(std::system(("desktop-file-validate '" + entry.string() + "'").c_str()), 0) << ReadFile(entry);
+    EXPECT_EQ(std::system(("desktop-file-validate '" + entry.string() + "'").c_str()), 0)
+        << ReadFile(entry);
     EXPECT_EQ(LaunchAndRecordArguments(entry, record), hostile) << ReadFile(entry);
 }
 

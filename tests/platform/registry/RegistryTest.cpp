@@ -99,7 +99,8 @@ TEST_F(RegistryTest, EachRootHasItsOwnFolder)
 
 TEST_F(RegistryTest, UserFolderFallsBackToHomeWithoutAnAbsoluteXdgConfigHome)
 {
-    for (const std::optional<std::string>& configHome : {std::optional<std::string>{}, {"relative/config"}}) {
+    for (const std::optional<std::string>& configHome :
+         {std::optional<std::string>{}, {"relative/config"}}) {
         const testsupport::ScopedEnvironment config("XDG_CONFIG_HOME", configHome);
         const testsupport::ScopedEnvironment home("HOME", folders.Root().string());
         const HKEY key = CreateRunKey(HKEY_CURRENT_USER);
@@ -120,8 +121,9 @@ TEST_F(RegistryTest, KeyPathsAndHandlesBehaveAsOnWindows)
     EXPECT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, RunKey, nullptr), ERROR_INVALID_PARAMETER);
 
     // Opening neither needs nor makes the folder; paths ignore case.
-    ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, R"(software\microsoft\windows\currentversion\run)", &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyA(HKEY_LOCAL_MACHINE, R"(software\microsoft\windows\currentversion\run)", &key),
+        ERROR_SUCCESS);
     EXPECT_FALSE(fs::exists(folders.System()));
     EXPECT_EQ(RegDeleteValueA(key, "Quillaro~@#"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegOpenKeyA(key, "Sub", &key), ERROR_FILE_NOT_FOUND);
@@ -140,7 +142,8 @@ TEST_F(RegistryTest, RefusedValuesWriteNothing)
 {
     const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
     const std::string data = "/usr/bin/true";
-    EXPECT_EQ(RegSetValueExA(key, "X", 0, 3 /* REG_BINARY */, reinterpret_cast<const BYTE*>(data.data()), 4),
+    EXPECT_EQ(RegSetValueExA(key, "X", 0, 3 /* REG_BINARY */,
+                             reinterpret_cast<const BYTE*>(data.data()), 4),
               ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegSetValueExA(key, "X", 1, REG_SZ, reinterpret_cast<const BYTE*>(data.data()), 4),
               ERROR_INVALID_PARAMETER);
@@ -158,8 +161,9 @@ TEST_F(RegistryTest, TextEndsAtTheFirstNul)
     const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
     const std::string data("/usr/bin/true\0garbage", 21);
     ASSERT_EQ(SetValue(key, "X", data), ERROR_SUCCESS);
-    EXPECT_NE(ReadFile(folders.System() / "quillaro-run-x.desktop").find("Exec=\"/usr/bin/true\"\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(folders.System() / "quillaro-run-x.desktop").find("Exec=\"/usr/bin/true\"\n"),
+        std::string::npos);
     RegCloseKey(key);
 }
 
@@ -167,8 +171,9 @@ TEST_F(RegistryTest, HostileValueNamesStayInsideTheFolder)
 {
     const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
     const std::vector<std::string> names{
-        "..", ".", "../../escape", "/etc/escape", R"(..\..\escape)", "a/b", "~", ".hidden",
-        "%2E%2E", "name with spaces", " edge ", "back\\slash", "\xC3\xA9t\xC3\xA9", "[Desktop Entry]",
+        "..",     ".",           "../../escape",      "/etc/escape",     R"(..\..\escape)",
+        "a/b",    "~",           ".hidden",           "%2E%2E",          "name with spaces",
+        " edge ", "back\\slash", "\xC3\xA9t\xC3\xA9", "[Desktop Entry]",
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -188,8 +193,8 @@ TEST_F(RegistryTest, HostileValueNamesStayInsideTheFolder)
 TEST_F(RegistryTest, FailuresToWriteAreReported)
 {
     testsupport::WriteFile(folders.Root() / "not-a-folder", "");
-    const testsupport::ScopedEnvironment system("QUILLARO_SYSTEM_AUTOSTART_DIR",
-                                                (folders.Root() / "not-a-folder/autostart").string());
+    const testsupport::ScopedEnvironment system(
+        "QUILLARO_SYSTEM_AUTOSTART_DIR", (folders.Root() / "not-a-folder/autostart").string());
     HKEY key = 0;
     EXPECT_NE(RegCreateKeyA(HKEY_LOCAL_MACHINE, RunKey, &key), ERROR_SUCCESS);
     EXPECT_EQ(key, 0U);

@@ -1,18 +1,20 @@
 // The Qt view without a display: widgets at their twips positions, in the substitute fonts,
 // showing the form's state and forwarding clicks to it.
 
-#include "FakeMessageBoxes.h"
 #include "Form1View.h"
+#include "FakeMessageBoxes.h"
 #include "WindowLook.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +35,9 @@ DriveReport Drive(const char* model)
 class Form1ViewTest : public testing::Test {
 protected:
     FakeMessageBoxes boxes;
-    Form1 form{boxes, ".", [](DriveSlot slot) {
-                   return slot == 1 ? Drive("WDC Western") : Drive("MAXTOR 6L080J4");
-               }};
+    Form1 form{{.Boxes = boxes, .ReadDrive = [](DriveSlot slot) {
+                    return slot == 1 ? Drive("WDC Western") : Drive("MAXTOR 6L080J4");
+                }}};
     Form1View view{form, TwipsScale(96)};
 
     template <typename Widget>
@@ -49,7 +51,7 @@ protected:
 
 TEST_F(Form1ViewTest, PlacesControlsAtTheirTwipsPositions)
 {
-    EXPECT_EQ(view.size(), QSize(471, 434));  // 7065 x 6510 twips, no frame offscreen
+    EXPECT_EQ(view.size(), QSize(471, 434)); // 7065 x 6510 twips, no frame offscreen
     EXPECT_EQ(Find<QWidget>("SSTab1").geometry(), QRect(8, 8, 455, 417));
     EXPECT_EQ(Find<QWidget>("Frame1").geometry(), QRect(16, 32, 123, 89));
     // An option button may grow to the right to keep its caption whole, never shrink.
@@ -106,6 +108,69 @@ TEST_F(Form1ViewTest, ForwardsHelpClicksAndTabChanges)
     Find<QTabBar>("").setCurrentIndex(2);
     EXPECT_EQ(form.State().SSTab1.Value, 2);
     EXPECT_EQ(form.State().creditsscroll.Top, 2100);
+}
+
+TEST_F(Form1ViewTest, RendersOnlyWhatChanged)
+{
+    Find<QLabel>("Label39").setText("untouched");
+    form.State().Label12.Caption = "Primary Master : IDE Drive";
+    view.Render();
+    EXPECT_EQ(Find<QLabel>("Label12").text(), "Primary Master : IDE Drive");
+    EXPECT_EQ(Find<QLabel>("Label39").text(), "untouched");
+
+    form.State().Label39.Caption = "GOOD";
+    view.Render();
+    EXPECT_EQ(Find<QLabel>("Label39").text(), "GOOD");
+}
+
+TEST_F(Form1ViewTest, TimersRunAsTheirDesignDataSays)
+{
+    EXPECT_FALSE(Find<QTimer>("Timer1").isActive());
+    EXPECT_TRUE(Find<QTimer>("Timer2").isActive());
+    EXPECT_EQ(Find<QTimer>("Timer2").interval(), 10000);
+
+    form.State().Timer1.Interval = 20;
+    form.State().Timer1.Enabled = true;
+    view.Render();
+    EXPECT_TRUE(Find<QTimer>("Timer1").isActive());
+    EXPECT_EQ(Find<QTimer>("Timer1").interval(), 20);
+    // Its Timer event disables it, and the view stops it.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form.State().Timer1.Enabled; }, 2000));
+    EXPECT_FALSE(Find<QTimer>("Timer1").isActive());
+}
+
+TEST_F(Form1ViewTest, ShowsTheListsItems)
+{
+    form.State().List1.Items = {"C:\\", "D:\\"};
+    form.State().List1.ListIndex = 1;
+    view.Render();
+    const auto& list = Find<QListWidget>("List1");
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(1)->text(), "D:\\");
+    EXPECT_EQ(list.currentRow(), 1);
+}
+
+TEST_F(Form1ViewTest, LoadShowsTheWindowAndTheCloseBoxUnloadsIt)
+{
+    EXPECT_FALSE(view.isVisible());
+    view.Load();
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(Find<QLabel>("Label12").text(), "Primary Master : IDE Drive");
+
+    EXPECT_TRUE(view.close());
+    EXPECT_FALSE(form.State().Loaded);
+    EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(Form1ViewTest, ThePopupMenusExitUnloads)
+{
+    view.Load();
+    auto& exit = Find<QAction>("mPopExit");
+    EXPECT_EQ(exit.text(), "&Exit");
+    EXPECT_EQ(Find<QAction>("mPopRestore").text(), "&Restore");
+    exit.trigger();
+    EXPECT_FALSE(form.State().Loaded);
+    EXPECT_FALSE(view.isVisible());
 }
 
 } // namespace
