@@ -58,7 +58,7 @@ std::string HtmlReportText(const HtmlReportContent& content)
     page.Line({R"(<td width="46%">Attribute Name</td>)"});
     page.Line({R"(<td width="54%">Current Value</td>)"});
     page.Line({kRowEnd});
-    for (const HtmlReportRow& row : content.Rows) {
+    for (const ShownRow& row : content.Rows) {
         page.Line({kRowStart});
         page.Line({R"(<td width="50%">)", Escaped(row.Name), "</td>"});
         page.Line({R"(<td width="50%">)", std::to_string(row.CurrentValue), "</td>"});

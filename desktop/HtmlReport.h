@@ -2,17 +2,13 @@
 // The HTML page of the latest values, SMART_Values.htm: what the main window shows of an IDE
 // drive, as a small page for a browser. Plain text, CR LF after every line.
 
-#include <cstdint>
+#include "ShownRow.h"
+
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 inline constexpr std::string_view kHtmlReportFileName = "SMART_Values.htm";
-
-struct HtmlReportRow {
-    std::string Name;
-    std::int16_t CurrentValue = 0;
-};
 
 // The captions as the window shows them, and the rows of its attribute table in order.
 struct HtmlReportContent {
@@ -23,7 +19,7 @@ struct HtmlReportContent {
     std::string Cylinders;
     std::string Heads;
     std::string SectorsPerTrack;
-    std::vector<HtmlReportRow> Rows;
+    std::span<const ShownRow> Rows;
 };
 
 // The whole page. Every text taken from the content is HTML-escaped: the identify strings

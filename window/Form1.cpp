@@ -2,11 +2,14 @@
 
 #include "AttributeTable.h"
 #include "CapacityText.h"
+#include "CreditsScroller.h"
 #include "DriveText.h"
 #include "HealthBar.h"
 #include "HelpTexts.h"
 #include "Manufacturer.h"
 #include "ToolkitEvents.h"
+#include "Uptime.h"
+#include "mVolumeInfo.h"
 
 #include <span>
 #include <utility>
@@ -24,12 +27,17 @@ Form1::Form1(Form1Services services) : services_(std::move(services))
 void Form1::Form_Load()
 {
     state_.Loaded = true;
+    StartCredits();
     state_.SSTab1.Font.Name = "Verdana";
     state_.SSTab1.Font.Size = 7;
     state_.SelectedDrive = 1;
     ClickOption1(0);
     ShowDrive(0);
+    FillVolumeList();
     state_.Visible = true; // a first start leaves the window on the screen
+    ShowUptime();
+    state_.Timer4.Enabled = true;
+    List1_Click();
 }
 
 void Form1::Form_Unload()
@@ -56,6 +64,13 @@ void Form1::ChooseTab(int Tab)
     ChangeTab(state_.SSTab1, Tab, [this](int previous) { SSTab1_Click(previous); });
 }
 
+void Form1::ClickList1(int Index)
+{
+    const auto lines = static_cast<int>(state_.List1.Items.size());
+    state_.List1.ListIndex = Index >= 0 && Index < lines ? Index : -1;
+    List1_Click();
+}
+
 void Form1::ClickMenu(std::string_view ItemName)
 {
     if (ItemName == "mPopRestore")
@@ -70,6 +85,10 @@ void Form1::Elapse(const Control& Timer)
         return; // a tick that was already due when the timer was stopped
     if (&Timer == &state_.Timer1)
         Timer1_Timer();
+    else if (&Timer == &state_.Timer3)
+        Timer3_Timer();
+    else if (&Timer == &state_.Timer4)
+        Timer4_Timer();
 }
 
 void Form1::Unload()
@@ -96,13 +115,42 @@ void Form1::Image1_Click(int Index)
 void Form1::SSTab1_Click(int /*PreviousTab*/)
 {
     // Each visit of the About tab starts the credits again from just below their window.
-    if (state_.SSTab1.Value == kAboutTab)
+    if (state_.SSTab1.Value == kAboutTab) {
         state_.creditsscroll.Top = state_.creditsbox.Height + 100;
+        StartCredits();
+    }
 }
 
 void Form1::Timer1_Timer()
 {
     state_.Timer1.Enabled = false;
+}
+
+void Form1::List1_Click()
+{
+    const Control& list = state_.List1;
+    const bool selected =
+        list.ListIndex >= 0 && static_cast<std::size_t>(list.ListIndex) < list.Items.size();
+    const LogicalDetails details = ReadLogicalDetails(
+        services_.Volumes, selected ? list.Items[static_cast<std::size_t>(list.ListIndex)] : "");
+    state_.Label4[Label4Index::BytesPerSector].Caption = details.BytesPerSector;
+    state_.Label4[Label4Index::SectorsPerCluster].Caption = details.SectorsPerCluster;
+}
+
+void Form1::Timer3_Timer()
+{
+    const CreditsScroller scroller{static_cast<std::int64_t>(state_.creditsscroll.Height),
+                                   static_cast<std::int64_t>(state_.creditsbox.Height) + 100};
+    const ULONGLONG ticks =
+        (services_.Ticks.GetTickCount64() - creditsStart_.Tick) / kCreditsTickMs;
+    state_.creditsscroll.Top = static_cast<Twips>(CreditsTop(scroller, creditsStart_.Top, ticks));
+}
+
+void Form1::Timer4_Timer()
+{
+    state_.Timer4.Enabled = false;
+    ShowUptime();
+    state_.Timer4.Enabled = true;
 }
 
 void Form1::mPopRestore_Click()
@@ -154,6 +202,7 @@ void Form1::ShowDrive(std::int16_t Index)
     state_.ShownRows = std::move(table.Rows);
     state_.Text1.Caption = std::move(table.Text);
 
+    List1_Click();
     ShowDriveHealth(state_);
 }
 
@@ -173,4 +222,27 @@ void Form1::ShowManufacturer(std::string_view ModelText)
     state_.Label3.Top = maker.Top;
     state_.Label3.Height = maker.Height;
     state_.Label3.Caption = std::string(maker.Caption);
+}
+
+void Form1::FillVolumeList()
+{
+    Control& list = state_.List1;
+    list.Items.clear();
+    list.ItemToolTips.clear();
+    list.ListIndex = -1;
+    for (ListedVolume& volume : ListFixedVolumes(services_.Volumes, state_.TotalVolumeMB)) {
+        list.Items.push_back(std::move(volume.Line));
+        list.ItemToolTips.push_back(std::move(volume.ToolTip));
+    }
+}
+
+void Form1::ShowUptime()
+{
+    state_.Label37.Caption = UptimeSentence(services_.Ticks.GetTickCount64());
+}
+
+void Form1::StartCredits()
+{
+    creditsStart_ = {static_cast<std::int64_t>(state_.creditsscroll.Top),
+                     services_.Ticks.GetTickCount64()};
 }

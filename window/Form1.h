@@ -19,6 +19,7 @@ public:
     void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
     void ClickImage1(int Index);
     void ChooseTab(int Tab); // a change of tab raises SSTab1_Click
+    void ClickList1(int Index); // selects line Index (-1: none) and raises List1_Click
     void ClickMenu(std::string_view ItemName);
     void Elapse(const Control& Timer); // an enabled timer's period has passed
     void Unload();                     // raises Form_Unload, then the window is gone
@@ -33,6 +34,9 @@ public:
     void Image1_Click(int Index);
     void SSTab1_Click(int PreviousTab);
     void Timer1_Timer();
+    void List1_Click();
+    void Timer3_Timer();
+    void Timer4_Timer();
     void mPopRestore_Click();
     void mPopExit_Click();
 
@@ -41,8 +45,21 @@ public:
     void ClearDriveDisplay();
     // Names the maker of the drive whose trimmed model text is given, in Label3.
     void ShowManufacturer(std::string_view ModelText);
+    // Lists the fixed volumes in List1 and adds their sizes to TotalVolumeMB.
+    void FillVolumeList();
+    // Label37: how long the system has been running.
+    void ShowUptime();
 
 private:
+    // Where the credits picture stood, and when: Timer3 puts it where a timer moving it every
+    // 10 ms since then would have, so the timer need not run while nobody looks.
+    struct CreditsStart {
+        std::int64_t Top = 0;
+        ULONGLONG Tick = 0;
+    };
+    void StartCredits();
+
     Form1State state_;
     Form1Services services_;
+    CreditsStart creditsStart_;
 };

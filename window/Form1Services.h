@@ -3,6 +3,8 @@
 // it with the real services, tests with fakes. A new outside service joins as one more member.
 
 #include "MessageBoxes.h"
+#include "TickCount.h"
+#include "Win32Volume.h"
 #include "mSMARTCall.h"
 
 #include <functional>
@@ -14,4 +16,6 @@ struct Form1Services {
     MessageBoxes& Boxes;
     DriveReader ReadDrive = ::ReadDrive; // over the disk back end main() installed
     std::string DecimalSeparator = ".";  // the user's, for the capacity line
+    platform::VolumeBackend& Volumes;     // the drive letters' volumes
+    platform::TickCounter& Ticks;         // the time since the system started
 };

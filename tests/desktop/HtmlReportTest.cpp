@@ -47,8 +47,9 @@ TEST(HtmlReportTest, WithoutRowsThePageHasTheHeadTheColumnHeaderAndTheFooter)
 TEST(HtmlReportTest, EveryRowIsATableOfItsOwnInTableOrder)
 {
     HtmlReportContent content = Drive();
-    content.Rows = {{"READ ERROR RATE", 117}, {"TEMPERATURE", 34}};
-    const std::string rows =
+    const std::vector<ShownRow> rows{{"READ ERROR RATE", 117, 6}, {"TEMPERATURE", 34, 0}};
+    content.Rows = rows;
+    const std::string tables =
         "<div align=\"left\"><table border=\"0\" width=\"83%\"><tr>\r\n"
         "<td width=\"50%\">READ ERROR RATE</td>\r\n"
         "<td width=\"50%\">117</td>\r\n"
@@ -57,7 +58,7 @@ TEST(HtmlReportTest, EveryRowIsATableOfItsOwnInTableOrder)
         "<td width=\"50%\">TEMPERATURE</td>\r\n"
         "<td width=\"50%\">34</td>\r\n"
         "</tr></table></div>\r\n";
-    EXPECT_EQ(HtmlReportText(content), std::string(kHead) + rows + std::string(kFooter));
+    EXPECT_EQ(HtmlReportText(content), std::string(kHead) + tables + std::string(kFooter));
 }
 
 TEST(HtmlReportTest, IdentifyStringsCannotInjectMarkup)
@@ -82,7 +83,8 @@ TEST(HtmlReportTest, IdentifyStringsCannotInjectMarkup)
 TEST(HtmlReportTest, EveryLineEndsWithCarriageReturnAndLineFeed)
 {
     HtmlReportContent content = Drive();
-    content.Rows = {{"SPIN UP TIME", 95}};
+    const std::vector<ShownRow> rows{{"SPIN UP TIME", 95, 0}};
+    content.Rows = rows;
     const std::string page = HtmlReportText(content);
     ASSERT_TRUE(page.ends_with("\r\n"));
     for (std::size_t at = page.find('\n'); at != std::string::npos; at = page.find('\n', at + 1))

@@ -31,11 +31,11 @@ int main(int argc, char** argv)
     content.Cylinders = std::to_string(report.Cylinders);
     content.Heads = std::to_string(report.Heads);
     content.SectorsPerTrack = std::to_string(report.SectorsPerTrack);
+    const std::vector<ShownRow> shown = BuildAttributeTable(report).Rows;
+    content.Rows = shown;
     std::ofstream rows(std::string(argv[2]) + ".rows");
-    for (const ShownRow& row : BuildAttributeTable(report).Rows) {
-        content.Rows.push_back({row.Name, row.CurrentValue});
+    for (const ShownRow& row : shown)
         rows << row.Name << '\t' << row.CurrentValue << '\n';
-    }
     std::ofstream(argv[2], std::ios::binary) << HtmlReportText(content);
-    return rows && !content.Rows.empty() ? 0 : 1;
+    return rows && !shown.empty() ? 0 : 1;
 }

@@ -18,14 +18,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Xvfb chooses a free display number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../support/x-display.sh"
+start_x_display
 
 cat >"$work/drives.driveset" <<SET
 [Primary Master]
@@ -68,8 +62,20 @@ expect_pixel hdd-specifics "$bar_x" "${bar_y[0]}" "$(pixel hdd-specifics "$bar_x
 
 click 235 18
 shoot smart-values
+# The About tab at two moments: the credits have moved up and the animation has turned.
 click 387 18
+sleep 2.5
 shoot about
+sleep 2.5
+shoot about-later
+region_changed() {
+  local first second
+  first=$(convert "$out/about.png" -crop "$1" +repage -format '%#' info:)
+  second=$(convert "$out/about-later.png" -crop "$1" +repage -format '%#' info:)
+  [ "$first" != "$second" ] || fail "$2 did not move"
+}
+region_changed 213x114+232+80 "the credits"
+region_changed 170x169+40+56 "the animation"
 
 click 83 18
 click 38 80  # Option1(1), Primary Slave: the Maxtor drive

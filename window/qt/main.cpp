@@ -4,6 +4,7 @@
 #include "DiskBackend.h"
 #include "Form1.h"
 #include "Form1View.h"
+#include "LinuxVolumes.h"
 #include "QtMessageBoxes.h"
 #include "TwipsScale.h"
 #include "WindowLook.h"
@@ -28,9 +29,13 @@ int main(int /*argc*/, char** argv)
     platform::InstallDiskBackend(platform::MachineDiskBackend());
 
     QtMessageBoxes boxes;
+    platform::LinuxVolumes volumes;
+    platform::BootClock clock;
     Form1 form({.Boxes = boxes,
                 .ReadDrive = ReadDrive,
-                .DecimalSeparator = QLocale::system().decimalPoint().toStdString()});
+                .DecimalSeparator = QLocale::system().decimalPoint().toStdString(),
+                .Volumes = volumes,
+                .Ticks = clock});
     Form1View window(form, TwipsScale(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
     boxes.SetParent(&window);
     window.Load();

@@ -3,23 +3,29 @@
 # volume checks and quillaro-volumes against them: as root, who reads labels from the disks
 # themselves, and as nobody, who finds them in the udev database. Needs root and loop
 # devices; exits 77 (skipped) with the reason when either is missing. Always unmounts and
-# detaches what it set up.
-#   real-mounts.sh CHECK-PROGRAM QUILLARO-VOLUMES
+# detaches what it set up. Given the program and a folder, it leaves there a picture of the
+# window's volume list with these mounts, one line's tooltip showing.
+#   real-mounts.sh CHECK-PROGRAM QUILLARO-VOLUMES [QUILLARO PICTURE-FOLDER]
 set -euo pipefail
 check=$1
 tool=$2
+program=${3:-}
+pictures=${4:-}
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" = 0 ] || skip "mounting needs root"
 [ -e /dev/loop-control ] || skip "this machine has no loop devices (/dev/loop-control)"
-for program in mkfs.ext4 mkfs.vfat losetup blkid blockdev df setpriv; do
-    command -v "$program" >/dev/null || skip "$program is not installed"
+for needed in mkfs.ext4 mkfs.vfat losetup blkid blockdev df setpriv; do
+    command -v "$needed" >/dev/null || skip "$needed is not installed"
 done
 
 work=$(mktemp -d /tmp/quillaro-mounts-XXXXXX)
 loops=()
+pids=()
 made_udev_database=
 cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
     for mount in "$work"/mnt-*; do
         if mountpoint -q "$mount"; then umount "$mount"; fi
     done
@@ -96,3 +102,24 @@ if grep -q "mnt-tmpfs" <<<"$listing"; then
     echo "quillaro-volumes lists the tmpfs" >&2
     exit 1
 fi
+
+[ -n "$program" ] || exit 0
+source "$(dirname "$0")/../../support/x-display.sh"
+start_x_display
+mkdir -p "$pictures"
+"$program" >"$pictures/program.log" 2>&1 &
+pids+=($!)
+window=$(timeout 30 xdotool search --sync --name '^Quillaro v1\.0$' | head -n 1)
+[ -n "$window" ] || { echo "FAILED: the window did not appear" >&2; exit 1; }
+sleep 1
+# Over the second line of List1 (D:, the ext4 image when nothing else is mounted) until its
+# tooltip shows; Qt shows tooltips in the active window only. The picture takes the window
+# and the tooltip below it.
+xdotool windowfocus "$window"
+xdotool mousemove --window "$window" 120 320
+sleep 0.3
+xdotool mousemove --window "$window" 121 327
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root -crop "${WIDTH}x$((HEIGHT + 40))+$X+$Y" "$pictures/volumes.png"
+echo "screenshot: $pictures/volumes.png"
