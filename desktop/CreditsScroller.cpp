@@ -13,8 +13,7 @@ std::int64_t TicksToReach(std::int64_t top, std::int64_t bottom)
 
 } // namespace
 
-std::int64_t CreditsTop(const CreditsScroller& scroller, std::int64_t startTop,
-                        std::uint64_t ticks)
+std::int64_t CreditsTop(const CreditsScroller& scroller, std::int64_t startTop, std::uint64_t ticks)
 {
     const std::int64_t bottom = -scroller.Height;
     const auto moved = [](std::int64_t top, std::uint64_t steps) {

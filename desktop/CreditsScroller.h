@@ -7,11 +7,11 @@
 #include <cstdint>
 
 inline constexpr int kCreditsTickMs = 10;
-inline constexpr int kCreditsStep = 5;  // twips per tick
+inline constexpr int kCreditsStep = 5; // twips per tick
 
 struct CreditsScroller {
-    std::int64_t Height = 0;      // of the credits picture
-    std::int64_t RestartTop = 0;  // the top it restarts from: below its window
+    std::int64_t Height = 0;     // of the credits picture
+    std::int64_t RestartTop = 0; // the top it restarts from: below its window
 };
 
 // The picture's top `ticks` ticks after it stood at `startTop`. Each tick moves it up one

@@ -4,18 +4,34 @@
 
 namespace {
 
+// The entity that stands for a character markup would take as its own; empty for others.
+std::string_view Entity(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#39;";
+    default:
+        return {};
+    }
+}
+
 std::string Escaped(std::string_view text)
 {
     std::string escaped;
     for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&#39;"; break;
-        default: escaped += c;
-        }
+        const std::string_view entity = Entity(c);
+        if (entity.empty())
+            escaped += c;
+        else
+            escaped += entity;
     }
     return escaped;
 }

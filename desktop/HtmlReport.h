@@ -12,7 +12,7 @@ inline constexpr std::string_view kHtmlReportFileName = "SMART_Values.htm";
 
 // The captions as the window shows them, and the rows of its attribute table in order.
 struct HtmlReportContent {
-    std::string DriveLine;  // "Primary Master : IDE Drive"
+    std::string DriveLine; // "Primary Master : IDE Drive"
     std::string Model;
     std::string Firmware;
     std::string SerialNumber;

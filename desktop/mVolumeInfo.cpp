@@ -32,7 +32,8 @@ std::string Location(platform::VolumeBackend& volumes, const std::string& rootPa
     return location->Device + " on " + location->MountPoint;
 }
 
-VolumeFigures QueryVolume(platform::VolumeBackend& volumes, char letter, const std::string& rootPath)
+VolumeFigures QueryVolume(platform::VolumeBackend& volumes, char letter,
+                          const std::string& rootPath)
 {
     VolumeFigures figures;
     figures.Letter = letter;

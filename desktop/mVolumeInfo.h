@@ -12,9 +12,9 @@
 // One fixed volume's figures as its list line shows them.
 struct VolumeFigures {
     char Letter = 'C';
-    std::string Label;           // at most 14 characters
+    std::string Label; // at most 14 characters
     std::int32_t SerialNumber = 0;
-    std::string FileSystemName;  // at most 5 characters
+    std::string FileSystemName; // at most 5 characters
     std::int32_t TotalMB = 0;
     std::int32_t FreeMB = 0;
     std::int16_t PercentUsed = 0;
@@ -31,7 +31,7 @@ std::int16_t PercentUsed(std::int32_t totalMB, std::int32_t freeMB);
 
 struct ListedVolume {
     std::string Line;
-    std::string ToolTip;  // where the volume lives on this machine: mount point and device
+    std::string ToolTip; // where the volume lives on this machine: mount point and device
 };
 
 // Every fixed volume among A: to V:, in letter order. Adds each volume's total megabytes to

@@ -18,7 +18,7 @@ public:
     // What the user and the toolkit do, as the toolkit delivers it.
     void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
     void ClickImage1(int Index);
-    void ChooseTab(int Tab); // a change of tab raises SSTab1_Click
+    void ChooseTab(int Tab);    // a change of tab raises SSTab1_Click
     void ClickList1(int Index); // selects line Index (-1: none) and raises List1_Click
     void ClickMenu(std::string_view ItemName);
     void Elapse(const Control& Timer); // an enabled timer's period has passed

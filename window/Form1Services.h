@@ -16,6 +16,6 @@ struct Form1Services {
     MessageBoxes& Boxes;
     DriveReader ReadDrive = ::ReadDrive; // over the disk back end main() installed
     std::string DecimalSeparator = ".";  // the user's, for the capacity line
-    platform::VolumeBackend& Volumes;     // the drive letters' volumes
-    platform::TickCounter& Ticks;         // the time since the system started
+    platform::VolumeBackend& Volumes;    // the drive letters' volumes
+    platform::TickCounter& Ticks;        // the time since the system started
 };

@@ -12,10 +12,10 @@ namespace platform {
 
 struct BlockDevice {
     dev_t Number = 0;
-    std::string Node;             // "/dev/sda1"
-    bool Removable = false;       // the whole disk's removable-media flag
-    bool Optical = false;         // a CD or DVD drive
-    DWORD LogicalSectorSize = 0;  // bytes, as the disk addresses them
+    std::string Node;            // "/dev/sda1"
+    bool Removable = false;      // the whole disk's removable-media flag
+    bool Optical = false;        // a CD or DVD drive
+    DWORD LogicalSectorSize = 0; // bytes, as the disk addresses them
 };
 
 // The block device a mount lives on: its device number, or for file systems that show an

@@ -31,9 +31,9 @@ std::optional<FileSystemIdentity> FromUdev(dev_t device)
         const char* value = udev_device_get_property_value(entry.get(), name);
         return value == nullptr ? std::string{} : std::string(value);
     };
-    FileSystemIdentity identity{DecodeUdevText(property("ID_FS_LABEL_ENC")),
-                                property("ID_FS_UUID"), property("ID_FS_TYPE")};
-    if (identity.Type.empty())  // udev has not looked at this device (or runs nowhere here)
+    FileSystemIdentity identity{DecodeUdevText(property("ID_FS_LABEL_ENC")), property("ID_FS_UUID"),
+                                property("ID_FS_TYPE")};
+    if (identity.Type.empty()) // udev has not looked at this device (or runs nowhere here)
         return std::nullopt;
     return identity;
 }
@@ -61,7 +61,8 @@ std::optional<FileSystemIdentity> FromProbe(const std::string& node)
 std::optional<DWORD> HexNumber(std::string_view digits)
 {
     DWORD value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (error != std::errc{} || end != digits.data() + digits.size())
         return std::nullopt;
     return value;

@@ -14,9 +14,9 @@
 namespace platform {
 
 struct FileSystemIdentity {
-    std::string Label;  // UTF-8
-    std::string Uuid;   // as blkid writes it: "1234-ABCD", "3f0e...-..."
-    std::string Type;   // "ext4", "vfat", "ntfs", ...
+    std::string Label; // UTF-8
+    std::string Uuid;  // as blkid writes it: "1234-ABCD", "3f0e...-..."
+    std::string Type;  // "ext4", "vfat", "ntfs", ...
 };
 
 // None when neither udev nor the device itself tells.

@@ -39,7 +39,8 @@ std::optional<MountedVolume> Mounted(const LinuxVolumes::Sources& sources,
 
 DWORD ClampedToDword(unsigned long long value)
 {
-    return static_cast<DWORD>(std::min<unsigned long long>(value, std::numeric_limits<DWORD>::max()));
+    return static_cast<DWORD>(
+        std::min<unsigned long long>(value, std::numeric_limits<DWORD>::max()));
 }
 
 } // namespace

@@ -27,8 +27,7 @@ std::vector<MountedFileSystem> ReadMountTable(const std::filesystem::path& mount
     std::vector<MountedFileSystem> mounts;
     const std::unique_ptr<libmnt_table, TableDeleter> table(
         mnt_new_table_from_file(mountInfo.c_str()));
-    const std::unique_ptr<libmnt_iter, IteratorDeleter> iterator(
-        mnt_new_iter(MNT_ITER_FORWARD));
+    const std::unique_ptr<libmnt_iter, IteratorDeleter> iterator(mnt_new_iter(MNT_ITER_FORWARD));
     if (!table || !iterator)
         return mounts;
     libmnt_fs* fs = nullptr;

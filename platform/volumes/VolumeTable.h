@@ -42,8 +42,8 @@ public:
     const Volume* Find(std::string_view rootPath) const;
 
 private:
-    std::vector<Volume> visible_;  // one per mount point, in the order of the mount points
-    std::array<std::optional<std::size_t>, 26> letters_{};  // index into visible_, A to Z
+    std::vector<Volume> visible_; // one per mount point, in the order of the mount points
+    std::array<std::optional<std::size_t>, 26> letters_{}; // index into visible_, A to Z
 };
 
 } // namespace platform

@@ -97,7 +97,7 @@ std::string AnsiText(std::string_view utf8)
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80)
             ansi += c;
-        else if ((byte & 0xC0) != 0x80)  // the lead byte of a character; its followers drop
+        else if ((byte & 0xC0) != 0x80) // the lead byte of a character; its followers drop
             ansi += '?';
     }
     return ansi;

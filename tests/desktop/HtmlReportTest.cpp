@@ -49,15 +49,14 @@ TEST(HtmlReportTest, EveryRowIsATableOfItsOwnInTableOrder)
     HtmlReportContent content = Drive();
     const std::vector<ShownRow> rows{{"READ ERROR RATE", 117, 6}, {"TEMPERATURE", 34, 0}};
     content.Rows = rows;
-    const std::string tables =
-        "<div align=\"left\"><table border=\"0\" width=\"83%\"><tr>\r\n"
-        "<td width=\"50%\">READ ERROR RATE</td>\r\n"
-        "<td width=\"50%\">117</td>\r\n"
-        "</tr></table></div>\r\n"
-        "<div align=\"left\"><table border=\"0\" width=\"83%\"><tr>\r\n"
-        "<td width=\"50%\">TEMPERATURE</td>\r\n"
-        "<td width=\"50%\">34</td>\r\n"
-        "</tr></table></div>\r\n";
+    const std::string tables = "<div align=\"left\"><table border=\"0\" width=\"83%\"><tr>\r\n"
+                               "<td width=\"50%\">READ ERROR RATE</td>\r\n"
+                               "<td width=\"50%\">117</td>\r\n"
+                               "</tr></table></div>\r\n"
+                               "<div align=\"left\"><table border=\"0\" width=\"83%\"><tr>\r\n"
+                               "<td width=\"50%\">TEMPERATURE</td>\r\n"
+                               "<td width=\"50%\">34</td>\r\n"
+                               "</tr></table></div>\r\n";
     EXPECT_EQ(HtmlReportText(content), std::string(kHead) + tables + std::string(kFooter));
 }
 

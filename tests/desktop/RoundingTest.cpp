@@ -32,7 +32,7 @@ TEST(RoundingTest, NoOverflowAtTheEndsOfTheRange)
 {
     constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
     EXPECT_EQ(DivideRoundingHalfEven(max, max), 1u);
-    EXPECT_EQ(DivideRoundingHalfEven(max, std::uint64_t{2}), max / 2 + 1);  // x.5, odd: up
+    EXPECT_EQ(DivideRoundingHalfEven(max, std::uint64_t{2}), max / 2 + 1); // x.5, odd: up
     EXPECT_EQ(DivideRoundingHalfEven(max - 1, max), 1u);
     EXPECT_EQ(DivideRoundingHalfEven(max / 2, max), 0u);
 }

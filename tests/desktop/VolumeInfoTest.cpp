@@ -30,18 +30,22 @@ TEST_P(VolumeLineTest, FieldsSitInTheirColumns)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, VolumeLineTest,
-    testing::Values(
-        LineCase{"the example", {'C', "SYSTEM", 439041101, "NTFS", 40000, 12345, 69},
-                 " C: SYSTEM          439041101  NTFS   40000  12345   69%"},
-        LineCase{"empty label", {'D', "", 1, "ext4", 120000, 30000, 75},
-                 " D:                   1  ext4  120000  30000   75%"},
-        LineCase{"full label and file system", {'E', "ABCDEFGHIJKLMN", 7, "btrfs", 5, 0, 100},
-                 " E: ABCDEFGHIJKLMN    7  btrfs      5      0  100%"},
-        // A serial of 2^31 or more is negative and pushes the later columns right.
-        LineCase{"serial of 2^31 or more", {'F', "DATA", -559038737, "vfat", 64, 63, 2},
-                 " F: DATA            -559038737  vfat      64     63    2%"},
-        LineCase{"figures wider than their columns", {'G', "X", 0, "xfs", 12345678, 1234567, 90},
-                 " G: X                 0  xfs   123456781234567   90%"}),
+    testing::Values(LineCase{"the example",
+                             {'C', "SYSTEM", 439041101, "NTFS", 40000, 12345, 69},
+                             " C: SYSTEM          439041101  NTFS   40000  12345   69%"},
+                    LineCase{"empty label",
+                             {'D', "", 1, "ext4", 120000, 30000, 75},
+                             " D:                   1  ext4  120000  30000   75%"},
+                    LineCase{"full label and file system",
+                             {'E', "ABCDEFGHIJKLMN", 7, "btrfs", 5, 0, 100},
+                             " E: ABCDEFGHIJKLMN    7  btrfs      5      0  100%"},
+                    // A serial of 2^31 or more is negative and pushes the later columns right.
+                    LineCase{"serial of 2^31 or more",
+                             {'F', "DATA", -559038737, "vfat", 64, 63, 2},
+                             " F: DATA            -559038737  vfat      64     63    2%"},
+                    LineCase{"figures wider than their columns",
+                             {'G', "X", 0, "xfs", 12345678, 1234567, 90},
+                             " G: X                 0  xfs   123456781234567   90%"}),
     [](const testing::TestParamInfo<LineCase>& test) {
         std::string name = test.param.what;
         for (char& c : name)
@@ -67,8 +71,8 @@ TEST(VolumeFiguresTest, MegabytesRoundHalvesToEven)
 TEST(VolumeFiguresTest, PercentUsedRoundsHalvesToEven)
 {
     EXPECT_EQ(PercentUsed(120000, 30000), 75);
-    EXPECT_EQ(PercentUsed(1000, 875), 12);  // 12.5
-    EXPECT_EQ(PercentUsed(200, 173), 14);   // 13.5
+    EXPECT_EQ(PercentUsed(1000, 875), 12); // 12.5
+    EXPECT_EQ(PercentUsed(200, 173), 14);  // 13.5
     EXPECT_EQ(PercentUsed(40000, 12345), 69);
     EXPECT_EQ(PercentUsed(5, 0), 100);
     EXPECT_EQ(PercentUsed(0, 0), 0) << "a volume under half a megabyte";

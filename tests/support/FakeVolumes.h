@@ -14,7 +14,7 @@ namespace testsupport {
 
 struct FakeVolume {
     UINT DriveType = DRIVE_FIXED;
-    std::optional<platform::VolumeInformation> Information;  // none: the query fails
+    std::optional<platform::VolumeInformation> Information; // none: the query fails
     std::optional<platform::VolumeFreeSpace> FreeSpace;
     std::optional<platform::VolumeClusters> Clusters;
     std::optional<platform::VolumeLocation> Location;
@@ -65,8 +65,8 @@ inline FakeVolume FixedVolume(std::string label, DWORD serial, std::string fileS
                               ULONGLONG totalBytes, ULONGLONG freeBytes)
 {
     FakeVolume volume;
-    volume.Information = platform::VolumeInformation{std::move(label), serial, 255, 0,
-                                                     std::move(fileSystem)};
+    volume.Information =
+        platform::VolumeInformation{std::move(label), serial, 255, 0, std::move(fileSystem)};
     volume.FreeSpace = platform::VolumeFreeSpace{freeBytes, totalBytes, freeBytes};
     return volume;
 }

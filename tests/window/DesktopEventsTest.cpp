@@ -89,13 +89,13 @@ TEST_F(DesktopEventsTest, CreditsAreWhereATimerTickingEvery10msWouldHavePutThem)
     form.Form_Load();
     const ULONGLONG loaded = world.ticks.Now;
 
-    world.ticks.Now = loaded + 8430 + 9;  // 843 ticks: just out at the top
+    world.ticks.Now = loaded + 8430 + 9; // 843 ticks: just out at the top
     form.Elapse(state.Timer3);
     EXPECT_EQ(state.creditsscroll.Top, -4215);
-    world.ticks.Now = loaded + 8440;  // the 844th tick puts them below the window
+    world.ticks.Now = loaded + 8440; // the 844th tick puts them below the window
     form.Elapse(state.Timer3);
     EXPECT_EQ(state.creditsscroll.Top, 2100);
-    world.ticks.Now = loaded + 8440 + 1263 * 10 + 1264 * 10 * 100;  // a hundred passes later
+    world.ticks.Now = loaded + 8440 + 1263 * 10 + 1264 * 10 * 100; // a hundred passes later
     form.Elapse(state.Timer3);
     EXPECT_EQ(state.creditsscroll.Top, -4215);
 }

@@ -35,8 +35,8 @@ int main(int argc, char** argv)
     if (argc > 1) {
         const std::string_view arg = argv[1];
         const bool help = arg == "--help" || arg == "-h";
-        (help ? std::cout : std::cerr) << (help ? "" : "quillaro-volumes: unknown argument\n\n")
-                                       << kUsage;
+        (help ? std::cout : std::cerr)
+            << (help ? "" : "quillaro-volumes: unknown argument\n\n") << kUsage;
         return help ? 0 : 2;
     }
 

@@ -24,8 +24,8 @@ void PaintCase(QPainter& painter)
     painter.setBrush(metal);
     painter.drawRoundedRect(body, 10, 10);
     painter.setBrush(QColor(0x2c, 0x32, 0x38));
-    for (const QPointF screw : {QPointF(22, 16), QPointF(151, 16), QPointF(22, 156),
-                                QPointF(151, 156)})
+    for (const QPointF screw :
+         {QPointF(22, 16), QPointF(151, 16), QPointF(22, 156), QPointF(151, 156)})
         painter.drawEllipse(screw, 3, 3);
 }
 

@@ -12,9 +12,9 @@ class FakeBlockSysfs {
 public:
     struct Disk {
         std::string name;
-        std::string number;  // "8:0"
+        std::string number; // "8:0"
         int removable = 0;
-        int scsiType = 0;    // 5: CD/DVD
+        int scsiType = 0; // 5: CD/DVD
         int sectorSize = 512;
     };
 

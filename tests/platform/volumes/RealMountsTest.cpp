@@ -43,7 +43,8 @@ struct DfSizes {
 
 DfSizes Df(const std::string& mountPoint)
 {
-    std::istringstream in(Shell("df -B1 --output=size,used,avail '" + mountPoint + "' | tail -n 1"));
+    std::istringstream in(
+        Shell("df -B1 --output=size,used,avail '" + mountPoint + "' | tail -n 1"));
     DfSizes sizes;
     in >> sizes.size >> sizes.used >> sizes.avail;
     EXPECT_GT(sizes.size, 0u) << "df cannot see " << mountPoint;

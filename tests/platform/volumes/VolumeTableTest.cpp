@@ -1,10 +1,10 @@
 // Drive letters and drive types over the mount table, and the pieces they are read from:
 // libmount's parse of a mountinfo file and sysfs's facts about block devices.
 
+#include "VolumeTable.h"
 #include "FakeBlockSysfs.h"
 #include "LinuxVolumes.h"
 #include "MountTable.h"
-#include "VolumeTable.h"
 #include "Win32Volume.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +80,9 @@ TEST(VolumeTableTest, TheLastMountOnAMountPointIsTheOneSeen)
 
 TEST(VolumeTableTest, ImagesGetNoLetter)
 {
-    const VolumeTable table({OnDisk("/", makedev(8, 2)),
-                             OnDisk("/snap/core/1", makedev(7, 0), "squashfs"),
-                             OnDisk("/snap/core/2", makedev(7, 1), "squashfs"),
-                             OnDisk("/srv", makedev(8, 17))});
+    const VolumeTable table(
+        {OnDisk("/", makedev(8, 2)), OnDisk("/snap/core/1", makedev(7, 0), "squashfs"),
+         OnDisk("/snap/core/2", makedev(7, 1), "squashfs"), OnDisk("/srv", makedev(8, 17))});
     EXPECT_EQ(Letters(table), "C:/ D:/srv");
 }
 
@@ -91,8 +90,8 @@ TEST(VolumeTableTest, LettersStopAtV)
 {
     std::vector<Volume> mounts{OnDisk("/", makedev(8, 0))};
     for (unsigned i = 1; i <= 30; ++i)
-        mounts.push_back(OnDisk("/mnt/" + std::string(1, static_cast<char>('a' + i - 1)),
-                                makedev(8, i)));
+        mounts.push_back(
+            OnDisk("/mnt/" + std::string(1, static_cast<char>('a' + i - 1)), makedev(8, i)));
     const VolumeTable table(std::move(mounts));
     // D: to V: are 19 letters.
     EXPECT_TRUE(Letters(table).ends_with(" U:/mnt/r V:/mnt/s")) << Letters(table);
@@ -158,12 +157,12 @@ protected:
 
 TEST_F(MountTableTest, ReadsTheKernelsMountInfoWithLibmount)
 {
-    const auto mounts = platform::ReadMountTable(MountInfo(
-        "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
-        "27 1 8:2 / / rw,relatime - ext4 /dev/sda2 rw\n"
-        "40 27 8:17 / /media/My\\040Disk rw - vfat /dev/sdb1 rw,fmask=0022\n"
-        "41 27 0:52 / /net rw - nfs4 server:/export rw,vers=4.2\n"
-        "42 27 0:53 / /home/me/remote rw - fuse.sshfs me@host:/ rw\n"));
+    const auto mounts = platform::ReadMountTable(
+        MountInfo("21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+                  "27 1 8:2 / / rw,relatime - ext4 /dev/sda2 rw\n"
+                  "40 27 8:17 / /media/My\\040Disk rw - vfat /dev/sdb1 rw,fmask=0022\n"
+                  "41 27 0:52 / /net rw - nfs4 server:/export rw,vers=4.2\n"
+                  "42 27 0:53 / /home/me/remote rw - fuse.sshfs me@host:/ rw\n"));
     ASSERT_EQ(mounts.size(), 5u);
     EXPECT_EQ(mounts[0].MountPoint, "/proc");
     EXPECT_TRUE(mounts[0].Pseudo);
@@ -246,10 +245,10 @@ TEST(LinuxVolumesTest, AnswersFromTheMountTableAndSysfs)
     sysfs.AddPartition("sdb", "sdb1", "8:17");
     testsupport::ScratchFolder folder;
     const auto mountInfo = folder.path() / "mountinfo";
-    testsupport::WriteFile(mountInfo,
-                           "27 1 8:2 / / rw - ext4 /dev/root rw\n"
-                           "21 27 0:20 / /proc rw - proc proc rw\n"
-                           "40 27 8:17 / " + folder.path().string() + " rw - vfat /dev/sdb1 rw\n");
+    testsupport::WriteFile(mountInfo, "27 1 8:2 / / rw - ext4 /dev/root rw\n"
+                                      "21 27 0:20 / /proc rw - proc proc rw\n"
+                                      "40 27 8:17 / " +
+                                          folder.path().string() + " rw - vfat /dev/sdb1 rw\n");
     platform::LinuxVolumes volumes({mountInfo, sysfs.Root()});
 
     EXPECT_EQ(volumes.GetDriveTypeA("C:\\"), DRIVE_FIXED);
@@ -268,14 +267,15 @@ TEST(LinuxVolumesTest, AnswersFromTheMountTableAndSysfs)
     // Sizes come from the file system at the mount point, the sector from the disk.
     DWORD sectorsPerCluster = 0;
     DWORD bytesPerSector = 0;
-    ASSERT_EQ(volumes.GetDiskFreeSpaceA("D:\\", &sectorsPerCluster, &bytesPerSector, nullptr,
-                                        nullptr),
-              TRUE);
+    ASSERT_EQ(
+        volumes.GetDiskFreeSpaceA("D:\\", &sectorsPerCluster, &bytesPerSector, nullptr, nullptr),
+        TRUE);
     EXPECT_EQ(bytesPerSector, 512u);
     EXPECT_GT(sectorsPerCluster, 0u);
-    EXPECT_EQ(volumes.GetDiskFreeSpaceA("/proc", &sectorsPerCluster, &bytesPerSector, nullptr,
-                                        nullptr),
-              FALSE) << "no disk under proc";
+    EXPECT_EQ(
+        volumes.GetDiskFreeSpaceA("/proc", &sectorsPerCluster, &bytesPerSector, nullptr, nullptr),
+        FALSE)
+        << "no disk under proc";
 }
 
 } // namespace

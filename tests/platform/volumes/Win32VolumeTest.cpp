@@ -1,9 +1,9 @@
 // The Win32 side of the volume calls: buffers, sizes and ANSI text as Windows fills them, the
 // root paths they take, and the serial number and label as Linux keeps them.
 
+#include "Win32Volume.h"
 #include "FakeVolumes.h"
 #include "FileSystemIdentity.h"
-#include "Win32Volume.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,9 @@ TEST(GetVolumeInformationTest, CutsLabelAndFileSystemToTheBuffersAndTheirNul)
 TEST(GetVolumeInformationTest, TextsOutsideAsciiBecomeOneQuestionMarkPerCharacter)
 {
     FakeVolumes volumes;
-    volumes.Volumes["C:\\"] = FixedVolume("Donn\xC3\xA9" "es \xE2\x82\xAC", 1, "ext4", 0, 0);
+    volumes.Volumes["C:\\"] = FixedVolume("Donn\xC3\xA9"
+                                          "es \xE2\x82\xAC",
+                                          1, "ext4", 0, 0);
     std::array<char, 15> label{};
     volumes.GetVolumeInformationA("C:\\", label.data(), 15, nullptr, nullptr, nullptr, nullptr, 0);
     EXPECT_STREQ(label.data(), "Donn?es ?");
@@ -77,7 +79,8 @@ TEST(UdevTextTest, DecodesEscapedBytes)
 {
     EXPECT_EQ(platform::DecodeUdevText("My\\x20Disk"), "My Disk");
     EXPECT_EQ(platform::DecodeUdevText("a\\x2fb\\x5c"), "a/b\\");
-    EXPECT_EQ(platform::DecodeUdevText("Donn\\xc3\\xa9es"), "Donn\xC3\xA9" "es");
+    EXPECT_EQ(platform::DecodeUdevText("Donn\\xc3\\xa9es"), "Donn\xC3\xA9"
+                                                            "es");
     EXPECT_EQ(platform::DecodeUdevText("plain"), "plain");
     EXPECT_EQ(platform::DecodeUdevText("\\xZZ\\x4"), "\\xZZ\\x4") << "not an escape";
 }

@@ -1,9 +1,9 @@
 // The Qt view without a display: widgets at their twips positions, in the substitute fonts,
 // showing the form's state and forwarding clicks to it.
 
+#include "Form1View.h"
 #include "AboutAnimation.h"
 #include "FakeWorld.h"
-#include "Form1View.h"
 #include "WindowLook.h"
 
 #include <QApplication>
