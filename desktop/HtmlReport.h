@@ -1,14 +1,12 @@
 #pragma once
-// The HTML page of the latest values, SMART_Values.htm: what the main window shows of an IDE
-// drive, as a small page for a browser. Plain text, CR LF after every line.
+// The HTML page of the latest values (installation::Report, SMART_Values.htm): what the main window
+// shows of an IDE drive, as a small page for a browser. Plain text, CR LF after every line.
 
 #include "ShownRow.h"
 
 #include <span>
 #include <string>
 #include <string_view>
-
-inline constexpr std::string_view kHtmlReportFileName = "SMART_Values.htm";
 
 // The captions as the window shows them, and the rows of its attribute table in order.
 struct HtmlReportContent {

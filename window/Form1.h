@@ -2,10 +2,14 @@
 // The main window's behaviour: its event handlers and operations over Form1State. Plain C++;
 // the view forwards what the user and the toolkit do and renders the state afterwards.
 
+#include "CheckTimer.h"
 #include "Form1Services.h"
 #include "Form1State.h"
+#include "NotifyIcon.h"
+#include "SavedState.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 class Form1 {
@@ -18,25 +22,36 @@ public:
     // What the user and the toolkit do, as the toolkit delivers it.
     void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
     void ClickImage1(int Index);
-    void ChooseTab(int Tab);    // a change of tab raises SSTab1_Click
-    void ClickList1(int Index); // selects line Index (-1: none) and raises List1_Click
+    void ChooseTab(int Tab);                // a change of tab raises SSTab1_Click
+    void ClickCheckBox(const Control& Box); // an enabled box toggles and raises its Click
+    void ScrollSlider1(int Value);          // an enabled slider moves and raises Slider1_Scroll
+    void ClickList1(int Index);             // selects line Index (-1: none), raises List1_Click
     void ClickMenu(std::string_view ItemName);
-    void Elapse(const Control& Timer); // an enabled timer's period has passed
-    void Unload();                     // raises Form_Unload, then the window is gone
+    void Elapse(const Control& Timer);             // an enabled timer's period has passed
+    void ChangeWindowState(FormWindowState State); // minimised or restored; raises Form_Resize
+    void Unload();                                 // raises Form_Unload, then the window is gone
+    // The notification-area icon's callback message, carrying the icon's mouse message.
+    void NotifyIconCallback(LPARAM MouseMessage);
 
     // Event handlers.
-    // Load: the first-start path of the start-up sequence, showing Primary Master and
-    // leaving the window on the screen.
+    // Load: the start-up sequence. With a state file it restores the settings, shows the saved
+    // drive, warns of dropped values and retires to the notification area; without one it
+    // starts from the defaults and leaves the window on the screen.
     void Form_Load();
-    // Unload: a save still pending in Timer1 runs first.
+    // Unload: a save still pending in Timer1 runs first, then the icon goes.
     void Form_Unload();
+    void Form_Resize(); // a minimised window hides in the notification area
     void Option1_Click(std::int16_t Index);
     void Image1_Click(int Index);
     void SSTab1_Click(int PreviousTab);
-    void Timer1_Timer();
+    void Slider1_Scroll();
+    void Check1_Click();
+    void Check2_Click();
+    void Timer1_Timer(); // the delayed save after a slider move
+    void Timer2_Timer(); // the periodic check
+    void Timer3_Timer(); // the credits
+    void Timer4_Timer(); // the uptime line
     void List1_Click();
-    void Timer3_Timer();
-    void Timer4_Timer();
     void mPopRestore_Click();
     void mPopExit_Click();
 
@@ -45,6 +60,12 @@ public:
     void ClearDriveDisplay();
     // Names the maker of the drive whose trimmed model text is given, in Label3.
     void ShowManufacturer(std::string_view ModelText);
+    // Writes the state file from the window's state; a failed write keeps the state in memory.
+    void SaveState();
+    // Writes the HTML page of the drive just shown; a failed write leaves the old page whole.
+    void WriteHtmlReport();
+    // Compares SavedLines with the shown rows and warns of every value that dropped.
+    void CheckValueDrops();
     // Lists the fixed volumes in List1 and adds their sizes to TotalVolumeMB.
     void FillVolumeList();
     // Label37: how long the system has been running.
@@ -57,9 +78,19 @@ private:
         std::int64_t Top = 0;
         ULONGLONG Tick = 0;
     };
+
+    void RestoreFromStateFile(const SavedState& saved);
+    void StartWithDefaults();
+    void ShowIntervalOptions();
+    void AddTrayIcon();
+    void HideInTray();
+    void RestoreWindow();
     void StartCredits();
+    std::span<const ShownRow> RowsOnShow() const;
 
     Form1State state_;
     Form1Services services_;
+    NOTIFYICONDATA TrayIconRecord{}; // all zero until the icon is added
+    CheckTimer checkTimer_;
     CreditsStart creditsStart_;
 };

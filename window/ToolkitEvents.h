@@ -32,3 +32,14 @@ void ChangeTab(Control& tabs, int tab, ClickHandler&& click)
     tabs.Value = tab;
     click(previous);
 }
+
+// Sets a check box's value, by the user's click or in code alike; a change raises its Click
+// event.
+template <typename ClickHandler>
+void SetCheckValue(Control& box, int value, ClickHandler&& click)
+{
+    if (box.Value == value)
+        return;
+    box.Value = value;
+    click();
+}

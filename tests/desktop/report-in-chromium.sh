@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Opens the report page of a real drive, with hostile identify strings, in headless Chromium:
-# every attribute row must be in the page's DOM, no injected element may be, and no injected
-# script may have run. Leaves the page and a screenshot in OUT-FOLDER.
+# Opens the report page the window writes for a real drive, with hostile identify strings, in
+# headless Chromium: every attribute row must be in the page's DOM, no injected element may be,
+# and no injected script may have run. Leaves the page and a screenshot in OUT-FOLDER.
 #   report-in-chromium.sh SAMPLE-REPORT BLOB OUT-FOLDER
 set -euo pipefail
 sample=$1
@@ -12,8 +12,9 @@ chromium=$(command -v chromium || true)
 [ -n "$chromium" ] || { echo "SKIPPED: chromium is not installed"; exit 77; }
 
 mkdir -p "$out"
+rm -f "$out"/*
 page=$out/SMART_Values.htm
-"$sample" "$blob" "$page"
+"$sample" "$blob" "$out"
 profile=$(mktemp -d /tmp/quillaro-chromium-XXXXXX)
 trap 'rm -rf "$profile"' EXIT
 browse() {
@@ -37,5 +38,5 @@ while IFS=$'\t' read -r name value; do
     grep -qF "<td width=\"50%\">$name</td><td width=\"50%\">$value</td>" <<<"$(tr -d '\n\r' <<<"$dom")" \
         || fail "row $name = $value is not in the DOM"
     rows=$((rows + 1))
-done <"$page.rows"
+done <"$out/rows.txt"
 echo "$rows attribute rows in the DOM; screenshot: $out/report.png"

@@ -1,8 +1,11 @@
-// The window's desktop parts over fake volumes and a fake clock: the volume list and its
-// logical details, the uptime line and Timer4, and the credits that Timer3 moves.
+// The window's desktop parts over fake volumes, a fake clock and a program folder in memory:
+// the HTML report, the volume list and its logical details, the uptime line and Timer4, and
+// the credits that Timer3 moves.
 
 #include "FakeWorld.h"
 #include "Form1.h"
+#include "HtmlReport.h"
+#include "TestDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,46 @@ protected:
     Form1 form{world.Services()};
     Form1State& state = form.State();
 };
+
+constexpr char kReport[] = "SMART_Values.htm";
+
+TEST_F(DesktopEventsTest, ShowingAnIdeDriveWritesTheReportOfWhatIsShown)
+{
+    world.drives[1] = IdeDrive("  SEAGATE <b>ST9100821AS</b>  ",
+                               {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
+                                Attribute(190, "Unknown value (190)", 69, 50, 60)});
+    state.SaveHtmlReport = 1;
+    form.ShowDrive(1);
+
+    const std::vector<ShownRow> rows{{"POWER ON HOURS COUNT", 98, 0}};
+    EXPECT_EQ(world.files.Files[kReport],
+              HtmlReportText({"Primary Slave : IDE Drive", "SEAGATE <b>ST9100821AS</b>", "3.CME",
+                              "5NJ0R13A", "16383", "16", "63", rows}));
+    EXPECT_NE(world.files.Files[kReport].find("SEAGATE &lt;b&gt;ST9100821AS&lt;/b&gt;"),
+              std::string::npos);
+}
+
+TEST_F(DesktopEventsTest, TheReportIsLeftAloneWhenOffOrWhenNoIdeDriveIsShown)
+{
+    world.files.Files[kReport] = "the last page";
+    world.drives[0] = IdeDrive("X", {});
+    form.ShowDrive(0); // SaveHtmlReport is 0
+    state.SaveHtmlReport = 1;
+    form.ShowDrive(2); // not installed
+    world.drives[3].Kind = DriveKind::AtapiDrive;
+    form.ShowDrive(3);
+    EXPECT_EQ(world.files.Files[kReport], "the last page");
+}
+
+TEST_F(DesktopEventsTest, AReportThatCannotBeWrittenChangesNothingElse)
+{
+    world.files.Writable = false;
+    world.drives[0] = IdeDrive("X", {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98)});
+    state.SaveHtmlReport = 1;
+    form.ShowDrive(0);
+    EXPECT_FALSE(world.files.FileExists(kReport));
+    EXPECT_NE(state.Label39.Caption, "") << "the display goes on to the rating";
+}
 
 TEST_F(DesktopEventsTest, AFirstStartListsVolumesShowsUptimeAndTheDetailsOfC)
 {

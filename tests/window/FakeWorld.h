@@ -1,10 +1,14 @@
 #pragma once
 // The main window's outside world made of fakes: message boxes recorded, drives served from a
-// table, every read logged, volumes and the clock as the test sets them.
+// table, every read logged, the program folder in memory, the notification area and the window
+// calls recorded, volumes and the clock as the test sets them.
 
 #include "FakeMessageBoxes.h"
+#include "FakeNotificationArea.h"
+#include "FakeProgramFolder.h"
 #include "FakeTickCounter.h"
 #include "FakeVolumes.h"
+#include "FakeWindowCalls.h"
 #include "Form1Services.h"
 
 #include <array>
@@ -15,10 +19,20 @@ struct FakeWorld {
     FakeMessageBoxes boxes;
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
+    testsupport::FakeProgramFolder files;
+    testsupport::FakeNotificationArea tray;
+    FakeWindowCalls window;
     testsupport::FakeVolumes volumes;
     testsupport::FakeTickCounter ticks;
 
     Form1Services Services(std::string decimalSeparator = ".")
+    {
+        return Services(files, std::move(decimalSeparator));
+    }
+
+    // The same world with the program's files in another folder (a real one on disk).
+    Form1Services Services(platform::ProgramFolder& programFolder,
+                           std::string decimalSeparator = ".")
     {
         return {.Boxes = boxes,
                 .ReadDrive =
@@ -27,6 +41,9 @@ struct FakeWorld {
                         return drives.at(static_cast<std::size_t>(slot));
                     },
                 .DecimalSeparator = std::move(decimalSeparator),
+                .Files = programFolder,
+                .Tray = tray,
+                .Window = window,
                 .Volumes = volumes,
                 .Ticks = ticks};
     }

@@ -76,7 +76,9 @@ TEST_P(RealDriveWindow, ShowsWhatSmartctlDecoded)
     const nlohmann::json smartctl = nlohmann::json::parse(jsonFile);
 
     FakeWorld world;
-    Form1 form({.Boxes = world.boxes, .Volumes = world.volumes, .Ticks = world.ticks});
+    Form1Services services = world.Services();
+    services.ReadDrive = ReadDrive; // through the simulated driver
+    Form1 form(services);
     form.ShowDrive(1);
     const Form1State& state = form.State();
 

@@ -7,19 +7,10 @@ set -euo pipefail
 program=$1 drives=$2 out=$3 send_close=$4
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
 source "$(dirname "$0")/../support/x-display.sh"
-start_x_display
+start_display
+# A first start each time: the window stays on the screen.
+program=$(program_folder_copy "$program")
 
 cat >"$work/drives.driveset" <<SET
 [Primary Master]

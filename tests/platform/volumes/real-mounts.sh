@@ -19,9 +19,10 @@ for needed in mkfs.ext4 mkfs.vfat losetup blkid blockdev df setpriv; do
     command -v "$needed" >/dev/null || skip "$needed is not installed"
 done
 
-work=$(mktemp -d /tmp/quillaro-mounts-XXXXXX)
+# The scratch folder `work` and the processes `pids` come with the X display's helpers; this
+# cleanup, run on exit in place of theirs, also undoes the mounts.
+source "$(dirname "$0")/../../support/x-display.sh"
 loops=()
-pids=()
 made_udev_database=
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -33,7 +34,6 @@ cleanup() {
     rm -rf "$work"
     if [ -n "$made_udev_database" ]; then rm -rf /run/udev; fi
 }
-trap cleanup EXIT
 
 # Sets $loop to a loop device holding the image $1.
 attach() {
@@ -104,13 +104,14 @@ if grep -q "mnt-tmpfs" <<<"$listing"; then
 fi
 
 [ -n "$program" ] || exit 0
-source "$(dirname "$0")/../../support/x-display.sh"
-start_x_display
+start_display
 mkdir -p "$pictures"
+# A first start in a folder of its own: the window stays on the screen.
+program=$(program_folder_copy "$program")
 "$program" >"$pictures/program.log" 2>&1 &
 pids+=($!)
 window=$(timeout 30 xdotool search --sync --name '^Quillaro v1\.0$' | head -n 1)
-[ -n "$window" ] || { echo "FAILED: the window did not appear" >&2; exit 1; }
+[ -n "$window" ] || fail "the window did not appear"
 sleep 1
 # Over the second line of List1 (D:, the ext4 image when nothing else is mounted) until its
 # tooltip shows; Qt shows tooltips in the active window only. The picture takes the window
