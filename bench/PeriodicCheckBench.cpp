@@ -1,10 +1,11 @@
 // One periodic check of the window hidden in the notification area, over the simulated driver
 // and a real program folder: the state file read, the drive shown (read, table, state file
-// written and flushed to the disk), the values compared.
+// written and flushed to the disk, logical details of the root's volume), the values compared.
 
 #include "DiskBackend.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"
+#include "LinuxVolumes.h"
 #include "sim/SimulatedDriver.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,8 @@ void BM_PeriodicCheck(benchmark::State& state)
     CountedBoxes boxes;
     NoNotificationArea tray;
     NoWindow window;
+    platform::LinuxVolumes volumes; // the display's List1 click asks the root's volume
+    platform::BootClock clock;
     std::int64_t reads = 0;
     Form1 form({.Boxes = boxes,
                 .ReadDrive =
@@ -63,7 +66,9 @@ void BM_PeriodicCheck(benchmark::State& state)
                     },
                 .Files = folder,
                 .Tray = tray,
-                .Window = window});
+                .Window = window,
+                .Volumes = volumes,
+                .Ticks = clock});
     form.Form_Load(); // a first start writes the state file
     // Every tick falls due.
     form.State().IntervalMinutes = 1;

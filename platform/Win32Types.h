@@ -14,6 +14,8 @@
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
+using UINT = std::uint32_t;
+using ULONGLONG = std::uint64_t;
 using BOOL = std::int32_t;
 using HANDLE = std::int32_t; // handles are 32-bit throughout the program
 

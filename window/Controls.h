@@ -86,9 +86,10 @@ struct Control {
     int Value = 0; // option button 0/1, check box 0/1, slider position, current tab
     int Min = 0;   // slider range
     int Max = 0;
-    int Interval = 0;               // timer period in milliseconds
-    std::vector<std::string> Items; // a list box's lines
-    int ListIndex = -1;             // a list box's selected line, -1 for none
+    int Interval = 0;                      // timer period in milliseconds
+    std::vector<std::string> Items;        // a list box's lines
+    std::vector<std::string> ItemToolTips; // shown on hovering each line of a list box
+    int ListIndex = -1;                    // a list box's selected line, -1 for none
 
     friend bool operator==(const Control&, const Control&) = default;
 };

@@ -2,14 +2,19 @@
 
 #include "AttributeTable.h"
 #include "CapacityText.h"
+#include "CreditsScroller.h"
 #include "DriveText.h"
 #include "HealthBar.h"
 #include "HelpTexts.h"
+#include "HtmlReport.h"
+#include "InstallationNames.h"
 #include "Manufacturer.h"
 #include "MonitoringOptions.h"
 #include "SysTray.h"
 #include "ToolkitEvents.h"
+#include "Uptime.h"
 #include "ValueDrops.h"
+#include "mVolumeInfo.h"
 
 #include <algorithm>
 #include <span>
@@ -28,6 +33,7 @@ Form1::Form1(Form1Services services) : services_(std::move(services))
 void Form1::Form_Load()
 {
     state_.Loaded = true;
+    StartCredits();
     state_.SSTab1.Font.Name = "Verdana";
     state_.SSTab1.Font.Size = 7;
     if (const auto saved = LoadSavedState(services_.Files))
@@ -123,6 +129,13 @@ void Form1::ChooseTab(int Tab)
     ChangeTab(state_.SSTab1, Tab, [this](int previous) { SSTab1_Click(previous); });
 }
 
+void Form1::ClickList1(int Index)
+{
+    const auto lines = static_cast<int>(state_.List1.Items.size());
+    state_.List1.ListIndex = Index >= 0 && Index < lines ? Index : -1;
+    List1_Click();
+}
+
 void Form1::ClickCheckBox(const Control& Box)
 {
     const auto toggle = [this](Control& box, auto click) {
@@ -160,6 +173,10 @@ void Form1::Elapse(const Control& Timer)
         Timer1_Timer();
     else if (&Timer == &state_.Timer2)
         Timer2_Timer();
+    else if (&Timer == &state_.Timer3)
+        Timer3_Timer();
+    else if (&Timer == &state_.Timer4)
+        Timer4_Timer();
 }
 
 void Form1::ChangeWindowState(FormWindowState State)
@@ -209,8 +226,10 @@ void Form1::Image1_Click(int Index)
 void Form1::SSTab1_Click(int /*PreviousTab*/)
 {
     // Each visit of the About tab starts the credits again from just below their window.
-    if (state_.SSTab1.Value == kAboutTab)
+    if (state_.SSTab1.Value == kAboutTab) {
         state_.creditsscroll.Top = state_.creditsbox.Height + 100;
+        StartCredits();
+    }
 }
 
 void Form1::Slider1_Scroll()
@@ -263,6 +282,29 @@ void Form1::Timer2_Timer()
 
 void Form1::List1_Click()
 {
+    const Control& list = state_.List1;
+    const bool selected =
+        list.ListIndex >= 0 && static_cast<std::size_t>(list.ListIndex) < list.Items.size();
+    const LogicalDetails details = ReadLogicalDetails(
+        services_.Volumes, selected ? list.Items[static_cast<std::size_t>(list.ListIndex)] : "");
+    state_.Label4[Label4Index::BytesPerSector].Caption = details.BytesPerSector;
+    state_.Label4[Label4Index::SectorsPerCluster].Caption = details.SectorsPerCluster;
+}
+
+void Form1::Timer3_Timer()
+{
+    const CreditsScroller scroller{static_cast<std::int64_t>(state_.creditsscroll.Height),
+                                   static_cast<std::int64_t>(state_.creditsbox.Height) + 100};
+    const ULONGLONG ticks =
+        (services_.Ticks.GetTickCount64() - creditsStart_.Tick) / kCreditsTickMs;
+    state_.creditsscroll.Top = static_cast<Twips>(CreditsTop(scroller, creditsStart_.Top, ticks));
+}
+
+void Form1::Timer4_Timer()
+{
+    state_.Timer4.Enabled = false;
+    ShowUptime();
+    state_.Timer4.Enabled = true;
 }
 
 void Form1::mPopRestore_Click()
@@ -314,6 +356,8 @@ void Form1::ShowDrive(std::int16_t Index)
     state_.Text1.Caption = std::move(table.Text);
 
     SaveState();
+    if (state_.SaveHtmlReport == 1)
+        WriteHtmlReport();
     List1_Click();
     ShowDriveHealth(state_);
 }
@@ -352,12 +396,41 @@ void Form1::CheckValueDrops()
                                kDropWarningTitle);
 }
 
+void Form1::WriteHtmlReport()
+{
+    const auto& values = state_.Label4;
+    const HtmlReportContent content{state_.Label12.Caption,
+                                    values[Label4Index::Model].Caption,
+                                    values[Label4Index::Firmware].Caption,
+                                    values[Label4Index::SerialNumber].Caption,
+                                    values[Label4Index::Cylinders].Caption,
+                                    values[Label4Index::Heads].Caption,
+                                    values[Label4Index::SectorsPerTrack].Caption,
+                                    RowsOnShow()};
+    services_.Files.WriteWholeFile(installation::Report, HtmlReportText(content));
+}
+
 void Form1::FillVolumeList()
 {
+    Control& list = state_.List1;
+    list.Items.clear();
+    list.ItemToolTips.clear();
+    list.ListIndex = -1;
+    for (ListedVolume& volume : ListFixedVolumes(services_.Volumes, state_.TotalVolumeMB)) {
+        list.Items.push_back(std::move(volume.Line));
+        list.ItemToolTips.push_back(std::move(volume.ToolTip));
+    }
 }
 
 void Form1::ShowUptime()
 {
+    state_.Label37.Caption = UptimeSentence(services_.Ticks.GetTickCount64());
+}
+
+void Form1::StartCredits()
+{
+    creditsStart_ = {static_cast<std::int64_t>(state_.creditsscroll.Top),
+                     services_.Ticks.GetTickCount64()};
 }
 
 void Form1::ShowIntervalOptions()

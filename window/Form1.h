@@ -25,6 +25,7 @@ public:
     void ChooseTab(int Tab);                // a change of tab raises SSTab1_Click
     void ClickCheckBox(const Control& Box); // an enabled box toggles and raises its Click
     void ScrollSlider1(int Value);          // an enabled slider moves and raises Slider1_Scroll
+    void ClickList1(int Index);             // selects line Index (-1: none), raises List1_Click
     void ClickMenu(std::string_view ItemName);
     void Elapse(const Control& Timer);             // an enabled timer's period has passed
     void ChangeWindowState(FormWindowState State); // minimised or restored; raises Form_Resize
@@ -48,6 +49,8 @@ public:
     void Check2_Click();
     void Timer1_Timer(); // the delayed save after a slider move
     void Timer2_Timer(); // the periodic check
+    void Timer3_Timer(); // the credits
+    void Timer4_Timer(); // the uptime line
     void List1_Click();
     void mPopRestore_Click();
     void mPopExit_Click();
@@ -59,24 +62,35 @@ public:
     void ShowManufacturer(std::string_view ModelText);
     // Writes the state file from the window's state; a failed write keeps the state in memory.
     void SaveState();
+    // Writes the HTML page of the drive just shown; a failed write leaves the old page whole.
+    void WriteHtmlReport();
     // Compares SavedLines with the shown rows and warns of every value that dropped.
     void CheckValueDrops();
-    // The volume list and the uptime line, which the volume information fills in: until then
-    // there is nothing to list or show.
+    // Lists the fixed volumes in List1 and adds their sizes to TotalVolumeMB.
     void FillVolumeList();
+    // Label37: how long the system has been running.
     void ShowUptime();
 
 private:
+    // Where the credits picture stood, and when: Timer3 puts it where a timer moving it every
+    // 10 ms since then would have, so the timer need not run while nobody looks.
+    struct CreditsStart {
+        std::int64_t Top = 0;
+        ULONGLONG Tick = 0;
+    };
+
     void RestoreFromStateFile(const SavedState& saved);
     void StartWithDefaults();
     void ShowIntervalOptions();
     void AddTrayIcon();
     void HideInTray();
     void RestoreWindow();
+    void StartCredits();
     std::span<const ShownRow> RowsOnShow() const;
 
     Form1State state_;
     Form1Services services_;
     NOTIFYICONDATA TrayIconRecord{}; // all zero until the icon is added
     CheckTimer checkTimer_;
+    CreditsStart creditsStart_;
 };

@@ -89,6 +89,17 @@ Control CreditLabel(std::string name, Twips top, Twips left, Twips width, std::s
     return c;
 }
 
+// A timer placed in `container`: a timer inside a control runs only while that control can
+// be seen.
+Control Timer(std::string name, std::string container, int interval, bool enabled)
+{
+    Control c = Make(ControlKind::Timer, std::move(name), std::move(container), 0, 0, 0, 0);
+    c.Interval = interval;
+    c.Enabled = enabled;
+    c.Visible = false;
+    return c;
+}
+
 Control BadgeLabel(std::string name, Twips top, std::string caption, FontSpec font, OleColor back)
 {
     Control c = OnTab(2, Label(std::move(name), {}, 2640, top, 1455, 360, std::move(caption)));
@@ -108,20 +119,15 @@ void PlaceControls(Form1State& s, Place&& place)
         place(s.SSTab1, Make(ControlKind::TabControl, "SSTab1", {}, 120, 120, 6825, 6255));
     SSTab1.Font = {"Verdana", 8.25f, false};
 
-    // The timers: Timer1 the delayed save, Timer2 the periodic check, Timer3 the credits,
-    // Timer4 the uptime line.
-    const std::array<std::tuple<Control&, const char*, int, bool>, 4> timers{{
+    // The timers: Timer1 the delayed save, Timer2 the periodic check, Timer4 the uptime line;
+    // Timer3, which moves the credits, sits in their window further down.
+    const std::array<std::tuple<Control&, const char*, int, bool>, 3> timers{{
         {s.Timer1, "Timer1", 5000, false},
         {s.Timer2, "Timer2", 10000, true},
-        {s.Timer3, "Timer3", 10, true},
         {s.Timer4, "Timer4", 60000, false},
     }};
-    for (const auto& [timer, name, interval, enabled] : timers) {
-        Control& t = place(timer, Make(ControlKind::Timer, name, {}, 0, 0, 0, 0));
-        t.Interval = interval;
-        t.Enabled = enabled;
-        t.Visible = false;
-    }
+    for (const auto& [timer, name, interval, enabled] : timers)
+        place(timer, Timer(name, {}, interval, enabled));
 
     // Tab 0, "HDD Specifics".
     place(s.Frame1, BlueFrame("Frame1", " Select HDD ", 240, 480, 1840, 1335));
@@ -295,6 +301,7 @@ void PlaceControls(Form1State& s, Place&& place)
     Control& creditsscroll = place(s.creditsscroll, Make(ControlKind::PictureBox, "creditsscroll",
                                                          "creditsbox", 0, 0, 2895, 4215));
     creditsscroll.BackColor = Rgb(255, 255, 255);
+    place(s.Timer3, Timer("Timer3", "creditsbox", 10, true));
 
     Control& Label28 = place(s.Label28, CreditLabel("Label28", 120, 400, 2040, "quillaro.example"));
     Label28.Height = 375;

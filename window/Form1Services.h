@@ -5,6 +5,8 @@
 #include "MessageBoxes.h"
 #include "NotifyIcon.h"
 #include "ProgramFolder.h"
+#include "TickCount.h"
+#include "Win32Volume.h"
 #include "WindowCalls.h"
 #include "mSMARTCall.h"
 
@@ -17,7 +19,9 @@ struct Form1Services {
     MessageBoxes& Boxes;
     DriveReader ReadDrive = ::ReadDrive; // over the disk back end main() installed
     std::string DecimalSeparator = ".";  // the user's, for the capacity line
-    platform::ProgramFolder& Files;      // where the state file lives
+    platform::ProgramFolder& Files;      // where the state file and the report live
     platform::NotificationArea& Tray;    // the desktop's notification area
     WindowCalls& Window;                 // the window's handle, icon, foreground and popup menu
+    platform::VolumeBackend& Volumes;    // the volumes behind the drive letters
+    platform::TickCounter& Ticks;        // the time since the system started
 };

@@ -1,11 +1,13 @@
 #pragma once
 // The main window's outside world made of fakes: message boxes recorded, drives served from a
 // table, every read logged, the program folder in memory, the notification area and the window
-// calls recorded.
+// calls recorded, volumes and the clock as the test sets them.
 
 #include "FakeMessageBoxes.h"
 #include "FakeNotificationArea.h"
 #include "FakeProgramFolder.h"
+#include "FakeTickCounter.h"
+#include "FakeVolumes.h"
 #include "FakeWindowCalls.h"
 #include "Form1Services.h"
 
@@ -20,6 +22,8 @@ struct FakeWorld {
     testsupport::FakeProgramFolder files;
     testsupport::FakeNotificationArea tray;
     FakeWindowCalls window;
+    testsupport::FakeVolumes volumes;
+    testsupport::FakeTickCounter ticks;
 
     Form1Services Services(std::string decimalSeparator = ".")
     {
@@ -39,6 +43,8 @@ struct FakeWorld {
                 .DecimalSeparator = std::move(decimalSeparator),
                 .Files = programFolder,
                 .Tray = tray,
-                .Window = window};
+                .Window = window,
+                .Volumes = volumes,
+                .Ticks = ticks};
     }
 };

@@ -40,6 +40,7 @@ TEST_F(ShowDriveTest, ShowsAnIdeDrive)
         IdeDrive("  SEAGATE ST9100821AS  ", {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
                                              Attribute(4, "START STOP COUNT", 1, 20, 1)});
     state.TotalVolumeMB = 20480;
+    world.volumes.Volumes["c:\\"].Clusters = platform::VolumeClusters{8, 512, 0, 0};
     form.ShowDrive(2);
 
     EXPECT_EQ(reads, std::vector<DriveSlot>{2});
@@ -52,8 +53,8 @@ TEST_F(ShowDriveTest, ShowsAnIdeDrive)
     EXPECT_EQ(state.Label4[4].Caption, "16");
     EXPECT_EQ(state.Label4[5].Caption, "63");
     EXPECT_EQ(state.Label4[6].Caption, "20.48 GB");
-    EXPECT_EQ(state.Label4[7].Caption, "");
-    EXPECT_EQ(state.Label4[8].Caption, "");
+    EXPECT_EQ(state.Label4[7].Caption, "512"); // no volume selected: the root of C
+    EXPECT_EQ(state.Label4[8].Caption, "8");
     EXPECT_EQ(state.Label3.Caption, "Seagate");
     EXPECT_EQ(state.Text1.Caption, "  9 POWER ON HOURS COUNT             98        0      98\r\n"
                                    "  4 START STOP COUNT                  1       20       1");

@@ -53,8 +53,20 @@ expect_pixel hdd-specifics "$bar_x" "${bar_y[0]}" "$(pixel hdd-specifics "$bar_x
 
 click 235 18
 shoot smart-values
+# The About tab at two moments: the credits have moved up and the animation has turned.
 click 387 18
+sleep 2.5
 shoot about
+sleep 2.5
+shoot about-later
+region_changed() {
+  local first second
+  first=$(convert "$out/about.png" -crop "$1" +repage -format '%#' info:)
+  second=$(convert "$out/about-later.png" -crop "$1" +repage -format '%#' info:)
+  [ "$first" != "$second" ] || fail "$2 did not move"
+}
+region_changed 213x114+232+80 "the credits"
+region_changed 170x169+40+56 "the animation"
 
 click 83 18
 click 38 80  # Option1(1), Primary Slave: the Maxtor drive

@@ -139,6 +139,7 @@ expect_pixel hdd-specifics "$bar_x" "${bar_y[0]}" "$(pixel hdd-specifics "$bar_x
 click 235 18
 shoot "$window" smart-values
 click 387 18
+sleep 3 # the credits scroll up into view
 shoot "$window" about
 click 83 18
 click 38 80 # Option1(1), Primary Slave: the Maxtor drive

@@ -1,5 +1,6 @@
 #include "Form1View.h"
 
+#include "AboutAnimation.h"
 #include "ColourConversion.h"
 #include "ControlWidgets.h"
 #include "SkipTaskbar.h"
@@ -88,6 +89,13 @@ Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
         widget->setObjectName(FromText(control->Name));
         widgets_.push_back({control, widget, std::nullopt});
         containers_[control->Name] = widget;
+    }
+    // Labels, shapes and pictures are painted on their container, beneath the controls that
+    // have windows of their own: a list box covers the column headers that touch it.
+    for (const ShownControl& entry : widgets_) {
+        const ControlKind kind = entry.control->Kind;
+        if (kind == ControlKind::Label || kind == ControlKind::Shape || kind == ControlKind::Image)
+            entry.widget->lower();
     }
 
     popupMenu_ = new QMenu(this);
@@ -200,18 +208,19 @@ QWidget* Form1View::CreateWidget(const Control& control)
         image->setScaledContents(true);
         return image;
     }
-    case ControlKind::ListBox:
-        return new QListWidget(parent);
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        connect(list, &QListWidget::currentRowChanged, this,
+                [this](int row) { Forward([row](Form1& form) { form.ClickList1(row); }); });
+        return list;
+    }
     case ControlKind::PictureBox: {
         auto* picture = new QWidget(parent);
         picture->setAutoFillBackground(true);
         return picture;
     }
-    case ControlKind::FlashPlayer: {
-        auto* player = new QFrame(parent);
-        player->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        return player;
-    }
+    case ControlKind::FlashPlayer:
+        return new AboutAnimation(parent);
     case ControlKind::TabControl:
     case ControlKind::Timer:
         break;
@@ -232,22 +241,31 @@ void Form1View::Render()
         RenderControl(*entry.control, *entry.widget, entry.shown);
         entry.shown = *entry.control;
     }
+    RenderWindow();
+    // After the window and the tab pages: what can be seen decides which timers run.
     for (ShownTimer& timer : timers_)
         RenderTimer(timer);
-    RenderWindow();
 }
 
+// A timer inside a control runs only while that control is on the screen: what it moves
+// goes to where it belongs at its first tick after it shows again.
 void Form1View::RenderTimer(ShownTimer& entry)
 {
     const Control& control = *entry.control;
-    if (entry.shown == control)
-        return;
-    entry.timer->setInterval(control.Interval);
-    if (!control.Enabled)
-        entry.timer->stop();
-    else if (!entry.timer->isActive() || !entry.shown || entry.shown->Interval != control.Interval)
-        entry.timer->start();
+    const bool seen = control.Container.empty() || containers_.at(control.Container)->isVisible();
+    const bool runs = control.Enabled && seen;
+    const bool newInterval = !entry.shown || entry.shown->Interval != control.Interval;
     entry.shown = control;
+    if (!runs) {
+        entry.timer->stop();
+    } else if (!entry.timer->isActive() || newInterval) {
+        entry.timer->setInterval(control.Interval);
+        entry.timer->start();
+        if (!control.Container.empty())
+            QTimer::singleShot(0, entry.timer, [this, &control] {
+                Forward([&control](Form1& form) { form.Elapse(control); });
+            });
+    }
 }
 
 void Form1View::RenderWindow()
@@ -345,10 +363,14 @@ void Form1View::RenderControl(const Control& control, QWidget& widget,
         // The substitute font runs a little wider than the design's: keep the caption whole.
         button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
     } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
-        if (changed(&Control::Items)) {
+        if (changed(&Control::Items) || changed(&Control::ItemToolTips)) {
+            const QSignalBlocker quiet(list);
             list->clear();
-            for (const std::string& item : control.Items)
-                list->addItem(FromText(item));
+            for (std::size_t i = 0; i < control.Items.size(); ++i) {
+                auto* item = new QListWidgetItem(FromText(control.Items[i]), list);
+                if (i < control.ItemToolTips.size())
+                    item->setToolTip(QString::fromStdString(control.ItemToolTips[i]));
+            }
         }
         const QSignalBlocker quiet(list);
         list->setCurrentRow(control.ListIndex);

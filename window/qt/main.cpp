@@ -5,6 +5,7 @@
 #include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1View.h"
+#include "LinuxVolumes.h"
 #include "QtMessageBoxes.h"
 #include "QtNotificationArea.h"
 #include "QtWindowCalls.h"
@@ -42,12 +43,16 @@ int main(int /*argc*/, char** argv)
 
     QtMessageBoxes boxes;
     QtWindowCalls windowCalls;
+    platform::LinuxVolumes volumes;
+    platform::BootClock clock;
     Form1 form({.Boxes = boxes,
                 .ReadDrive = ReadDrive,
                 .DecimalSeparator = QLocale::system().decimalPoint().toStdString(),
                 .Files = files,
                 .Tray = tray,
-                .Window = windowCalls});
+                .Window = windowCalls,
+                .Volumes = volumes,
+                .Ticks = clock});
     Form1View window(form, TwipsScale(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
     view = &window;
     windowCalls.SetWindow(&window, tray.AddIcon(window.windowIcon()));

@@ -1,72 +1,16 @@
 #include "Form1Window.h"
 
+#include "ControlWindows.h"
 #include "Resources.h"
 
 #include <commctrl.h>
 
-#include <algorithm>
-
 namespace {
 
 constexpr const char* kWindowClass = "QuillaroForm1";
-constexpr const char* kContainerClass = "QuillaroContainer";
 constexpr const char* kOwnerClass = "QuillaroOwner";
 constexpr WORD kFirstControlId = 100;
 constexpr UINT kFirstMenuId = 1000;
-
-DWORD AlignmentStyle(TextAlignment alignment)
-{
-    switch (alignment) {
-    case TextAlignment::Right:
-        return SS_RIGHT;
-    case TextAlignment::Centre:
-        return SS_CENTER;
-    case TextAlignment::Left:
-        break;
-    }
-    return SS_LEFT;
-}
-
-struct WindowKind {
-    const char* className;
-    DWORD style;
-    DWORD extendedStyle = 0;
-};
-
-WindowKind KindOf(const Control& control)
-{
-    switch (control.Kind) {
-    case ControlKind::Label:
-        return {WC_STATICA, SS_NOPREFIX | AlignmentStyle(control.Alignment) |
-                                (control.Bordered ? SS_SUNKEN : 0u)};
-    case ControlKind::OptionButton:
-        return {WC_BUTTONA, BS_RADIOBUTTON | WS_TABSTOP};
-    case ControlKind::CheckBox:
-        return {WC_BUTTONA, BS_CHECKBOX | WS_TABSTOP};
-    case ControlKind::Shape:
-        return {WC_STATICA, SS_OWNERDRAW};
-    case ControlKind::TextBox:
-        return {WC_EDITA, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
-                WS_EX_CLIENTEDGE};
-    case ControlKind::Image:
-        return {WC_STATICA, SS_ICON | SS_REALSIZECONTROL | SS_NOTIFY};
-    case ControlKind::ListBox:
-        return {WC_LISTBOXA, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-                WS_EX_CLIENTEDGE};
-    case ControlKind::Slider:
-        return {TRACKBAR_CLASSA, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP};
-    case ControlKind::FlashPlayer:
-        return {WC_STATICA, SS_SUNKEN};
-    case ControlKind::Frame:
-    case ControlKind::PictureBox:
-        // Tab and the arrow keys reach the controls inside.
-        return {kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
-    case ControlKind::TabControl:
-    case ControlKind::Timer:
-        break;
-    }
-    return {WC_STATICA, 0};
-}
 
 void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC containerProc)
 {
@@ -180,7 +124,7 @@ HWND Form1Window::ContainerOf(const Control& control) const
 
 void Form1Window::CreateControl(const Control& control, HINSTANCE instance)
 {
-    const WindowKind kind = KindOf(control);
+    const WindowKind kind = WindowKindOf(control);
     const auto id = static_cast<WORD>(kFirstControlId + controls_.size());
     HWND window =
         CreateWindowExA(kind.extendedStyle, kind.className, "", WS_CHILD | kind.style, 0, 0, 0, 0,
@@ -224,23 +168,34 @@ void Form1Window::Render()
         RenderControl(entry);
         entry.shown = *entry.control;
     }
+    RenderWindow();
+    // After the window and the tab pages: what can be seen decides which timers run.
     for (std::size_t i = 0; i < timers_.size(); ++i)
         RenderTimer(i);
-    RenderWindow();
 }
 
+// A timer inside a control runs only while that control is on the screen: what it moves goes to
+// where it belongs at its first tick after it shows again.
 void Form1Window::RenderTimer(std::size_t index)
 {
     ShownTimer& entry = timers_[index];
     const Control& control = *entry.control;
-    if (entry.shown == control)
-        return;
-    const UINT_PTR id = index + 1;
-    if (!control.Enabled || control.Interval <= 0)
-        KillTimer(window_, id);
-    else if (!entry.shown || !entry.shown->Enabled || entry.shown->Interval != control.Interval)
-        SetTimer(window_, id, static_cast<UINT>(control.Interval), nullptr);
+    const bool seen =
+        control.Container.empty() || IsWindowVisible(containers_.at(control.Container));
+    const bool runs = control.Enabled && control.Interval > 0 && seen;
+    const bool newInterval = !entry.shown || entry.shown->Interval != control.Interval;
     entry.shown = control;
+    const UINT_PTR id = index + 1;
+    if (!runs) {
+        if (entry.running)
+            KillTimer(window_, id);
+        entry.running = false;
+    } else if (!entry.running || newInterval) {
+        SetTimer(window_, id, static_cast<UINT>(control.Interval), nullptr);
+        entry.running = true;
+        if (!control.Container.empty())
+            PostMessageA(window_, WM_TIMER, id, 0);
+    }
 }
 
 void Form1Window::RenderWindow()
@@ -257,7 +212,8 @@ void Form1Window::RenderWindow()
     if (!shownWindow_ || shownWindow_->ShowInTaskbar != look.ShowInTaskbar) {
         const auto style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE));
         SetWindowLongPtrA(window_, GWL_EXSTYLE,
-                          look.ShowInTaskbar ? style | WS_EX_APPWINDOW : style & ~DWORD{WS_EX_APPWINDOW});
+                          look.ShowInTaskbar ? style | WS_EX_APPWINDOW
+                                             : style & ~DWORD{WS_EX_APPWINDOW});
     }
     if (!look.Visible)
         ShowWindow(window_, SW_HIDE);
@@ -412,12 +368,28 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
     if (entry == nullptr)
         return;
     const Control& control = *entry->control;
-    if (control.Kind == ControlKind::OptionButton && code == BN_CLICKED)
-        Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
-    else if (control.Kind == ControlKind::CheckBox && code == BN_CLICKED)
-        Forward([&control](Form1& form) { form.ClickCheckBox(control); });
-    else if (control.Kind == ControlKind::Image && code == STN_CLICKED)
-        Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
+    switch (control.Kind) {
+    case ControlKind::OptionButton:
+        if (code == BN_CLICKED)
+            Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
+        break;
+    case ControlKind::CheckBox:
+        if (code == BN_CLICKED)
+            Forward([&control](Form1& form) { form.ClickCheckBox(control); });
+        break;
+    case ControlKind::Image:
+        if (code == STN_CLICKED)
+            Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
+        break;
+    case ControlKind::ListBox:
+        if (code == LBN_SELCHANGE) {
+            const auto line = static_cast<int>(SendMessageA(from, LB_GETCURSEL, 0, 0));
+            Forward([line](Form1& form) { form.ClickList1(line); });
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

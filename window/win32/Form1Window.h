@@ -49,6 +49,7 @@ private:
     struct ShownTimer {
         const Control* control;
         std::optional<Control> shown;
+        bool running = false;
     };
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,9 +5,11 @@
 #include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1Window.h"
+#include "TickCount.h"
 #include "Win32MessageBoxes.h"
 #include "Win32WindowCalls.h"
 #include "WindowsNotificationArea.h"
+#include "WindowsVolumes.h"
 
 #include <windows.h>
 
@@ -46,6 +48,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     // Beside the program, or in the user's local application data when its folder is read-only.
     platform::FolderOnDisk files = platform::ProgramFolderOfThisProcess();
     platform::WindowsNotificationArea tray;
+    platform::WindowsVolumes volumes;
+    platform::BootClock clock;
 
     Win32MessageBoxes boxes;
     Win32WindowCalls windowCalls;
@@ -54,7 +58,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                 .DecimalSeparator = DecimalSeparator(),
                 .Files = files,
                 .Tray = tray,
-                .Window = windowCalls});
+                .Window = windowCalls,
+                .Volumes = volumes,
+                .Ticks = clock});
     Form1Window window(form, instance, ScreenDotsPerInch());
     windowCalls.SetWindow(&window);
     boxes.SetOwner(window.Handle());

@@ -2,6 +2,7 @@
 // showing the form's state and forwarding clicks to it.
 
 #include "Form1View.h"
+#include "AboutAnimation.h"
 #include "FakeWorld.h"
 #include "WindowLook.h"
 
@@ -109,8 +110,8 @@ TEST_F(Form1ViewTest, ForwardsAnOptionClickAndShowsTheOutcome)
 TEST_F(Form1ViewTest, ForwardsHelpClicksAndTabChanges)
 {
     QTest::mouseClick(&Find<QLabel>("Image1(2)"), Qt::LeftButton);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, " Help");
+    ASSERT_EQ(world.boxes.shown.size(), 1u);
+    EXPECT_EQ(world.boxes.shown[0].title, " Help");
 
     Find<QTabBar>("").setCurrentIndex(2);
     EXPECT_EQ(form.State().SSTab1.Value, 2);
@@ -146,15 +147,60 @@ TEST_F(Form1ViewTest, TimersRunAsTheirDesignDataSays)
     EXPECT_FALSE(Find<QTimer>("Timer1").isActive());
 }
 
-TEST_F(Form1ViewTest, ShowsTheListsItems)
+TEST_F(Form1ViewTest, ShowsTheListsItemsWithTheirToolTips)
 {
     form.State().List1.Items = {"C:\\", "D:\\"};
+    form.State().List1.ItemToolTips = {"/dev/sda2 on /", "/dev/sdb1 on /m\xC3\xBCll"};
     form.State().List1.ListIndex = 1;
     view.Render();
     const auto& list = Find<QListWidget>("List1");
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.item(1)->text(), "D:\\");
+    EXPECT_EQ(list.item(1)->toolTip(), QString::fromUtf8("/dev/sdb1 on /m\u00fcll"));
     EXPECT_EQ(list.currentRow(), 1);
+}
+
+TEST_F(Form1ViewTest, ForwardsAClickOnAVolume)
+{
+    world.volumes.Volumes["D:\\"].Clusters = platform::VolumeClusters{64, 4096, 0, 0};
+    form.State().List1.Items = {" C:", " D:"};
+    view.Render();
+    Find<QListWidget>("List1").setCurrentRow(1);
+    EXPECT_EQ(form.State().List1.ListIndex, 1);
+    EXPECT_EQ(Find<QLabel>("Label4(7)").text(), "4096");
+    EXPECT_EQ(Find<QLabel>("Label4(8)").text(), "64");
+}
+
+// Timer3 and the animation wake the program only while the About tab is on the screen.
+TEST_F(Form1ViewTest, TheAboutTabsMovingPartsRunOnlyWhileSeen)
+{
+    auto& credits = Find<QTimer>("Timer3");
+    auto& animation = Find<AboutAnimation>("ShockwaveFlash1");
+    view.Load();
+    EXPECT_FALSE(credits.isActive());
+    EXPECT_FALSE(animation.Playing());
+
+    Find<QTabBar>("").setCurrentIndex(2);
+    EXPECT_TRUE(credits.isActive());
+    EXPECT_EQ(credits.interval(), 10);
+    EXPECT_TRUE(animation.Playing());
+    world.ticks.Now += 1000;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form.State().creditsscroll.Top == 1600; }, 2000));
+
+    form.State().Visible = false; // hidden, as in the notification area
+    view.Render();
+    EXPECT_FALSE(credits.isActive());
+    EXPECT_FALSE(animation.Playing());
+
+    form.State().Visible = true;
+    world.ticks.Now += 1000;
+    view.Render();
+    EXPECT_TRUE(credits.isActive());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form.State().creditsscroll.Top == 1100; }, 2000));
+
+    Find<QTabBar>("").setCurrentIndex(0);
+    EXPECT_FALSE(credits.isActive());
+    EXPECT_FALSE(animation.Playing());
 }
 
 TEST_F(Form1ViewTest, LoadShowsTheWindowAndTheCloseBoxUnloadsIt)

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# What the About tab's moving parts cost: the Release program on an X display of its own with
+# a notification area, on a recorded drive, measured from /proc over a period each (60 s by
+# default):
+#   - on the "HDD Specifics" tab, the credits and the animation out of sight;
+#   - with the About tab shown, the credits scrolling and the animation playing;
+#   - minimised, and so hidden behind its icon, after the About tab was the one shown.
+# For each: wakeups per second (context switches of all the program's threads) and CPU time
+# per second of wall time.
+#   bash bench/about-tab-cost.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+install_packages scripts/deps/build.txt scripts/deps/bench.txt
+
+seconds=${1:-60}
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target quillaro >/dev/null
+
+source tests/support/x-display.sh
+start_display
+# A desktop with a notification area, where a minimised window hides behind its icon.
+icewm >"$work/icewm.log" 2>&1 &
+pids+=($!)
+timeout 20 xdotool search --sync --classname '^SystemTray$' >/dev/null 2>&1 ||
+  fail "icewm shows no notification area"
+
+drives=$(realpath ../shared/testdata/real-drives)
+cat >"$work/drives.driveset" <<SET
+[Primary Master]
+present
+blob = $drives/ST9100821AS--3.CME/blob
+SET
+# A first start in a program folder of its own: the window stays on the screen.
+quillaro=$(program_folder_copy "$build/bin/quillaro")
+QUILLARO_DRIVE_SET=$work/drives.driveset "$quillaro" >"$work/program.log" 2>&1 &
+program=$!
+pids+=("$program")
+window=$(timeout 30 xdotool search --sync --name '^Quillaro v1\.0$' | head -n 1)
+[ -n "$window" ] || fail "the window did not appear"
+sleep 2
+
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
+switches() {
+  cat /proc/"$program"/task/*/status |
+    awk '/^(non)?voluntary_ctxt_switches/ {sum += $2} END {print sum}'
+}
+measure() {
+  local cpu0 sw0 cpu1 sw1
+  cpu0=$(cpu_ticks) sw0=$(switches)
+  sleep "$seconds"
+  cpu1=$(cpu_ticks) sw1=$(switches)
+  awk -v what="$1" -v s="$seconds" -v cpu=$((cpu1 - cpu0)) -v sw=$((sw1 - sw0)) \
+      -v hz="$ticks_per_second" \
+      'BEGIN {printf "%-40s %8.2f wakeups/s %8.3f ms CPU/s (%.2f %% of a core)\n",
+              what, sw / s, 1000 * cpu / hz / s, 100 * cpu / hz / s}'
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1; }
+
+echo "Quillaro $(uname -m), $seconds s each, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
+measure "HDD Specifics tab shown"
+click 387 18 # the About tab
+measure "About tab shown"
+xdotool windowminimize "$window"
+sleep 1
+xdotool search --onlyvisible --name '^Quillaro v1\.0$' >/dev/null && fail "minimising did not hide"
+measure "hidden (About tab last shown)"
+echo "resident: $(awk '/^VmRSS/ {print $2, $3}' "/proc/$program/status")"

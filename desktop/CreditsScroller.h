@@ -1,0 +1,29 @@
+#pragma once
+// The About tab's moving parts as functions of time: the credits picture that a 10 ms timer
+// would move up 5 twips per tick, restarting below its window once it has left at the top,
+// and the frame of the looping animation. The window draws them from the clock only while
+// they can be seen, and they are where the ticking timer would have put them.
+
+#include <cstdint>
+
+inline constexpr int kCreditsTickMs = 10;
+inline constexpr int kCreditsStep = 5; // twips per tick
+
+struct CreditsScroller {
+    std::int64_t Height = 0;     // of the credits picture
+    std::int64_t RestartTop = 0; // the top it restarts from: below its window
+};
+
+// The picture's top `ticks` ticks after it stood at `startTop`. Each tick moves it up one
+// step, except the tick that finds it exactly one height above 0, which puts it back at
+// RestartTop. A top off the step grid never meets that test, and the credits scroll away.
+std::int64_t CreditsTop(const CreditsScroller& scroller, std::int64_t startTop,
+                        std::uint64_t ticks);
+
+inline constexpr int kAnimationFrameCount = 24;
+inline constexpr int kAnimationFramesPerSecond = 12;
+inline constexpr int kAnimationWidth = 173;
+inline constexpr int kAnimationHeight = 172;
+
+// The frame shown `elapsedMs` after the animation started, looping every two seconds.
+int AnimationFrame(std::uint64_t elapsedMs);

@@ -1,0 +1,33 @@
+#pragma once
+// The volume calls answered from Linux's mounted file systems: drive letters as VolumeTable.h
+// gives them, labels and serials as FileSystemIdentity.h finds them, sizes from statvfs and
+// the sector size from sysfs. Every call reads the mount table afresh.
+
+#include "Win32Volume.h"
+
+#include <filesystem>
+
+namespace platform {
+
+class LinuxVolumes final : public VolumeBackend {
+public:
+    struct Sources {
+        std::filesystem::path MountInfo = "/proc/self/mountinfo";
+        std::filesystem::path Sysfs = "/sys";
+    };
+
+    LinuxVolumes() = default;
+    explicit LinuxVolumes(Sources sources) : sources_(std::move(sources)) {}
+
+    std::optional<VolumeLocation> LocateVolume(std::string_view rootPath) override;
+
+private:
+    UINT DriveType(std::string_view rootPath) override;
+    std::optional<VolumeInformation> Information(std::string_view rootPath) override;
+    std::optional<VolumeFreeSpace> FreeSpace(std::string_view rootPath) override;
+    std::optional<VolumeClusters> Clusters(std::string_view rootPath) override;
+
+    Sources sources_;
+};
+
+} // namespace platform
