@@ -8,6 +8,12 @@
 # the rules below fail to find the target.
 install(TARGETS ${QUILLARO_MainProgram} ${QUILLARO_Uninstaller} RUNTIME DESTINATION .
         COMPONENT program)
+# The marker names the uninstaller as the folder's user finds it.
+if(WIN32)
+  set(QUILLARO_UninstallerFile ${QUILLARO_WindowsUninstaller})
+else()
+  set(QUILLARO_UninstallerFile ${QUILLARO_Uninstaller})
+endif()
 configure_file(installer/installation-marker.in ${PROJECT_BINARY_DIR}/${QUILLARO_Marker} @ONLY)
 install(FILES installer/${QUILLARO_HelpPage} installer/${QUILLARO_License}
               ${PROJECT_BINARY_DIR}/${QUILLARO_Marker}

@@ -18,15 +18,15 @@ namespace {
 int DeviceMap()
 {
     const HANDLE device =
-        CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, 0);
+        platform::CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, 0);
     if (device == INVALID_HANDLE_VALUE)
         return -1;
     GETVERSIONINPARAMS version{};
     DWORD returned = 0;
-    const BOOL answered = DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version,
-                                          sizeof version, &returned, nullptr);
-    CloseHandle(device);
+    const BOOL answered = platform::DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version,
+                                                    sizeof version, &returned, nullptr);
+    platform::CloseHandle(device);
     return answered != 0 ? version.bIDEDeviceMap : -1;
 }
 
