@@ -27,8 +27,8 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBy
     std::string content(maxBytes, '\0');
     std::size_t filled = 0;
     while (filled < content.size()) {
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - filled,
-                                                                     std::size_t{1} << 20));
+        const auto wanted = static_cast<DWORD>(
+            std::min<std::size_t>(content.size() - filled, std::size_t{1} << 20));
         const long long got = windows::ReadSome(file.get(), content.data() + filled, wanted);
         if (got < 0)
             throw LoadError(name + ": could not be read");

@@ -20,15 +20,7 @@ source "$(dirname "$0")/wine-env.sh"
 prepare_wine_prefix
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/x-display.sh"
 fail() {
   echo "FAIL: $*"
   [ ! -s "$work/programs.log" ] || { echo "The programs said:"; cat "$work/programs.log"; }
@@ -81,14 +73,9 @@ expect_pixel() {
   [ "$got" = "$4" ] || fail "$1.png at $2,$3 is $got, expected $4 ($5)"
 }
 
-# Xvfb chooses a free display number and writes it to descriptor 3. Wine's desktop belongs to
-# the display its session started on: a session still running from before (the test programs
-# run without a display) must end first.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+# Wine's desktop belongs to the display its session started on: a session still running from
+# before (the test programs run without a display) must end first.
+start_display
 /usr/lib/wine/wineserver -w
 
 # Wine's devices.
@@ -117,9 +104,7 @@ grep -qx "Primary Master : IDE Drive" "$work/dump-set.out" ||
 # The main window on recorded drives, in a program folder of its own, where it keeps its state
 # file. Positions in pixels inside the window: Wine's frame (3 pixels, and a 19-pixel caption),
 # then twips / 15 from the client area, SSTab1 at 8,8.
-program=$work/program
-mkdir "$program"
-cp "$bin/Quillaro.exe" "$program/"
+program=$(dirname "$(program_folder_copy "$bin/Quillaro.exe")")
 drive_set=$(windows_path "$work/drives.driveset")
 QUILLARO_DRIVE_SET=$drive_set start "$program/Quillaro.exe"
 quillaro=$started
