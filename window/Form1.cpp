@@ -46,6 +46,23 @@ void Form1::ClickOption1(int Index)
                [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); });
 }
 
+int Form1::StepOption1(int Index, bool Forward)
+{
+    if (Index < 0)
+        return Index;
+    return static_cast<int>(StepOption(
+        std::span(state_.Option1), static_cast<std::size_t>(Index), Forward,
+        [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); }));
+}
+
+void Form1::ClickCheckBox(const Control& Box)
+{
+    if (&Box == &state_.Check1)
+        ToggleCheck(state_.Check1, [this] { Check1_Click(); });
+    else if (&Box == &state_.Check2)
+        ToggleCheck(state_.Check2, [this] { Check2_Click(); });
+}
+
 void Form1::ClickImage1(int Index)
 {
     Image1_Click(Index);
@@ -91,6 +108,16 @@ void Form1::Image1_Click(int Index)
     const std::string_view text = HelpText(Index);
     if (!text.empty())
         services_.Boxes.MsgBox(text, MsgBoxStyle::OkInformation, kHelpTitle);
+}
+
+void Form1::Check1_Click()
+{
+    state_.SaveHtmlReport = static_cast<std::uint8_t>(state_.Check1.Value);
+}
+
+void Form1::Check2_Click()
+{
+    state_.WarnOnDrop = static_cast<std::uint8_t>(state_.Check2.Value);
 }
 
 void Form1::SSTab1_Click(int /*PreviousTab*/)

@@ -17,6 +17,10 @@ public:
 
     // What the user and the toolkit do, as the toolkit delivers it.
     void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
+    // An arrow key on Option1(Index) marks the next button round the group, back or forward,
+    // which raises its Click. Returns the index of the button marked, which takes the focus.
+    int StepOption1(int Index, bool Forward);
+    void ClickCheckBox(const Control& Box); // a click or Space: toggles it, raises its Click
     void ClickImage1(int Index);
     void ChooseTab(int Tab); // a change of tab raises SSTab1_Click
     void ClickMenu(std::string_view ItemName);
@@ -31,6 +35,9 @@ public:
     void Form_Unload();
     void Option1_Click(std::int16_t Index);
     void Image1_Click(int Index);
+    // The check boxes mirror their values into the monitoring options.
+    void Check1_Click();
+    void Check2_Click();
     void SSTab1_Click(int PreviousTab);
     void Timer1_Timer();
     void mPopRestore_Click();

@@ -31,7 +31,7 @@ public:
     void Render();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -90,5 +90,4 @@ private:
     std::vector<ShownTimer> timers_;
     std::unordered_map<std::string, QWidget*> containers_;
     std::optional<WindowLook> shownWindow_;
-    bool outerSizeFitted_ = false;
 };

@@ -20,5 +20,6 @@ void QtMessageBoxes::MsgBox(std::string_view prompt, MsgBoxStyle style, std::str
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, FromText(title), text, QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok); // Enter presses it wherever the focus is
     box.exec();
 }

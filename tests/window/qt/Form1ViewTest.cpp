@@ -1,8 +1,7 @@
 // The Qt view without a display: widgets at their twips positions, in the substitute fonts,
 // showing the form's state and forwarding clicks to it.
 
-#include "Form1View.h"
-#include "FakeMessageBoxes.h"
+#include "ViewFixture.h"
 #include "WindowLook.h"
 
 #include <QApplication>
@@ -16,38 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
 namespace {
 
-DriveReport Drive(const char* model)
-{
-    DriveReport report;
-    report.Kind = DriveKind::IdeDrive;
-    report.Model = model;
-    report.AttributeCount = 1;
-    report.Attributes = {{4, "START STOP COUNT", 1, 20, 1, 0}};
-    return report;
-}
-
-class Form1ViewTest : public testing::Test {
-protected:
-    FakeMessageBoxes boxes;
-    Form1 form{{.Boxes = boxes, .ReadDrive = [](DriveSlot slot) {
-                    return slot == 1 ? Drive("WDC Western") : Drive("MAXTOR 6L080J4");
-                }}};
-    Form1View view{form, TwipsScale(96)};
-
-    template <typename Widget>
-    Widget& Find(const char* name)
-    {
-        auto* widget = view.findChild<Widget*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
-};
+using Form1ViewTest = ViewFixture;
 
 TEST_F(Form1ViewTest, PlacesControlsAtTheirTwipsPositions)
 {
