@@ -1,9 +1,12 @@
 // The install step's own program: registers an installed Quillaro with the desktop.
-//   quillaro-register autostart PROGRAM          start PROGRAM at every login, for all users
-//   quillaro-register menu-entry PROGRAM FOLDER  put Quillaro into the applications menu
-// PROGRAM is the absolute path of the installed main program.
+//   quillaro-register autostart FOLDER               start FOLDER's Quillaro at login: for
+//                                                    every user when run as root, else for
+//                                                    the user running it
+//   quillaro-register menu-entry FOLDER APPLICATIONS put it into the applications menu
+// FOLDER is the absolute path of the program folder.
 
 #include "DesktopEntry.h"
+#include "InstallationNames.h"
 #include "SaveString.h"
 
 #include <cstring>
@@ -11,21 +14,21 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
-constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
-constexpr const char* AutostartValue = "Quillaro~@#";
-
 int RegisterAutostart(const std::string& program)
 {
+    const bool forEveryone = ::geteuid() == 0;
     // Quoted as a Run value command line, so a folder with blanks stays one word.
-    const LONG error = savestring(HKEY_LOCAL_MACHINE, RunKey, AutostartValue, '"' + program + '"');
+    const LONG error =
+        savestring(forEveryone ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, installation::RunKeyPath,
+                   installation::RunValueName, '"' + program + '"');
     if (error == ERROR_SUCCESS)
         return 0;
-    std::cerr << "quillaro-register: cannot register autostart for all users"
-              << (error == ERROR_ACCESS_DENIED ? " (no permission; run as root)" : "") << ", error "
-              << error << '\n';
+    std::cerr << "quillaro-register: cannot register autostart for "
+              << (forEveryone ? "all users" : "you") << ", error " << error << '\n';
     return 1;
 }
 
@@ -55,8 +58,8 @@ int AddMenuEntry(const std::string& program, const std::filesystem::path& applic
 
 int Usage()
 {
-    std::cerr << "usage: quillaro-register autostart PROGRAM\n"
-                 "       quillaro-register menu-entry PROGRAM APPLICATIONS_FOLDER\n";
+    std::cerr << "usage: quillaro-register autostart FOLDER\n"
+                 "       quillaro-register menu-entry FOLDER APPLICATIONS_FOLDER\n";
     return 2;
 }
 
@@ -67,10 +70,12 @@ int main(int argc, char* argv[])
     if (argc < 3)
         return Usage();
     const std::string_view command = argv[1];
-    const std::string program = argv[2];
-    if (program.empty() || program.front() != '/' || program.find('"') != std::string::npos ||
-        platform::xdg::HasControlCharacter(program)) {
-        std::cerr << "quillaro-register: PROGRAM must be an absolute path without quotes or "
+    const std::string folder = argv[2];
+    const std::string program =
+        (std::filesystem::path(folder) / installation::MainProgram).string();
+    if (folder.empty() || folder.front() != '/' || folder.find('"') != std::string::npos ||
+        !platform::xdg::IsValueText(folder)) {
+        std::cerr << "quillaro-register: FOLDER must be an absolute UTF-8 path without quotes or "
                      "control characters\n";
         return 2;
     }

@@ -1,70 +1,130 @@
 #!/usr/bin/env bash
-# Builds Quillaro (Release) and installs it as one self-contained program folder:
+# Builds Quillaro (Release) and installs it, for you alone or for all users:
 #
-#   bash scripts/install.sh [FOLDER]
+#   bash scripts/install.sh [FOLDER]             for you alone: run it as yourself
+#   sudo bash scripts/install.sh [FOLDER]        for all users: run it as root
+#   sudo bash scripts/install.sh --disk-helper   real disks for the one-user installations
 #
-# FOLDER defaults to /opt/quillaro when run as root and to ~/.local/opt/quillaro otherwise.
-# It receives quillaro, quillaro-ata-helper, quillaro-uninstall, help.htm and License.txt, and
-# stays writable for the user (Quillaro keeps smdata.bin and SMART_Values.htm beside itself):
-# run with sudo from your own account and the folder becomes yours. As root the disk helper is
-# granted its capabilities (setcap), without which every disk reads as Not Installed. As root the script also registers Quillaro
-# to start at every login for all users (the autostart entry "Quillaro~@#" in
-# /etc/xdg/autostart); it always adds Quillaro to the applications menu.
+# For you alone, FOLDER (default ~/.local/opt/quillaro) and everything in it are yours;
+# Quillaro starts at your login (~/.config/autostart) and is in your applications menu. It
+# reads the disks through its helper, which needs two capabilities that only root can grant and
+# that a file you own must never carry: the --disk-helper step installs the helper, root's, in
+# the system folder that every one-user installation looks in (/usr/local/libexec/quillaro).
 #
-# To remove Quillaro, run FOLDER/quillaro-uninstall.
+# For all users, FOLDER (default /opt/quillaro), the disk helper beside the programs and every
+# other installed file are root's and no one else can change them; Quillaro starts at every
+# user's login (/etc/xdg/autostart) and is in every user's menu.
+#
+# Each folder on the way to FOLDER must be root's (or, for you alone, yours) and writable by no
+# one else, or someone else could swap the programs that will run; the script refuses others.
+# To remove Quillaro, run FOLDER/quillaro-uninstall (as root for all users).
 #
 # Environment, for tests and packaging:
 #   QUILLARO_INSTALL_FROM          install from this existing build folder instead of building
 #   QUILLARO_SYSTEM_AUTOSTART_DIR  the system autostart folder (default /etc/xdg/autostart)
 #   QUILLARO_APPLICATIONS_DIR      where the menu entry goes (default /usr/local/share/applications
-#                                  as root, ~/.local/share/applications otherwise)
+#                                  for all users, ~/.local/share/applications for you alone)
+#   DESTDIR                        a staging root that --disk-helper installs below
 set -euo pipefail
+umask 022
+
+fail() { echo "install.sh: $*" >&2; exit 1; }
+usage() { fail "usage: install.sh [FOLDER] | install.sh --disk-helper"; }
+
+helper_step=
+case "${1:-}" in
+  --disk-helper) helper_step=1; [ $# -eq 1 ] || usage ;;
+  -*) usage ;;
+  *) [ $# -le 1 ] || usage ;;
+esac
 
 if [ "$(id -u)" -eq 0 ]; then
+  trusted_owners=(0)
   default_folder=/opt/quillaro
   default_applications=/usr/local/share/applications
 else
+  [ -z "$helper_step" ] || fail "--disk-helper needs root: sudo bash scripts/install.sh --disk-helper"
+  trusted_owners=(0 "$(id -u)")
   default_folder=$HOME/.local/opt/quillaro
   default_applications=${XDG_DATA_HOME:-$HOME/.local/share}/applications
 fi
-folder=$(realpath -m -- "${1:-$default_folder}")
-applications=$(realpath -m -- "${QUILLARO_APPLICATIONS_DIR:-$default_applications}")
-build=${QUILLARO_INSTALL_FROM:+$(realpath -- "$QUILLARO_INSTALL_FROM")}
+
+# Fails unless every existing folder from / down to $1 belongs to a trusted owner and no one
+# else can change it: writable by group or others only with the sticky bit, as /tmp is.
+check_no_one_else_can_write() {
+  local path=$1 prefix= part owner mode
+  local -a parts
+  IFS=/ read -r -a parts <<< "${path#/}"
+  for part in "" "${parts[@]}"; do
+    prefix=${prefix%/}/$part
+    [ -e "$prefix" ] || break
+    [ -d "$prefix" ] && [ ! -L "$prefix" ] || fail "$prefix is not a folder"
+    read -r owner mode < <(stat -c '%u %a' -- "$prefix")
+    [[ " ${trusted_owners[*]} " == *" $owner "* ]] ||
+      fail "$prefix belongs to user $(id -nu "$owner" 2>/dev/null || echo "$owner"), who could swap what is installed below it"
+    if (( 8#$mode & 8#022 )) && ! (( 8#$mode & 8#1000 )); then
+      fail "$prefix can be changed by others (mode $mode), who could swap what is installed below it"
+    fi
+  done
+}
 
 cd "$(dirname "$0")/.."
-if [ -z "$build" ]; then
+if [ -n "${QUILLARO_INSTALL_FROM:-}" ]; then
+  build=$(realpath -- "$QUILLARO_INSTALL_FROM")
+elif [ -n "$helper_step" ]; then
+  # Built by you before, not by root now: a root build would leave root's files in your tree.
+  build=build/release
+  [ -f "$build/installation-names.sh" ] || fail "build Quillaro first: bash scripts/install.sh"
+else
   source scripts/lib.sh
   install_packages scripts/deps/build.txt
   build=build/release
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build"
 fi
+source "$build/installation-names.sh"
+capabilities=cap_sys_rawio,cap_dac_read_search+p
+system_helper=$name_SystemHelperFolder/$name_DiskHelper
 
-# The program folder.
-cmake --install "$build" --prefix "$folder"
-if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then
-  # Only the folder itself: the user may then add and remove files in it, while the
-  # installed programs stay root's.
-  chown -- "$SUDO_USER:" "$folder"
+# Reading the disks' S.M.A.R.T. data needs CAP_SYS_RAWIO, opening a disk's node read-only
+# CAP_DAC_READ_SEARCH. Only a root-owned helper in a folder only root can change gets them.
+grant_capabilities() {
+  setcap "$capabilities" "$1" || fail "could not grant $1 its capabilities"
+  echo "Granted $1 the capabilities to read the disks' S.M.A.R.T. data."
+}
+
+if [ -n "$helper_step" ]; then
+  check_no_one_else_can_write "${DESTDIR:-}$name_SystemHelperFolder"
+  cmake --install "$build" --component system-disk-helper
+  grant_capabilities "${DESTDIR:-}$system_helper"
+  exit 0
 fi
 
-# The disk helper gets its two capabilities after the folder is filled and its owner set, so
-# the helper itself stays root's and unwritable: reading the disks' S.M.A.R.T. data needs
-# CAP_SYS_RAWIO, and opening a disk's node read-only CAP_DAC_READ_SEARCH.
-helper=$folder/quillaro-ata-helper
-if [ "$(id -u)" -eq 0 ] && setcap cap_sys_rawio,cap_dac_read_search+p "$helper"; then
-  echo "Granted $helper the capabilities to read the disks' S.M.A.R.T. data."
+folder=$(realpath -m -- "${1:-$default_folder}")
+applications=$(realpath -m -- "${QUILLARO_APPLICATIONS_DIR:-$default_applications}")
+check_no_one_else_can_write "$folder"
+cmake --install "$build" --prefix "$folder" --component program
+if [ "$(id -u)" -eq 0 ]; then
+  cmake --install "$build" --prefix "$folder" --component disk-helper
+  grant_capabilities "$folder/$name_DiskHelper"
+  whose="all users"
 else
-  echo "Disks will read as Not Installed until root runs:"
-  echo "  setcap cap_sys_rawio,cap_dac_read_search+p '$helper'"
+  # A helper of yours beside the program (left by an older layout) would be found first and
+  # hold no capabilities.
+  rm -f -- "$folder/$name_DiskHelper"
+  if getcap "$system_helper" 2>/dev/null | grep -q cap_sys_rawio; then
+    echo "Quillaro reads the disks through $system_helper."
+  else
+    echo "Disks will read as Not Installed until root runs once:"
+    echo "  sudo bash scripts/install.sh --disk-helper"
+  fi
+  whose=you
 fi
 
-# Start at login, for all users.
-if ! "$build/bin/quillaro-register" autostart "$folder/quillaro"; then
+# Start at login: for all users as root, else for you.
+if ! "$build/bin/quillaro-register" autostart "$folder"; then
   echo "Quillaro was installed but will not start at login by itself."
 fi
+"$build/bin/quillaro-register" menu-entry "$folder" "$applications"
 
-# The applications menu.
-"$build/bin/quillaro-register" menu-entry "$folder/quillaro" "$applications"
-
-echo "Quillaro is installed in $folder. To remove it: $folder/quillaro-uninstall"
+echo "Quillaro is installed for $whose in $folder. To remove it: $folder/$name_Uninstaller"

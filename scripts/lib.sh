@@ -1,13 +1,18 @@
 # Shared by the run and test commands. Sourced, not run.
 
 # Installs the Debian packages named in the given list files (one a line, # for comments),
-# skipping those already installed so a prepared machine needs no network.
+# skipping those already installed so a prepared machine needs no network. Without root it
+# only names the missing ones.
 install_packages() {
   local missing=()
   local pkg
   for pkg in $(sed -e 's/#.*//' "$@"); do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done
+  if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages; as root: apt-get install ${missing[*]}" >&2
+    return 1
+  fi
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     apt-get update -qq

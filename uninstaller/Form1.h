@@ -1,7 +1,8 @@
 #pragma once
 // The uninstaller's window as plain state and event handlers: Load asks the user, removes the
-// autostart value and the installed files from the program's own folder and fills Label1;
-// Command1 ends the program. The Qt view only shows this state and forwards the clicks.
+// autostart value and the installed files from the program's own folder when that folder is an
+// installation of Quillaro, and fills Label1 with what happened; Command1 ends the program.
+// The Qt view only shows this state and forwards the clicks.
 
 #include "MsgBox.h"
 
@@ -9,6 +10,8 @@
 #include <string>
 
 namespace uninstaller {
+
+class Leftovers;
 
 // Design-time layout, in twips.
 struct TwipsRect {
@@ -27,6 +30,10 @@ public:
     static constexpr TwipsRect Command1Rect{1800, 600, 1095, 375};
     static constexpr const char* Command1Caption = "OK";
 
+    static constexpr const char* Complete = "Un-Install Complete!";
+    static constexpr const char* NotAnInstallation =
+        "Nothing removed: this folder holds no installation of Quillaro.";
+
     // programFile is the running uninstaller itself; the files it removes sit beside it.
     Form1(MsgBox msgBox, std::filesystem::path programFile);
 
@@ -39,13 +46,16 @@ public:
     // False once the window has been unloaded; the program then ends without (further) showing it.
     bool IsLoaded() const { return loaded_; }
 
+    // "Un-Install Complete!", followed on a second line by what could not be removed and why.
     const std::string& Label1Caption() const { return label1Caption_; }
 
 private:
-    void RemoveInstalledFiles() const;
+    void RemoveFile(const char* name, Leftovers& leftovers) const;
+    bool HoldsAnInstalledName() const;
 
     MsgBox msgBox_;
     std::filesystem::path programFile_;
+    std::filesystem::path folder_;
     bool loaded_ = true;
     std::string label1Caption_;
 };

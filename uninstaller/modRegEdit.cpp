@@ -2,12 +2,13 @@
 
 namespace uninstaller {
 
-void DeleteValue(HKEY Hkey, std::string strPath, std::string strValue)
+LONG DeleteValue(HKEY Hkey, std::string strPath, std::string strValue)
 {
     HKEY keyHandle = 0;
     RegOpenKeyA(Hkey, strPath.c_str(), &keyHandle);
-    RegDeleteValueA(keyHandle, strValue.c_str());
+    const LONG deleted = RegDeleteValueA(keyHandle, strValue.c_str());
     RegCloseKey(keyHandle);
+    return deleted;
 }
 
 } // namespace uninstaller

@@ -13,6 +13,7 @@
 #include "DriverKit.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,15 @@
 #include <vector>
 
 namespace platform::ata {
+
+// How long the helper lets the kernel wait for a drive to finish one command.
+constexpr std::chrono::milliseconds kDriveCommandTimeout{15000};
+
+// How long the program waits for each of the helper's answers: a drive's full command time
+// and a second more. A drive that answers within its command time is never cut short; one
+// that the kernel goes on to reset and retry, which can take minutes, is given up on, so a
+// failing drive holds the program for this long once, not for minutes.
+constexpr std::chrono::milliseconds kAnswerBound = kDriveCommandTimeout + std::chrono::seconds(1);
 
 constexpr std::size_t kRequestLength = 2;
 constexpr std::size_t kRecordHeaderLength = 16;

@@ -1,14 +1,32 @@
 #include "HelperSession.h"
 
+#include "InstallationNames.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::ata {
 namespace {
+
+// Helpers stopped while the kernel still held them in a drive command: they end once it lets
+// go, and are reaped then, by whichever session comes next.
+std::vector<pid_t>& StoppedHelpers()
+{
+    static std::vector<pid_t> stopped;
+    return stopped;
+}
+
+void ReapStoppedHelpers()
+{
+    std::erase_if(StoppedHelpers(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
 
 class SpawnActions {
 public:
@@ -25,8 +43,10 @@ private:
 } // namespace
 
 std::unique_ptr<HelperSession> HelperSession::Start(const std::filesystem::path& helper,
-                                                    std::string& problem)
+                                                    std::string& problem,
+                                                    std::chrono::milliseconds answerBound)
 {
+    ReapStoppedHelpers();
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
         problem = std::string("cannot talk to the ATA helper: ") + std::strerror(errno);
@@ -46,21 +66,51 @@ std::unique_ptr<HelperSession> HelperSession::Start(const std::filesystem::path&
                   std::strerror(error) + ")";
         return nullptr;
     }
-    return std::unique_ptr<HelperSession>(new HelperSession(pid, ends[0]));
+    return std::unique_ptr<HelperSession>(new HelperSession(pid, ends[0], answerBound));
 }
 
 HelperSession::~HelperSession()
 {
     close(socket_);
-    while (waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
+    if (timedOut_) {
+        if (waitpid(helper_, nullptr, WNOHANG) == 0)
+            StoppedHelpers().push_back(helper_);
+    } else {
+        while (waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ReapStoppedHelpers();
+}
+
+// Waits for the helper's answer until the bound; past it, stops the helper for good.
+bool HelperSession::AwaitAnswer()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + answerBound_;
+    pollfd socket{socket_, POLLIN, 0};
+    while (true) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int ready = left > 0 ? poll(&socket, 1, static_cast<int>(left)) : 0;
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            kill(helper_, SIGKILL);
+            timedOut_ = true;
+        }
+        return false;
     }
 }
 
 std::optional<HelperReply> HelperSession::Exchange(const HelperRequest& request)
 {
     const auto message = EncodeRequest(request);
-    if (send(socket_, message.data(), message.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(message.size()))
+    if (timedOut_ ||
+        send(socket_, message.data(), message.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(message.size()) ||
+        !AwaitAnswer())
         return std::nullopt;
     std::array<std::uint8_t, kMaxReplyLength + 1> reply{};
     ssize_t received = 0;
@@ -72,13 +122,22 @@ std::optional<HelperReply> HelperSession::Exchange(const HelperRequest& request)
     return ParseReply(std::span(reply.data(), static_cast<std::size_t>(received)), request.request);
 }
 
-std::filesystem::path HelperBesideProgram()
+std::filesystem::path ChooseHelper(const std::filesystem::path& programFolder,
+                                   const std::filesystem::path& systemFolder)
+{
+    std::error_code error;
+    if (programFolder.is_absolute() &&
+        std::filesystem::exists(programFolder / installation::DiskHelper, error))
+        return programFolder / installation::DiskHelper;
+    return systemFolder / installation::DiskHelper;
+}
+
+std::filesystem::path HelperForProgram()
 {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || !program.is_absolute())
-        return {}; // starting nothing beats starting whatever a relative name finds
-    return program.parent_path() / "quillaro-ata-helper";
+    return ChooseHelper(error ? std::filesystem::path() : program.parent_path(),
+                        installation::SystemHelperFolder);
 }
 
 } // namespace platform::ata

@@ -1,9 +1,10 @@
 #pragma once
 // The program's side of quillaro-ata-helper: one helper process per open device handle,
-// started from the program's own folder (never looked up in PATH) and ended on close.
+// started by its absolute path (never looked up in PATH) and ended on close.
 
 #include "HelperProtocol.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,22 +17,41 @@ class HelperSession {
 public:
     // Starts the helper; nothing when it cannot be started, with the reason in `problem`.
     static std::unique_ptr<HelperSession> Start(const std::filesystem::path& helper,
-                                                std::string& problem);
-    ~HelperSession(); // closes the socket, so the helper ends, and waits for it
+                                                std::string& problem,
+                                                std::chrono::milliseconds answerBound);
+    // Closes the socket, so the helper ends, and waits for it; a helper stopped for answering
+    // too late may still be stuck in the kernel, and is reaped later instead of waited for.
+    ~HelperSession();
     HelperSession(const HelperSession&) = delete;
     HelperSession& operator=(const HelperSession&) = delete;
 
-    // Nothing when the helper is gone or answered something malformed.
+    // Nothing when the helper is gone, answered something malformed or did not answer within
+    // the bound; in that last case the helper is stopped and every later exchange fails too.
     std::optional<HelperReply> Exchange(const HelperRequest& request);
 
+    bool TimedOut() const { return timedOut_; }
+
 private:
-    HelperSession(pid_t helper, int socket) : helper_(helper), socket_(socket) {}
+    HelperSession(pid_t helper, int socket, std::chrono::milliseconds answerBound)
+        : helper_(helper), socket_(socket), answerBound_(answerBound)
+    {
+    }
+
+    bool AwaitAnswer();
 
     pid_t helper_;
     int socket_;
+    std::chrono::milliseconds answerBound_;
+    bool timedOut_ = false;
 };
 
-// quillaro-ata-helper beside the running program's own executable.
-std::filesystem::path HelperBesideProgram();
+// The helper the running program starts: the one beside its own executable when there is one
+// (an installation for all users, a build folder), else the one that installations for one
+// user share in the system folder, which only root can fill.
+std::filesystem::path HelperForProgram();
+
+// The same choice for a given program folder and system folder.
+std::filesystem::path ChooseHelper(const std::filesystem::path& programFolder,
+                                   const std::filesystem::path& systemFolder);
 
 } // namespace platform::ata

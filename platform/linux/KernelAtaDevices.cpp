@@ -1,35 +1,17 @@
 #include "KernelAtaDevices.h"
 
 #include "AtaTopology.h"
+#include "DeviceNode.h"
+#include "UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <scsi/sg.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::ata {
 namespace {
-
-constexpr unsigned kCommandTimeoutMs = 15000;
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool IsPermissionError(int error)
 {
@@ -47,7 +29,7 @@ HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector,
     io.cmd_len = static_cast<unsigned char>(cdb.size());
     io.sbp = sense.data();
     io.mx_sb_len = static_cast<unsigned char>(sense.size());
-    io.timeout = kCommandTimeoutMs;
+    io.timeout = static_cast<unsigned>(kDriveCommandTimeout.count());
     if (TransfersSector(request)) {
         io.dxfer_direction = SG_DXFER_FROM_DEV;
         io.dxferp = sector.data();
@@ -76,25 +58,25 @@ HelperStatus KernelAtaDevices::Run(int position, AtaRequest request, Sector& sec
 {
     if (!privileges_.CanPassThrough())
         return HelperStatus::NoPermission;
-    // The path comes from the kernel's own description of its devices, never from the caller.
+    // The path and what must stand there come from the kernel's own description of its
+    // devices, never from the caller.
     const auto node = AtaTopology("/sys").DeviceNodeAt(position, "/dev");
-    if (!node)
+    const auto expected = node ? ExpectedNodeFor("/sys", node->filename()) : std::nullopt;
+    if (!expected)
         return HelperStatus::NoDevice;
 
-    // Read-only and non-blocking: opening a disk for writing can spin it up again on close,
-    // and a CD drive without a disc must still open.
+    // Read-only: opening a disk for writing can spin it up again on close. Non-blocking: a CD
+    // drive without a disc must still open.
     int fd = -1;
+    int openError = 0;
     {
         const HelperPrivileges::Raised canOpen(privileges_, CAP_DAC_READ_SEARCH);
-        fd = open(node->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        fd = OpenDeviceNode(*node, *expected);
+        openError = errno;
     }
     if (fd < 0)
-        return IsPermissionError(errno) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
+        return IsPermissionError(openError) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
     const UniqueFd device(fd);
-
-    struct stat status {};
-    if (fstat(device.Get(), &status) != 0 || !(S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode)))
-        return HelperStatus::NoDevice;
 
     const HelperPrivileges::Raised canPassThrough(privileges_, CAP_SYS_RAWIO);
     return SendPassThrough(device.Get(), request, sector, kernelReport);

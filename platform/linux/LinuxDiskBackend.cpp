@@ -37,12 +37,13 @@ std::string NoPermissionProblem(const std::filesystem::path& helper)
 
 } // namespace
 
-LinuxDiskBackend::LinuxDiskBackend() : LinuxDiskBackend("/sys", ata::HelperBesideProgram())
+LinuxDiskBackend::LinuxDiskBackend() : LinuxDiskBackend("/sys", ata::HelperForProgram())
 {
 }
 
-LinuxDiskBackend::LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper)
-    : sysfsRoot_(std::move(sysfsRoot)), helper_(std::move(helper))
+LinuxDiskBackend::LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper,
+                                   std::chrono::milliseconds answerBound)
+    : sysfsRoot_(std::move(sysfsRoot)), helper_(std::move(helper)), answerBound_(answerBound)
 {
 }
 
@@ -67,7 +68,7 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
         return INVALID_HANDLE_VALUE;
 
     std::string problem;
-    auto helper = ata::HelperSession::Start(helper_, problem);
+    auto helper = ata::HelperSession::Start(helper_, problem, answerBound_);
     if (!helper) {
         ReportDiskAccessProblem(problem);
         return INVALID_HANDLE_VALUE;
@@ -130,7 +131,12 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const
 
     const auto reply = device.helper->Exchange({device.position, *request});
     if (!reply) {
-        ReportDiskAccessProblem("the ATA helper " + helper_.string() + " stopped answering");
+        ReportDiskAccessProblem(device.helper->TimedOut()
+                                    ? "the drive at position " + std::to_string(device.position) +
+                                          " did not answer within " +
+                                          std::to_string(answerBound_.count()) +
+                                          " ms and is read no further; it may be failing"
+                                    : "the ATA helper " + helper_.string() + " stopped answering");
         return FALSE;
     }
     if (reply->status == ata::HelperStatus::NoPermission)

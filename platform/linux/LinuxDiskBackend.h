@@ -7,6 +7,7 @@
 #include "DiskBackend.h"
 #include "HelperSession.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -16,9 +17,11 @@ namespace platform {
 
 class LinuxDiskBackend final : public DiskBackend {
 public:
-    // The live system: /sys and the helper beside the program.
+    // The live system: /sys and the helper the program finds (HelperForProgram).
     LinuxDiskBackend();
-    LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper);
+    // answerBound: how long each answer of the helper may take (see ata::kAnswerBound).
+    LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper,
+                     std::chrono::milliseconds answerBound = ata::kAnswerBound);
 
     BOOL GetVersionExA(OSVERSIONINFOA& info) override;
     HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
@@ -42,6 +45,7 @@ private:
 
     std::filesystem::path sysfsRoot_;
     std::filesystem::path helper_;
+    std::chrono::milliseconds answerBound_;
     std::map<HANDLE, OpenDevice> open_;
     HANDLE nextHandle_ = 1;
 };

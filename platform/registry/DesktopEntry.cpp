@@ -1,6 +1,5 @@
 #include "DesktopEntry.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,12 +7,52 @@
 
 namespace platform::xdg {
 
-bool HasControlCharacter(std::string_view text)
+namespace {
+
+// The length of the UTF-8 sequence at the start of text, or 0 when it is not one: a lead byte,
+// then its continuation bytes, giving no overlong form, no surrogate and nothing past U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the range the second byte must lie in
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // overlong below U+0800
+        high = lead == 0xED ? 0x9F : 0xBF; // the surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;  // overlong below U+10000
+        high = lead == 0xF4 ? 0x8F : 0xBF; // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+} // namespace
+
+bool IsValueText(std::string_view text)
+{
+    while (!text.empty()) {
+        const auto first = static_cast<unsigned char>(text.front());
+        const std::size_t length = Utf8SequenceLength(text);
+        if (length == 0 || first < 0x20 || first == 0x7F)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
 }
 
 std::string EscapeString(std::string_view text)

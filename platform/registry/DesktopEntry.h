@@ -2,6 +2,7 @@
 // Writing freedesktop.org desktop entries: the escaping of string values, the quoting of
 // Exec command lines, and replacing an entry file in one step.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,11 +11,12 @@
 
 namespace platform::xdg {
 
-// True when the text holds a byte below 0x20 or DEL, which no entry value may carry.
-bool HasControlCharacter(std::string_view text);
+// True when the text may be an entry value: valid UTF-8 (readers refuse a file with anything
+// else) without a byte below 0x20 or DEL.
+bool IsValueText(std::string_view text);
 
 // A string value as written after "Key=": backslashes doubled, a leading or trailing blank as
-// "\s". The text must have no control characters.
+// "\s". The text must pass IsValueText.
 std::string EscapeString(std::string_view text);
 
 // The Exec value that runs exactly these arguments (program first): each argument quoted
@@ -27,6 +29,10 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // "[Desktop Entry]" followed by one "Key=value" line per pair (values already escaped).
 std::string EntryText(const std::vector<std::pair<std::string, std::string>>& keys);
+
+// The longest file name ReplaceFile can write: the name of its temporary file is 8 bytes
+// longer (a leading dot and a ".XXXXXX" suffix) and must fit the 255-byte limit too.
+inline constexpr std::size_t LongestReplaceableName = 255 - 8;
 
 // Writes the file through a temporary file in the same folder and a rename, so a reader
 // never sees half an entry. Returns 0 or the errno of the step that failed.

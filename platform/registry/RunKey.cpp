@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "DesktopEntry.h"
+#include "InstallationNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,7 +41,7 @@ std::optional<std::filesystem::path> HomeFolder()
 
 bool IsRunKeyPath(std::string_view subKey)
 {
-    return EqualsIgnoringAsciiCase(subKey, RunKeyPath);
+    return EqualsIgnoringAsciiCase(subKey, installation::RunKeyPath);
 }
 
 std::optional<std::filesystem::path> RunKeyFolder(HKEY root)
@@ -63,7 +64,6 @@ std::optional<std::filesystem::path> RunKeyFolder(HKEY root)
 
 std::optional<std::string> ValueFileName(std::string_view valueName)
 {
-    constexpr std::size_t maxFileName = 255;
     constexpr char hex[] = "0123456789ABCDEF";
     std::string name = "quillaro-run-";
     for (const char c : valueName) {
@@ -79,7 +79,7 @@ std::optional<std::string> ValueFileName(std::string_view valueName)
         }
     }
     name += ".desktop";
-    if (name.size() > maxFileName)
+    if (name.size() > xdg::LongestReplaceableName)
         return std::nullopt;
     return name;
 }

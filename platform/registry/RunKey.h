@@ -15,9 +15,8 @@
 
 namespace platform::registry {
 
-inline constexpr std::string_view RunKeyPath = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
-
-// Registry paths compare without regard to case, as on Windows.
+// Whether subKey is installation::RunKeyPath; registry paths compare without regard to case,
+// as on Windows.
 bool IsRunKeyPath(std::string_view subKey);
 
 // The autostart folder behind a root's Run key; nothing for other roots or when the user's
@@ -26,7 +25,7 @@ std::optional<std::filesystem::path> RunKeyFolder(HKEY root);
 
 // "quillaro-run-" + the name with ASCII letters folded to lower case (value names ignore
 // case) and every byte other than a-z, 0-9, '-' and '_' written as %XX + ".desktop".
-// Nothing when the result would be too long for a file name.
+// Nothing when the result is too long for an entry file (xdg::LongestReplaceableName).
 std::optional<std::string> ValueFileName(std::string_view valueName);
 
 // The desktop entry that starts commandLine at login, named valueName.

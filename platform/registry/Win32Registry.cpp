@@ -164,8 +164,7 @@ LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
         std::string_view command(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
         command = command.substr(0, command.find('\0'));
         const std::string_view name(lpValueName);
-        if (platform::xdg::HasControlCharacter(name) ||
-            platform::xdg::HasControlCharacter(command) ||
+        if (!platform::xdg::IsValueText(name) || !platform::xdg::IsValueText(command) ||
             platform::xdg::SplitCommandLine(command).empty())
             return ERROR_INVALID_PARAMETER;
         return ErrorFromErrno(platform::xdg::ReplaceFile(file, ValueEntryText(name, command)));

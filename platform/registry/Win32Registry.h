@@ -34,8 +34,8 @@ LONG RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 
 // Writes a REG_SZ value: cbData bytes of lpData, up to the first NUL if there is one. The
 // text is a command line as Run values hold it: words separated by blanks, double quotes
-// keeping blanks inside a word. Names and texts with control characters, and empty names,
-// give ERROR_INVALID_PARAMETER.
+// keeping blanks inside a word. Names and texts that are not UTF-8 or hold control
+// characters, empty names and names too long for an entry file give ERROR_INVALID_PARAMETER.
 LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                     DWORD cbData);
 

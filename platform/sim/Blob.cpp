@@ -1,8 +1,9 @@
 #include "Blob.h"
 
+#include "RegularFile.h"
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 
@@ -129,20 +130,11 @@ Blob ParseBlob(std::span<const std::uint8_t> bytes, const std::string& name)
 
 Blob LoadBlob(const std::filesystem::path& path)
 {
-    const std::string name = path.string();
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw LoadError(name + ": is a folder, not a drive blob");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw LoadError(name + ": cannot be opened for reading");
-    // Read one byte past the limit at most: enough to tell an oversized file.
-    std::vector<std::uint8_t> bytes(kMaxBlobSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad())
-        throw LoadError(name + ": could not be read");
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return ParseBlob(bytes, name);
+    // One byte past the limit at most: enough to tell an oversized file.
+    const std::string content = ReadRegularFile(path, kMaxBlobSize, "drive blob");
+    return ParseBlob(
+        std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+        path.string());
 }
 
 std::vector<std::uint8_t> EncodeBlob(const Blob& blob)

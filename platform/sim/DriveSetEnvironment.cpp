@@ -12,13 +12,14 @@ std::unique_ptr<DiskBackend> DriverFromEnvironment()
     const char* file = std::getenv(kDriveSetVariable);
     if (file == nullptr || *file == '\0')
         return nullptr;
+    DriveSet drives;
     try {
-        return std::make_unique<SimulatedDriver>(LoadDriveSet(file), SimulatedDriver::Log::Discard);
+        drives = LoadDriveSet(file);
     } catch (const LoadError& error) {
-        std::cerr << kDriveSetVariable << ": " << error.what()
-                  << "\nThe drive set is not used; no drives will be found.\n";
-        return nullptr;
+        // Asked for a simulation, the user never gets the machine's disks instead.
+        std::cerr << kDriveSetVariable << ": " << error.what() << "\nNo drives will be found.\n";
     }
+    return std::make_unique<SimulatedDriver>(std::move(drives), SimulatedDriver::Log::Discard);
 }
 
 } // namespace platform::sim

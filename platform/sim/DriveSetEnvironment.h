@@ -11,7 +11,7 @@ namespace platform::sim {
 constexpr const char* kDriveSetVariable = "QUILLARO_DRIVE_SET";
 
 // The simulated driver serving the named drive set; nullptr when the variable is unset or
-// empty, or when the file is unusable, in which case the reason goes to stderr.
+// empty. An unusable file gives a driver with no drives, and the reason goes to stderr.
 std::unique_ptr<DiskBackend> DriverFromEnvironment();
 
 } // namespace platform::sim

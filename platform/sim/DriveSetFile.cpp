@@ -3,18 +3,19 @@
 
 #include "AsciiCase.h"
 #include "DriveSet.h"
+#include "RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 namespace platform::sim {
 namespace {
 
-constexpr std::uintmax_t kMaxDriveSetSize = 1 << 20;
+constexpr std::size_t kMaxDriveSetSize = 1 << 20;
 
 constexpr std::array<std::string_view, kPositionCount> kPositionNames = {
     "Primary Master", "Primary Slave", "Secondary Master", "Secondary Slave"};
@@ -325,20 +326,11 @@ DriveSet ParseDriveSet(std::istream& text, const std::string& name,
 DriveSet LoadDriveSet(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw LoadError(name + ": is a folder, not a drive-set file");
-    // A device or a huge file named by mistake must not be read without end.
-    if (std::filesystem::exists(path, error)) {
-        if (!std::filesystem::is_regular_file(path, error))
-            throw LoadError(name + ": is not a regular file");
-        if (std::filesystem::file_size(path, error) > kMaxDriveSetSize)
-            throw LoadError(name + ": is too large for a drive-set file (over 1 MiB)");
-    }
-    std::ifstream file(path);
-    if (!file)
-        throw LoadError(name + ": cannot be opened for reading");
-    return ParseDriveSet(file, name, path.parent_path());
+    // A huge file named by mistake must not be read without end.
+    std::istringstream text(ReadRegularFile(path, kMaxDriveSetSize + 1, "drive-set file"));
+    if (text.view().size() > kMaxDriveSetSize)
+        throw LoadError(name + ": is too large for a drive-set file (over 1 MiB)");
+    return ParseDriveSet(text, name, path.parent_path());
 }
 
 } // namespace platform::sim

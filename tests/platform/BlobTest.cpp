@@ -1,4 +1,6 @@
 #include "sim/Blob.h"
+#include "HangGuard.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -131,6 +134,22 @@ TEST(BlobFileTest, MissingFileOrFolderIsNamedInTheMessage)
         },
         LoadError);
     EXPECT_THROW(platform::sim::LoadBlob(fs::temp_directory_path()), LoadError);
+}
+
+TEST(BlobFileTest, DevicesAndFifosAreRefusedByTheirTypeWithoutWaiting)
+{
+    const testsupport::ScratchFolder scratch;
+    const fs::path fifo = scratch.path() / "drive.blob";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const testsupport::HangGuard guard;
+    for (const fs::path& path : {fifo, fs::path("/dev/zero"), fs::path("/dev/null")}) {
+        try {
+            platform::sim::LoadBlob(path);
+            ADD_FAILURE() << "accepted " << path;
+        } catch (const LoadError& error) {
+            EXPECT_EQ(error.what(), path.string() + ": is not a regular file");
+        }
+    }
 }
 
 TEST(BlobFileTest, OversizedFileIsRefusedWithoutReadingItAll)

@@ -1,7 +1,9 @@
 // QUILLARO_DRIVE_SET puts a drive set under the machine's back end.
 
 #include "DiskBackend.h"
+#include "ScratchFolder.h"
 #include "Win32Disk.h"
+#include "sim/SimulatedDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +45,31 @@ TEST_F(DriveSetEnvironmentTest, UnsetOrEmptyMeansNoDevices)
     EXPECT_FALSE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
 }
 
-TEST_F(DriveSetEnvironmentTest, BadFileIsReportedAndNoDevicesAreServed)
+// Whoever names a drive set asked for a simulation: an unusable file leaves them with no
+// drives, as the message says, never with the machine's own disks.
+TEST_F(DriveSetEnvironmentTest, BadFileIsReportedAndNoDrivesAreServed)
 {
-    const fs::path bad = fs::temp_directory_path() / "quillaro-env-bad.driveset";
+    const testsupport::ScratchFolder scratch;
+    const fs::path bad = scratch.path() / "bad.driveset";
     std::ofstream(bad) << "[Primary Master]\npresent\nsparkles\n";
-    setenv("QUILLARO_DRIVE_SET", bad.c_str(), 1);
+    for (const fs::path& file : {bad, scratch.path() / "missing.driveset", scratch.path()}) {
+        setenv("QUILLARO_DRIVE_SET", file.c_str(), 1);
+        testing::internal::CaptureStderr();
+        const auto backend = platform::MachineDiskBackend();
+        const std::string printed = testing::internal::GetCapturedStderr();
 
+        auto* simulated = dynamic_cast<platform::sim::SimulatedDriver*>(backend.get());
+        ASSERT_NE(simulated, nullptr) << file << " put the machine's disks in place";
+        EXPECT_EQ(simulated->Drives(), platform::sim::DriveSet{}) << file;
+        EXPECT_TRUE(printed.starts_with("QUILLARO_DRIVE_SET: " + file.string() + ":")) << printed;
+        EXPECT_TRUE(printed.ends_with("No drives will be found.\n")) << printed;
+    }
     testing::internal::CaptureStderr();
-    const auto backend = platform::MachineDiskBackend();
-    const std::string printed = testing::internal::GetCapturedStderr();
-
-    EXPECT_FALSE(OpensPrimaryMaster(*backend));
-    EXPECT_NE(printed.find(bad.string() + ":3: unknown setting 'sparkles'"), std::string::npos)
-        << printed;
-    fs::remove(bad);
+    setenv("QUILLARO_DRIVE_SET", bad.c_str(), 1);
+    EXPECT_FALSE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(bad.string() +
+                                                          ":3: unknown setting 'sparkles'"),
+              std::string::npos);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "HangGuard.h"
+#include "ScratchFolder.h"
 #include "sim/DriveSet.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,6 +179,31 @@ TEST(DriveSetFileTest, MissingFileFolderOrDeviceIsNamed)
         FAIL() << "accepted a folder";
     } catch (const LoadError& error) {
         EXPECT_NE(std::string(error.what()).find("is a folder"), std::string::npos);
+    }
+}
+
+// Opening a FIFO for reading waits for a writer that never comes: neither the drive-set file
+// nor a blob it names may be one.
+TEST(DriveSetFileTest, FifosAreRefusedWithoutWaiting)
+{
+    const testsupport::ScratchFolder scratch;
+    const fs::path fifo = scratch.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path set = scratch.path() / "fifo-blob.driveset";
+    std::ofstream(set) << "[Primary Master]\nblob = fifo\n";
+
+    const testsupport::HangGuard guard;
+    const std::pair<fs::path, std::string> cases[] = {
+        {fifo, fifo.string() + ": is not a regular file"},
+        {set, set.string() + ":2: " + fifo.string() + ": is not a regular file"},
+    };
+    for (const auto& [file, message] : cases) {
+        try {
+            platform::sim::LoadDriveSet(file);
+            ADD_FAILURE() << "accepted " << file;
+        } catch (const LoadError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
     }
 }
 

@@ -2,10 +2,13 @@
 // its standard input but answers from no drive. Its sector tells what it was asked: byte 0
 // the position, byte 1 the request, byte 2 how many requests it has served. Position 1
 // answers "no permission", position 2 "command failed" with the kernel's answer to a command
-// the drive aborted.
+// the drive aborted. SMART ENABLE OPERATIONS at position 3 it never answers, as a helper stuck
+// in a failing drive's command.
 
 #include "HelperServer.h"
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +23,9 @@ public:
         sector[0] = static_cast<std::uint8_t>(position);
         sector[1] = static_cast<std::uint8_t>(request);
         sector[2] = ++served_;
+        if (position == 3 && request == AtaRequest::EnableSmart)
+            while (true)
+                pause();
         if (position == 1)
             return HelperStatus::NoPermission;
         if (position != 2)
@@ -36,6 +42,7 @@ private:
 
 int main()
 {
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // a test killed half-way takes its stand-in along
     EchoDevices devices;
     return ServeRequests(STDIN_FILENO, devices);
 }

@@ -3,6 +3,8 @@
 #include "DriveReadNotes.h"
 #include "DriverKit.h"
 #include "FakeSysfs.h"
+#include "HangGuard.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,8 @@ protected:
     }
 
     // The fake helper's sector for a data request, or nothing when the request failed.
-    std::optional<std::array<BYTE, 3>> Receive(HANDLE device, const SENDCMDINPARAMS& in)
+    static std::optional<std::array<BYTE, 3>> ReceiveFrom(LinuxDiskBackend& backend, HANDLE device,
+                                                          const SENDCMDINPARAMS& in)
     {
         std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
         DWORD returned = 0;
@@ -45,6 +48,10 @@ protected:
             return std::nullopt;
         EXPECT_EQ(returned, SENDCMDOUT_DATA_LENGTH);
         return std::array<BYTE, 3>{out[16], out[17], out[18]};
+    }
+    std::optional<std::array<BYTE, 3>> Receive(HANDLE device, const SENDCMDINPARAMS& in)
+    {
+        return ReceiveFrom(backend, device, in);
     }
 
     FakeSysfs sysfs;
@@ -193,6 +200,36 @@ TEST_F(LinuxDiskBackendTest, AMissingHelperMeansNotInstalledAndSaysWhy)
     EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
 }
 
+// A drive stuck in a command holds the helper in the kernel for as long as the kernel likes;
+// the read gives up after the bound, stops the helper and reads nothing more from it.
+TEST_F(LinuxDiskBackendTest, AHelperThatDoesNotAnswerEndsTheReadAfterTheBound)
+{
+    const testsupport::HangGuard guard;
+    LinuxDiskBackend impatient(sysfs.Root(), FAKE_ATA_HELPER, std::chrono::milliseconds(200));
+    const HANDLE stuck = impatient.CreateFileA(kDrive[3], GENERIC_READ, 3, OPEN_EXISTING);
+    ASSERT_NE(stuck, INVALID_HANDLE_VALUE);
+    const SENDCMDINPARAMS enable = Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD);
+    std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
+    DWORD returned = 0;
+    EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_SEND_DRIVE_COMMAND, &enable,
+                                           SENDCMDIN_LENGTH, out.data(), out.size(), returned));
+    EXPECT_EQ(platform::DiskAccessProblem(),
+              "the drive at position 3 did not answer within 200 ms and is read no further; it "
+              "may be failing");
+    const SENDCMDINPARAMS identify = Command(0, 0, 0, ID_CMD);
+    EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_RCV_DRIVE_DATA, &identify, SENDCMDIN_LENGTH,
+                                           out.data(), out.size(), returned))
+        << "a stopped helper answers nothing more";
+    EXPECT_TRUE(impatient.CloseHandle(stuck));
+
+    // Other positions go on as before, and the stopped helper does not stay a zombie.
+    const HANDLE healthy = impatient.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
+    EXPECT_TRUE(ReceiveFrom(impatient, healthy, identify));
+    impatient.CloseHandle(healthy);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
 TEST_F(LinuxDiskBackendTest, ClosingLeavesNoDescriptorOrProcessBehind)
 {
     const auto openDescriptors = [] {
@@ -208,4 +245,18 @@ TEST_F(LinuxDiskBackendTest, ClosingLeavesNoDescriptorOrProcessBehind)
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+// An installation for all users, like a build folder, has the helper beside the program; one
+// for a single user has none there and uses the helper root installed in the system folder.
+TEST(HelperLocationTest, BesideTheProgramWhenThereIsOneElseTheSystemFolder)
+{
+    const testsupport::ScratchFolder program;
+    const std::filesystem::path system = "/usr/local/libexec/quillaro";
+    EXPECT_EQ(platform::ata::ChooseHelper(program.path(), system), system / "quillaro-ata-helper");
+    EXPECT_EQ(platform::ata::ChooseHelper("relative/folder", system),
+              system / "quillaro-ata-helper");
+    testsupport::WriteFile(program.path() / "quillaro-ata-helper", "");
+    EXPECT_EQ(platform::ata::ChooseHelper(program.path(), system),
+              program.path() / "quillaro-ata-helper");
 }

@@ -1,7 +1,8 @@
-// The uninstaller's Load and OK handling against a scratch program folder, a scratch autostart
-// folder and a fake message box.
+// The uninstaller's Load and OK handling against a scratch program folder, scratch autostart
+// folders and a fake message box.
 
 #include "Form1.h"
+#include "InstallationNames.h"
 #include "SaveString.h"
 #include "ScratchFolder.h"
 
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,10 +24,10 @@ using namespace uninstaller;
 
 namespace {
 
-constexpr const char* RunKey = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
-// The five files every installation has, and the disk helper of the Linux one.
-const std::vector<std::string> InstalledNames{
-    "quillaro", "help.htm", "smdata.bin", "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
+const std::vector<std::string> RemovedNames(installation::RemovedFiles.begin(),
+                                            installation::RemovedFiles.end());
+constexpr const char* ValueEntry = "quillaro-run-quillaro%7E%40%23.desktop";
+constexpr uid_t SomeUser = 64123; // owns nothing on the machine
 
 std::set<std::string> NamesIn(const fs::path& folder)
 {
@@ -35,29 +37,52 @@ std::set<std::string> NamesIn(const fs::path& folder)
     return names;
 }
 
+// Checks file access as an ordinary user would meet it, for one scope of a test run as root.
+class FileAccessAsUser {
+public:
+    FileAccessAsUser()
+    {
+        ::setfsgid(SomeUser);
+        ::setfsuid(SomeUser);
+    }
+    ~FileAccessAsUser()
+    {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    FileAccessAsUser(const FileAccessAsUser&) = delete;
+    FileAccessAsUser& operator=(const FileAccessAsUser&) = delete;
+};
+
 struct Question {
     std::string prompt;
     int style;
     std::string title;
 };
 
-// An installed program folder with its neighbours: the same names one folder up, a decoy
-// value "Quillaro" beside the real one, and files the uninstaller does not own.
+// An installed program folder for all users (everything root's, as the test runs) with its
+// neighbours: the same names one folder up, a decoy value "Quillaro" beside the real one, and
+// files the uninstaller does not own.
 class UninstallerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         fs::create_directories(folder);
-        for (const auto& name : InstalledNames) {
+        for (const auto& name : RemovedNames) {
             testsupport::WriteFile(folder / name, name);
             testsupport::WriteFile(outside / name, name);
         }
-        for (const char* name : {"quillaro-uninstall", "Quillaro.exe", "notes.txt"})
+        for (const char* name :
+             {"quillaro-uninstall", "Quillaro.exe", "notes.txt", installation::Marker})
             testsupport::WriteFile(folder / name, name);
-        ASSERT_EQ(savestring(HKEY_LOCAL_MACHINE, RunKey, "Quillaro~@#",
-                             '"' + (folder / "quillaro").string() + '"'),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(savestring(HKEY_LOCAL_MACHINE, RunKey, "Quillaro", "/opt/decoy"), ERROR_SUCCESS);
+        ASSERT_EQ(Register(HKEY_LOCAL_MACHINE, installation::RunValueName), ERROR_SUCCESS);
+        ASSERT_EQ(Register(HKEY_LOCAL_MACHINE, "Quillaro"), ERROR_SUCCESS);
+    }
+
+    LONG Register(HKEY root, const char* value) const
+    {
+        return savestring(root, installation::RunKeyPath, value,
+                          '"' + (folder / installation::MainProgram).string() + '"');
     }
 
     // Runs the Load event with the given answer to the question.
@@ -74,16 +99,15 @@ protected:
     }
     Form1 Run(int answer) { return Run(answer, folder / "quillaro-uninstall"); }
 
-    bool AutostartEntryExists(const char* fileName) const
+    bool SystemEntryExists(const char* fileName) const
     {
         return fs::exists(autostart.System() / fileName);
     }
 
     void ExpectNeighboursUntouched() const
     {
-        EXPECT_TRUE(AutostartEntryExists("quillaro-run-quillaro.desktop"))
-            << "decoy value Quillaro";
-        for (const auto& name : InstalledNames)
+        EXPECT_TRUE(SystemEntryExists("quillaro-run-quillaro.desktop")) << "decoy value Quillaro";
+        for (const auto& name : RemovedNames)
             EXPECT_EQ(testsupport::ReadFile(outside / name), name)
                 << "outside the folder: " << name;
     }
@@ -113,18 +137,18 @@ TEST_F(UninstallerTest, AnyAnswerButYesRemovesNothingAndShowsNoWindow)
         EXPECT_EQ(form.Label1Caption(), "") << answer;
     }
     EXPECT_EQ(NamesIn(folder), before);
-    EXPECT_TRUE(AutostartEntryExists("quillaro-run-quillaro%7E%40%23.desktop"));
+    EXPECT_TRUE(SystemEntryExists(ValueEntry));
     ExpectNeighboursUntouched();
 }
 
-TEST_F(UninstallerTest, YesRemovesTheValueAndTheFiveFilesThenOkEnds)
+TEST_F(UninstallerTest, YesRemovesTheValueTheFilesAndTheMarkerThenOkEnds)
 {
     Form1 form = Run(vbYes);
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
     EXPECT_EQ(NamesIn(folder),
               (std::set<std::string>{"quillaro-uninstall", "Quillaro.exe", "notes.txt"}));
-    EXPECT_FALSE(AutostartEntryExists("quillaro-run-quillaro%7E%40%23.desktop"));
+    EXPECT_FALSE(SystemEntryExists(ValueEntry));
     ExpectNeighboursUntouched();
 
     form.Command1_Click();
@@ -140,26 +164,29 @@ TEST_F(UninstallerTest, NothingLeftToRemoveStillCompletes)
     ExpectNeighboursUntouched();
 }
 
-TEST_F(UninstallerTest, MissingFilesAreSkipped)
+TEST_F(UninstallerTest, MissingFilesAndValueAreNoLeftovers)
 {
     fs::remove(folder / "quillaro");
     fs::remove(folder / "smdata.bin");
+    fs::remove(autostart.System() / ValueEntry);
     const Form1 form = Run(vbYes);
     EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
-    for (const auto& name : InstalledNames)
+    for (const auto& name : RemovedNames)
         EXPECT_FALSE(fs::exists(folder / name)) << name;
+    ExpectNeighboursUntouched();
 }
 
 // A folder in place of a file cannot be unlinked by anyone, root included; the uninstaller
-// must neither remove it nor its content, and must go on with the other names.
-TEST_F(UninstallerTest, NamesThatCannotBeRemovedStayAndTheRestGoes)
+// must neither remove it nor its content, must go on with the other names, and must say so.
+TEST_F(UninstallerTest, NamesThatCannotBeRemovedStayAndAreNamed)
 {
     fs::remove(folder / "smdata.bin");
     fs::create_directory(folder / "smdata.bin");
     testsupport::WriteFile(folder / "smdata.bin" / "kept", "kept");
     const Form1 form = Run(vbYes);
-    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
+    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!\nNot removed: smdata.bin (a folder)");
     EXPECT_TRUE(fs::exists(folder / "smdata.bin" / "kept"));
+    EXPECT_TRUE(fs::exists(folder / installation::Marker)) << "kept for a second run";
     for (const char* name : {"quillaro", "help.htm", "SMART_Values.htm", "License.txt"})
         EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
@@ -186,10 +213,48 @@ TEST_F(UninstallerTest, ImmutableProgramFileStaysAndTheRestGoes)
     ::close(fd);
 
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
-    EXPECT_FALSE(AutostartEntryExists("quillaro-run-quillaro%7E%40%23.desktop"));
+    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!\nNot removed: quillaro (protected)");
+    EXPECT_FALSE(SystemEntryExists(ValueEntry));
     for (const char* name : {"help.htm", "smdata.bin", "SMART_Values.htm", "License.txt"})
         EXPECT_FALSE(fs::exists(folder / name)) << name;
+}
+
+// An ordinary user running the uninstaller of an installation for all users can remove
+// nothing; the window names every item and the reason, and root can finish the job later.
+TEST_F(UninstallerTest, WithoutRootTheAllUsersInstallationStaysAndTheWindowSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make an installation for all users";
+    fs::permissions(autostart.Root(), fs::perms(0755)); // others may look, as under /opt
+    const auto before = NamesIn(folder);
+    {
+        const FileAccessAsUser user;
+        const Form1 form = Run(vbYes);
+        EXPECT_EQ(form.Label1Caption(),
+                  "Un-Install Complete!\n"
+                  "Not removed: the start-at-login entry for all users, quillaro, help.htm, "
+                  "smdata.bin, SMART_Values.htm, License.txt, quillaro-ata-helper (needs root)");
+    }
+    EXPECT_EQ(NamesIn(folder), before);
+    EXPECT_TRUE(SystemEntryExists(ValueEntry));
+
+    EXPECT_EQ(Run(vbYes).Label1Caption(), "Un-Install Complete!");
+    EXPECT_FALSE(SystemEntryExists(ValueEntry));
+    EXPECT_FALSE(fs::exists(folder / installation::Marker));
+}
+
+// A user's own installation registered the user's own start entry, and only that one goes.
+TEST_F(UninstallerTest, OneUserInstallationRemovesTheUsersEntryOnly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the installation to another user";
+    ASSERT_EQ(Register(HKEY_CURRENT_USER, installation::RunValueName), ERROR_SUCCESS);
+    fs::path marker = folder / installation::Marker;
+    ASSERT_EQ(::chown(marker.c_str(), SomeUser, SomeUser), 0);
+
+    EXPECT_EQ(Run(vbYes).Label1Caption(), "Un-Install Complete!");
+    EXPECT_FALSE(fs::exists(autostart.User() / ValueEntry));
+    EXPECT_TRUE(SystemEntryExists(ValueEntry)) << "the entry for all users is not this one's";
 }
 
 TEST_F(UninstallerTest, LinksAreRemovedNotWhatTheyPointTo)
@@ -203,31 +268,40 @@ TEST_F(UninstallerTest, LinksAreRemovedNotWhatTheyPointTo)
 
 TEST_F(UninstallerTest, NeverRemovesItselfEvenUnderAnInstalledName)
 {
-    Run(vbYes, folder / "quillaro");
+    const Form1 form = Run(vbYes, folder / "quillaro");
+    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
     EXPECT_TRUE(fs::exists(folder / "quillaro"));
     EXPECT_FALSE(fs::exists(folder / "help.htm"));
 }
 
-TEST_F(UninstallerTest, StartedFromAnotherFolderRemovesOnlyThere)
+TEST_F(UninstallerTest, StartedFromAnotherInstallationRemovesOnlyThere)
 {
     const fs::path other = autostart.Root() / "elsewhere";
     fs::create_directory(other);
+    testsupport::WriteFile(other / installation::Marker, "");
     testsupport::WriteFile(other / "License.txt", "");
-    Run(vbYes, other / "quillaro-uninstall");
+    EXPECT_EQ(Run(vbYes, other / "quillaro-uninstall").Label1Caption(), "Un-Install Complete!");
     EXPECT_FALSE(fs::exists(other / "License.txt"));
     EXPECT_TRUE(fs::exists(folder / "License.txt"));
 }
 
-TEST_F(UninstallerTest, MissingValueIsSkipped)
+// A copy of the uninstaller in a folder that is no installation (a download or home folder,
+// or a marker that is only a link) deletes nothing of what lies there, nor the start entry.
+TEST_F(UninstallerTest, CopyInAForeignFolderRemovesNothing)
 {
-    HKEY key = 0;
-    ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, RunKey, &key), ERROR_SUCCESS);
-    ASSERT_EQ(RegDeleteValueA(key, "Quillaro~@#"), ERROR_SUCCESS);
-    RegCloseKey(key);
-    const Form1 form = Run(vbYes);
-    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
-    EXPECT_FALSE(fs::exists(folder / "quillaro"));
-    ExpectNeighboursUntouched();
+    const fs::path home = autostart.Root() / "home";
+    fs::create_directory(home);
+    for (const char* name : {"help.htm", "smdata.bin", "License.txt"})
+        testsupport::WriteFile(home / name, name);
+    fs::create_directory(home / installation::MainProgram); // a checkout of the sources
+    fs::create_symlink(folder / installation::Marker, home / installation::Marker);
+    const auto before = NamesIn(home);
+
+    const Form1 form = Run(vbYes, home / "quillaro-uninstall");
+    EXPECT_EQ(form.Label1Caption(),
+              "Nothing removed: this folder holds no installation of Quillaro.");
+    EXPECT_EQ(NamesIn(home), before);
+    EXPECT_TRUE(SystemEntryExists(ValueEntry));
 }
 
 } // namespace

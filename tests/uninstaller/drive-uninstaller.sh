@@ -23,9 +23,10 @@ stop_display() {
   rm -rf "$work"
 }
 
-# Starts the uninstaller and waits for its question box.
+# Starts the uninstaller (the command's words: the program, perhaps behind setpriv) and waits
+# for its question box.
 start_uninstaller() {
-  "$1" &
+  "$@" &
   uninstaller_pid=$!
   question=$(timeout 20 xdotool search --sync --name "Confirm to proceed") || { echo "no question box"; return 1; }
 }
@@ -47,12 +48,15 @@ expect_uninstaller_ends() {
   [ "$status" -eq 0 ] || { echo "uninstaller ended with status $status"; return 1; }
 }
 
-# Waits for the completion window, optionally saves a screenshot, and clicks its OK button
-# (left 1800, top 600, 1095 x 375 twips: the middle is at 156, 52 pixels at 96 dpi).
+# Waits for the completion window, keeps its height in completion_height, optionally saves a
+# screenshot, and clicks its OK button (left 1800, top 600, 1095 x 375 twips in a window 1140
+# twips high: at 96 dpi its middle is 156 pixels from the left and 24 above the bottom, where
+# it stays when a longer message makes the window taller).
 finish_with_ok() {
   local window
   window=$(timeout 20 xdotool search --sync --name "Quillaro v1.0 Un-Installer") || { echo "no completion window"; return 1; }
   sleep 0.5 # let it paint
-  [ -z "${2:-}" ] || import -window root "$2"
-  xdotool mousemove --window "$window" 156 52 click 1
+  completion_height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
+  [ -z "${1:-}" ] || import -window root "$1"
+  xdotool mousemove --window "$window" 156 $((completion_height - 24)) click 1
 }

@@ -15,7 +15,7 @@ mkdir "$folder"
 cp "$uninstaller_binary" "$folder/quillaro-uninstall"
 installed=(quillaro help.htm smdata.bin SMART_Values.htm License.txt)
 for name in "${installed[@]}"; do echo "$name" >"$folder/$name"; echo "$name" >"$work/$name"; done
-"$register" autostart "$folder/quillaro"
+"$register" autostart "$folder"
 entry=$QUILLARO_SYSTEM_AUTOSTART_DIR/quillaro-run-quillaro%7E%40%23.desktop
 decoy=$QUILLARO_SYSTEM_AUTOSTART_DIR/quillaro-run-quillaro.desktop
 printf '[Desktop Entry]\nType=Application\nName=Quillaro\nExec=/bin/true\n' >"$decoy"
@@ -32,7 +32,7 @@ for name in "${installed[@]}"; do [ -e "$folder/$name" ] || fail "Enter removed 
 # y answers Yes.
 start_uninstaller "$folder/quillaro-uninstall"
 answer_with y
-finish_with_ok "$folder/quillaro-uninstall" "$screenshot"
+finish_with_ok "$screenshot"
 expect_uninstaller_ends
 for name in "${installed[@]}"; do
   [ ! -e "$folder/$name" ] || fail "$name was not removed"

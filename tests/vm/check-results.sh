@@ -6,23 +6,8 @@
 #   check-results.sh RESULTS_LOG ide|ahci PM_MODEL PM_SERIAL PM_FIRMWARE SS_SERIAL
 set -uo pipefail
 
-results=$(tr -d '\r' < "$1")
+source "$(dirname "$0")/results-lib.sh" "$1"
 layout=$2 pm_model=$3 pm_serial=$4 pm_firmware=$5 ss_serial=$6
-passed=0 failed=0
-
-check() { # check DESCRIPTION EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-        echo "PASS: $1"
-    else
-        failed=$((failed + 1))
-        printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "${2//$'\n'/ | }" "${3//$'\n'/ | }"
-    fi
-}
-
-section() {
-    awk -v name="$1" 'index($0, "##### " name " (") == 1 { on = 1; next } /^##### / { on = 0 } on' <<< "$results"
-}
 
 # The lines of one position in a dump, from "<Position> : <Kind>" to the blank line after it.
 dump_block() {
@@ -39,7 +24,6 @@ smartctl_field() { awk -v label="$2:" 'index($0, label) == 1 { sub(/^[^:]*: */, 
 smartctl_attributes() {
     awk 'h && /^ *[0-9]+ / { print $1 + 0, $4 + 0, $5 + 0, $6 + 0 } /^ID#/ { h = 1 }' <<< "$1"
 }
-exit_code() { sed -n 's/^exit //p' <<< "$1" | tail -1; }
 
 # The disk node the kernel made for device $2 on ATA port $1 (ata1, ata2, ...), from the
 # device paths the guest listed.
@@ -121,5 +105,4 @@ else
     done
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

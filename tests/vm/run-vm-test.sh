@@ -35,7 +35,8 @@ build_guest_programs() {
     cmake -S "$here/guest" -B "$work/guest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DQUILLARO_SOURCE_DIR="$src" >/dev/null
     cmake --build "$work/guest" \
-        --target quillaro-dump quillaro-ata-helper quillaro-vm-probe quillaro-vm-time >/dev/null
+        --target quillaro-dump quillaro-ata-helper quillaro-vm-probe quillaro-vm-time \
+        quillaro-vm-helper-caps >/dev/null
 }
 
 # The kernel package that linux-image-amd64 currently points to.
@@ -122,8 +123,14 @@ build_initramfs() {
     cp --remove-destination /bin/busybox "$root/bin/"
     cp "$work"/guest/bin/{quillaro-dump,quillaro-ata-helper,quillaro-vm-probe,quillaro-vm-time} \
         "$root/opt/quillaro/"
+    # The helper's privilege checks.
+    cp "$work"/guest/bin/quillaro-vm-helper-caps "$work"/guest/quillaro/installation-names.sh \
+        "$root/opt/quillaro/"
+    cp "$here/guest/privileges.sh" "$root/"
+    cp --parents /usr/bin/strace "$root"
     cp --parents /usr/sbin/smartctl /usr/sbin/setcap /usr/share/smartmontools/drivedb.h "$root"
-    copy_libraries "$root" "$root"/opt/quillaro/* /usr/sbin/smartctl /usr/sbin/setcap
+    copy_libraries "$root" "$root"/opt/quillaro/quillaro-* /usr/sbin/smartctl /usr/sbin/setcap \
+        /usr/bin/strace
     cp "$kernel"/modules/* "$root/modules/"
     cp "$here/guest/init" "$root/init"
     printf 'root:x:0:0:root:/:/bin/sh\nquillaro:x:1000:1000:Quillaro user:/tmp:/bin/sh\n' > "$root/etc/passwd"
@@ -185,8 +192,13 @@ boot_ahci() {
 
 check_layout() { # check_layout LAYOUT
     step "checking the $1 VM"
-    if ! bash "$here/check-results.sh" "$work/results-$1.log" "$1" "$pm_model" "$pm_serial" \
-        "$pm_firmware" "$ss_serial"; then
+    local passed=1
+    bash "$here/check-results.sh" "$work/results-$1.log" "$1" "$pm_model" "$pm_serial" \
+        "$pm_firmware" "$ss_serial" || passed=0
+    if [ "$1" == ide ]; then
+        bash "$here/check-privileges.sh" "$work/results-ide.log" || passed=0
+    fi
+    if [ "$passed" -eq 0 ]; then
         echo "vm-test: the end of the guest's console ($work/console-$1.log):"
         tail -n 20 "$work/console-$1.log"
         return 1

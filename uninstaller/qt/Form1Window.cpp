@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace uninstaller {
@@ -36,18 +37,27 @@ Form1Window::Form1Window(Form1& form)
     const QScreen& screen = *QGuiApplication::primaryScreen();
     setWindowTitle(Form1::Caption);
     setWindowIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
-    setFixedSize(Pixels(Form1::Width, screen), Pixels(Form1::Height, screen));
 
     auto* label1 = new QLabel(QString::fromStdString(form_.Label1Caption()), this);
     label1->setObjectName("Label1");
     label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label1->setGeometry(PixelRect(Form1::Label1Rect, screen));
+    label1->setWordWrap(true);
+    QRect labelRect = PixelRect(Form1::Label1Rect, screen);
+    const QRect buttonRect = PixelRect(Form1::Command1Rect, screen);
+    // A report of what stays can take more lines than fit above the button: the button and the
+    // window bottom move down by what the text needs.
+    const int needed = label1->heightForWidth(labelRect.width());
+    const int growth = std::max(0, needed - (buttonRect.top() - labelRect.top()));
+    labelRect.setHeight(std::max(labelRect.height(), needed));
+    label1->setGeometry(labelRect);
 
     auto* command1 = new QPushButton(Form1::Command1Caption, this);
     command1->setObjectName("Command1");
-    command1->setGeometry(PixelRect(Form1::Command1Rect, screen));
+    command1->setGeometry(buttonRect.translated(0, growth));
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
+
+    setFixedSize(Pixels(Form1::Width, screen), Pixels(Form1::Height, screen) + growth);
 
     move(screen.availableGeometry().center() - rect().center());
 }

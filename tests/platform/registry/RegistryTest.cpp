@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,6 +153,33 @@ TEST_F(RegistryTest, RefusedValuesWriteNothing)
     EXPECT_EQ(SetValue(key, "X", "/usr/bin/true\nX-Injected=1"), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(SetValue(key, "X\n[Other Group]", data), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(SetValue(key, std::string(250, 'x'), data), ERROR_INVALID_PARAMETER);
+    // Desktop entries are UTF-8: launchers refuse a file with anything else in it.
+    EXPECT_EQ(SetValue(key, "Caf\xE9", data), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SetValue(key, "X", "/home/jos\xE9/quillaro"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xC0\xAF"), ERROR_INVALID_PARAMETER) << "overlong '/'";
+    EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xED\xA0\x80"), ERROR_INVALID_PARAMETER)
+        << "a surrogate";
+    EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xF4\x90\x80\x80"), ERROR_INVALID_PARAMETER)
+        << "past U+10FFFF";
+    EXPECT_EQ(SetValue(key, "X", "/usr/bin/\xE2\x82"), ERROR_INVALID_PARAMETER) << "cut short";
+    EXPECT_TRUE(FilesBelow(folders.System()).empty());
+    RegCloseKey(key);
+}
+
+// The entry's file is written under a temporary name 8 bytes longer, which must fit the
+// 255-byte limit as well: a name that would not is refused before anything is tried.
+TEST_F(RegistryTest, ValueNamesNearTheFileNameLimit)
+{
+    const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
+    const std::size_t longest = 255 - 8 - std::string("quillaro-run-.desktop").size();
+    ASSERT_EQ(SetValue(key, std::string(longest, 'x'), "/usr/bin/true"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(key, std::string(longest, 'x').c_str()), ERROR_SUCCESS);
+    for (std::size_t length = longest + 1; length <= longest + 9; ++length) {
+        EXPECT_EQ(SetValue(key, std::string(length, 'x'), "/usr/bin/true"), ERROR_INVALID_PARAMETER)
+            << length;
+        EXPECT_EQ(RegDeleteValueA(key, std::string(length, 'x').c_str()), ERROR_INVALID_PARAMETER)
+            << length;
+    }
     EXPECT_TRUE(FilesBelow(folders.System()).empty());
     RegCloseKey(key);
 }
@@ -171,9 +199,22 @@ TEST_F(RegistryTest, HostileValueNamesStayInsideTheFolder)
 {
     const HKEY key = CreateRunKey(HKEY_LOCAL_MACHINE);
     const std::vector<std::string> names{
-        "..",     ".",           "../../escape",      "/etc/escape",     R"(..\..\escape)",
-        "a/b",    "~",           ".hidden",           "%2E%2E",          "name with spaces",
-        " edge ", "back\\slash", "\xC3\xA9t\xC3\xA9", "[Desktop Entry]",
+        "..",
+        ".",
+        "../../escape",
+        "/etc/escape",
+        R"(..\..\escape)",
+        "a/b",
+        "~",
+        ".hidden",
+        "%2E%2E",
+        "name with spaces",
+        " edge ",
+        "back\\slash",
+        "\xC3\xA9t\xC3\xA9",
+        "[Desktop Entry]",
+        "'quoted'",
+        "\xF0\x9F\x92\xBE disk",
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -185,6 +226,8 @@ TEST_F(RegistryTest, HostileValueNamesStayInsideTheFolder)
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
         EXPECT_EQ(entry.filename().string().rfind("quillaro-run-", 0), 0U);
         EXPECT_EQ(entry.extension(), ".desktop");
+        EXPECT_EQ(std::system(("desktop-file-validate '" + entry.string() + "'").c_str()), 0)
+            << ReadFile(entry);
         ASSERT_EQ(RegDeleteValueA(key, name.c_str()), ERROR_SUCCESS);
     }
     RegCloseKey(key);

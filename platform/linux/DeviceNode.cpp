@@ -1,0 +1,64 @@
+#include "DeviceNode.h"
+
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace platform::ata {
+namespace {
+
+// "8:16\n", as sysfs writes a device number.
+std::optional<dev_t> DeviceNumberIn(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string text;
+    if (!std::getline(in, text))
+        return std::nullopt;
+    unsigned major = 0;
+    unsigned minor = 0;
+    const char* end = text.data() + text.size();
+    const auto [colon, majorError] = std::from_chars(text.data(), end, major);
+    if (majorError != std::errc{} || colon == end || *colon != ':')
+        return std::nullopt;
+    const auto [rest, minorError] = std::from_chars(colon + 1, end, minor);
+    if (minorError != std::errc{} || rest != end)
+        return std::nullopt;
+    return makedev(major, minor);
+}
+
+} // namespace
+
+std::optional<ExpectedNode> ExpectedNodeFor(const std::filesystem::path& sysfsRoot,
+                                            const std::string& name)
+{
+    for (const bool block : {true, false}) {
+        const auto number =
+            DeviceNumberIn(sysfsRoot / "class" / (block ? "block" : "scsi_generic") / name / "dev");
+        if (number)
+            return ExpectedNode{block, *number};
+    }
+    return std::nullopt;
+}
+
+int OpenDeviceNode(const std::filesystem::path& node, const ExpectedNode& expected)
+{
+    const int fd = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    const bool isExpected = fstat(fd, &status) == 0 &&
+                            (expected.block ? S_ISBLK(status.st_mode) : S_ISCHR(status.st_mode)) &&
+                            status.st_rdev == expected.number;
+    if (!isExpected) {
+        close(fd);
+        errno = ENODEV;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace platform::ata
