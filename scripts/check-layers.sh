@@ -15,7 +15,7 @@ declare -A allowed=(
   [desktop]="desktop monitor drive platform"
   [window]="window monitor desktop drive platform"
   [tools]="tools drive platform"
-  [bench]="drive platform"
+  [bench]="window monitor desktop drive platform"
   [installer]="installer desktop platform"
   [uninstaller]="uninstaller platform"
 )

@@ -6,8 +6,12 @@
 #include "HealthBar.h"
 #include "HelpTexts.h"
 #include "Manufacturer.h"
+#include "MonitoringOptions.h"
+#include "SysTray.h"
 #include "ToolkitEvents.h"
+#include "ValueDrops.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -26,16 +30,79 @@ void Form1::Form_Load()
     state_.Loaded = true;
     state_.SSTab1.Font.Name = "Verdana";
     state_.SSTab1.Font.Size = 7;
+    if (const auto saved = LoadSavedState(services_.Files))
+        RestoreFromStateFile(*saved);
+    else
+        StartWithDefaults();
+    ShowUptime();
+    state_.Timer4.Enabled = true;
+    List1_Click();
+}
+
+void Form1::RestoreFromStateFile(const SavedState& saved)
+{
+    state_.SavedLines = saved.SavedLines;
+    FillVolumeList();
+    // A number line that cannot be read leaves its field as it was: 0.
+    state_.SelectedDrive = saved.SelectedDrive.value_or(state_.SelectedDrive);
+    state_.IntervalMinutes = saved.IntervalMinutes.value_or(state_.IntervalMinutes);
+    state_.WarnOnDrop = saved.WarnOnDrop.value_or(state_.WarnOnDrop);
+    state_.SaveHtmlReport = saved.SaveHtmlReport.value_or(state_.SaveHtmlReport);
+
+    // Marking another button than the designed one shows that drive already; it is shown
+    // (again) all the same. Drive 0, from a damaged line, shows only "Not Installed".
+    const auto index = static_cast<std::int16_t>(state_.SelectedDrive - 1);
+    ClickOption1(index);
+    ShowDrive(index);
+
+    // An interval the slider cannot show leaves the slider where it was.
+    Control& slider = state_.Slider1;
+    if (state_.IntervalMinutes >= slider.Min && state_.IntervalMinutes <= slider.Max)
+        slider.Value = state_.IntervalMinutes;
+    state_.CheckTicks = CheckTicksFor(state_.IntervalMinutes);
+    state_.Timer2.Enabled = true;
+    ShowIntervalOptions();
+    SetCheckValue(state_.Check1, state_.SaveHtmlReport == 1 ? 1 : 0, [this] { Check1_Click(); });
+    SetCheckValue(state_.Check2, state_.WarnOnDrop == 1 ? 1 : 0, [this] { Check2_Click(); });
+
+    if (state_.WarnOnDrop == 1 && state_.IntervalMinutes > 0)
+        CheckValueDrops();
+
+    state_.Visible = true;
+    AddTrayIcon();
+    HideInTray();
+}
+
+void Form1::StartWithDefaults()
+{
     state_.SelectedDrive = 1;
     ClickOption1(0);
+    state_.IntervalMinutes = 30;
+    state_.Slider1.Value = 30;
+    state_.Label10.Caption = "30";
+    // The flags follow the boxes as designed: warnings on, no HTML report.
+    state_.SaveHtmlReport = static_cast<std::uint8_t>(state_.Check1.Value);
+    state_.WarnOnDrop = static_cast<std::uint8_t>(state_.Check2.Value);
+    state_.CheckTicks = CheckTicksFor(state_.IntervalMinutes);
     ShowDrive(0);
-    state_.Visible = true; // a first start leaves the window on the screen
+    FillVolumeList();
+    // The window stays on the screen; the icon is there all the same, so that a minimised
+    // window can always come back.
+    state_.Visible = true;
+    AddTrayIcon();
 }
 
 void Form1::Form_Unload()
 {
     if (state_.Timer1.Enabled)
         Timer1_Timer();
+    services_.Tray.Shell_NotifyIconA(NIM_DELETE, &TrayIconRecord);
+}
+
+void Form1::Form_Resize()
+{
+    if (state_.WindowState == FormWindowState::Minimized)
+        HideInTray();
 }
 
 void Form1::ClickOption1(int Index)
@@ -55,14 +122,6 @@ int Form1::StepOption1(int Index, bool Forward)
         [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); }));
 }
 
-void Form1::ClickCheckBox(const Control& Box)
-{
-    if (&Box == &state_.Check1)
-        ToggleCheck(state_.Check1, [this] { Check1_Click(); });
-    else if (&Box == &state_.Check2)
-        ToggleCheck(state_.Check2, [this] { Check2_Click(); });
-}
-
 void Form1::ClickImage1(int Index)
 {
     Image1_Click(Index);
@@ -71,6 +130,27 @@ void Form1::ClickImage1(int Index)
 void Form1::ChooseTab(int Tab)
 {
     ChangeTab(state_.SSTab1, Tab, [this](int previous) { SSTab1_Click(previous); });
+}
+
+void Form1::ClickCheckBox(const Control& Box)
+{
+    const auto toggle = [this](Control& box, auto click) {
+        if (box.Enabled)
+            SetCheckValue(box, box.Value == 1 ? 0 : 1, click);
+    };
+    if (&Box == &state_.Check1)
+        toggle(state_.Check1, [this] { Check1_Click(); });
+    else if (&Box == &state_.Check2)
+        toggle(state_.Check2, [this] { Check2_Click(); });
+}
+
+void Form1::ScrollSlider1(int Value)
+{
+    Control& slider = state_.Slider1;
+    if (!slider.Enabled)
+        return;
+    slider.Value = std::clamp(Value, slider.Min, slider.Max);
+    Slider1_Scroll();
 }
 
 void Form1::ClickMenu(std::string_view ItemName)
@@ -87,6 +167,31 @@ void Form1::Elapse(const Control& Timer)
         return; // a tick that was already due when the timer was stopped
     if (&Timer == &state_.Timer1)
         Timer1_Timer();
+    else if (&Timer == &state_.Timer2)
+        Timer2_Timer();
+}
+
+void Form1::ChangeWindowState(FormWindowState State)
+{
+    if (state_.WindowState == State)
+        return;
+    state_.WindowState = State;
+    Form_Resize();
+}
+
+void Form1::NotifyIconCallback(LPARAM MouseMessage)
+{
+    switch (DecodeTrayMessage(MouseMessage)) {
+    case TrayRequest::ShowWindow:
+        RestoreWindow();
+        break;
+    case TrayRequest::OpenMenu:
+        services_.Window.SetForegroundWindow(services_.Window.hWnd());
+        services_.Window.PopupMenu(state_.mPopupSys);
+        break;
+    case TrayRequest::None:
+        break;
+    }
 }
 
 void Form1::Unload()
@@ -110,16 +215,6 @@ void Form1::Image1_Click(int Index)
         services_.Boxes.MsgBox(text, MsgBoxStyle::OkInformation, kHelpTitle);
 }
 
-void Form1::Check1_Click()
-{
-    state_.SaveHtmlReport = static_cast<std::uint8_t>(state_.Check1.Value);
-}
-
-void Form1::Check2_Click()
-{
-    state_.WarnOnDrop = static_cast<std::uint8_t>(state_.Check2.Value);
-}
-
 void Form1::SSTab1_Click(int /*PreviousTab*/)
 {
     // Each visit of the About tab starts the credits again from just below their window.
@@ -127,15 +222,61 @@ void Form1::SSTab1_Click(int /*PreviousTab*/)
         state_.creditsscroll.Top = state_.creditsbox.Height + 100;
 }
 
+void Form1::Slider1_Scroll()
+{
+    state_.IntervalMinutes = static_cast<std::uint8_t>(state_.Slider1.Value);
+    state_.CheckTicks = CheckTicksFor(state_.IntervalMinutes);
+    state_.SaveHtmlReport = static_cast<std::uint8_t>(state_.Check1.Value);
+    state_.WarnOnDrop = static_cast<std::uint8_t>(state_.Check2.Value);
+    ShowIntervalOptions();
+    // Saved once the slider has rested; a move while the save waits is saved with it.
+    state_.Timer1.Enabled = true;
+}
+
+void Form1::Check1_Click()
+{
+    state_.SaveHtmlReport = static_cast<std::uint8_t>(state_.Check1.Value);
+    SaveState();
+}
+
+void Form1::Check2_Click()
+{
+    state_.WarnOnDrop = static_cast<std::uint8_t>(state_.Check2.Value);
+    SaveState();
+}
+
 void Form1::Timer1_Timer()
 {
     state_.Timer1.Enabled = false;
+    SaveState();
+}
+
+void Form1::Timer2_Timer()
+{
+    if (!checkTimer_.Tick(state_.IntervalMinutes, state_.CheckTicks))
+        return;
+    if (!services_.Files.FileExists(kStateFileName)) {
+        SaveState();
+    } else {
+        const SavedState saved = LoadSavedState(services_.Files).value_or(SavedState{});
+        state_.SavedLines = saved.SavedLines;
+        if (CheckReadsDrive(saved.SelectedDrive, state_.SelectedDrive, state_.WarnOnDrop,
+                            state_.IntervalMinutes)) {
+            ShowDrive(static_cast<std::int16_t>(state_.SelectedDrive - 1));
+            CheckValueDrops();
+        }
+    }
+    // Only now, after the warning box has been closed.
+    checkTimer_.CheckFinished();
+}
+
+void Form1::List1_Click()
+{
 }
 
 void Form1::mPopRestore_Click()
 {
-    state_.WindowState = FormWindowState::Normal;
-    state_.Visible = true;
+    RestoreWindow();
 }
 
 void Form1::mPopExit_Click()
@@ -181,6 +322,8 @@ void Form1::ShowDrive(std::int16_t Index)
     state_.ShownRows = std::move(table.Rows);
     state_.Text1.Caption = std::move(table.Text);
 
+    SaveState();
+    List1_Click();
     ShowDriveHealth(state_);
 }
 
@@ -200,4 +343,68 @@ void Form1::ShowManufacturer(std::string_view ModelText)
     state_.Label3.Top = maker.Top;
     state_.Label3.Height = maker.Height;
     state_.Label3.Caption = std::string(maker.Caption);
+}
+
+void Form1::SaveState()
+{
+    ::SaveState(
+        services_.Files,
+        {state_.SelectedDrive, state_.IntervalMinutes, state_.WarnOnDrop, state_.SaveHtmlReport},
+        RowsOnShow());
+}
+
+void Form1::CheckValueDrops()
+{
+    const std::vector<std::string> dropped = ::CheckValueDrops(state_.SavedLines, RowsOnShow());
+    if (!dropped.empty())
+        services_.Boxes.MsgBox(DropWarningText(dropped), MsgBoxStyle::OkExclamation,
+                               kDropWarningTitle);
+}
+
+void Form1::FillVolumeList()
+{
+}
+
+void Form1::ShowUptime()
+{
+}
+
+void Form1::ShowIntervalOptions()
+{
+    const IntervalDisplay display = ShowInterval(state_.IntervalMinutes);
+    state_.Label10.Caption = display.Number;
+    state_.Label11.Caption = std::string(display.Unit);
+    state_.Label17.Visible = display.MonitoringOffShown;
+    state_.Check1.Enabled = display.CheckBoxesEnabled;
+    state_.Check2.Enabled = display.CheckBoxesEnabled;
+}
+
+void Form1::AddTrayIcon()
+{
+    TrayIconRecord = TrayIconRecordFor(services_.Window.hWnd(), services_.Window.Icon());
+    services_.Tray.Shell_NotifyIconA(NIM_ADD, &TrayIconRecord);
+}
+
+// Without a notification area the icon could not bring the window back: it then stays on the
+// screen (and in the taskbar) until one appears.
+void Form1::HideInTray()
+{
+    const bool trayShown = services_.Tray.IsAvailable();
+    state_.ShowInTaskbar = !trayShown;
+    if (trayShown)
+        state_.Visible = false;
+}
+
+// Window state normal first, so that a minimised window comes back at its normal size.
+void Form1::RestoreWindow()
+{
+    state_.WindowState = FormWindowState::Normal;
+    services_.Window.SetForegroundWindow(services_.Window.hWnd());
+    state_.Visible = true;
+}
+
+std::span<const ShownRow> Form1::RowsOnShow() const
+{
+    return std::span(state_.ShownRows)
+        .first(std::min<std::size_t>(state_.RowsShown, state_.ShownRows.size()));
 }

@@ -2,10 +2,14 @@
 // The main window's behaviour: its event handlers and operations over Form1State. Plain C++;
 // the view forwards what the user and the toolkit do and renders the state afterwards.
 
+#include "CheckTimer.h"
 #include "Form1Services.h"
 #include "Form1State.h"
+#include "NotifyIcon.h"
+#include "SavedState.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 class Form1 {
@@ -20,26 +24,34 @@ public:
     // An arrow key on Option1(Index) marks the next button round the group, back or forward,
     // which raises its Click. Returns the index of the button marked, which takes the focus.
     int StepOption1(int Index, bool Forward);
-    void ClickCheckBox(const Control& Box); // a click or Space: toggles it, raises its Click
     void ClickImage1(int Index);
-    void ChooseTab(int Tab); // a change of tab raises SSTab1_Click
+    void ChooseTab(int Tab);                // a change of tab raises SSTab1_Click
+    void ClickCheckBox(const Control& Box); // an enabled box toggles and raises its Click
+    void ScrollSlider1(int Value);          // an enabled slider moves and raises Slider1_Scroll
     void ClickMenu(std::string_view ItemName);
-    void Elapse(const Control& Timer); // an enabled timer's period has passed
-    void Unload();                     // raises Form_Unload, then the window is gone
+    void Elapse(const Control& Timer);             // an enabled timer's period has passed
+    void ChangeWindowState(FormWindowState State); // minimised or restored; raises Form_Resize
+    void Unload();                                 // raises Form_Unload, then the window is gone
+    // The notification-area icon's callback message, carrying the icon's mouse message.
+    void NotifyIconCallback(LPARAM MouseMessage);
 
     // Event handlers.
-    // Load: the first-start path of the start-up sequence, showing Primary Master and
-    // leaving the window on the screen.
+    // Load: the start-up sequence. With a state file it restores the settings, shows the saved
+    // drive, warns of dropped values and retires to the notification area; without one it
+    // starts from the defaults and leaves the window on the screen.
     void Form_Load();
-    // Unload: a save still pending in Timer1 runs first.
+    // Unload: a save still pending in Timer1 runs first, then the icon goes.
     void Form_Unload();
+    void Form_Resize(); // a minimised window hides in the notification area
     void Option1_Click(std::int16_t Index);
     void Image1_Click(int Index);
-    // The check boxes mirror their values into the monitoring options.
+    void SSTab1_Click(int PreviousTab);
+    void Slider1_Scroll();
     void Check1_Click();
     void Check2_Click();
-    void SSTab1_Click(int PreviousTab);
-    void Timer1_Timer();
+    void Timer1_Timer(); // the delayed save after a slider move
+    void Timer2_Timer(); // the periodic check
+    void List1_Click();
     void mPopRestore_Click();
     void mPopExit_Click();
 
@@ -48,8 +60,26 @@ public:
     void ClearDriveDisplay();
     // Names the maker of the drive whose trimmed model text is given, in Label3.
     void ShowManufacturer(std::string_view ModelText);
+    // Writes the state file from the window's state; a failed write keeps the state in memory.
+    void SaveState();
+    // Compares SavedLines with the shown rows and warns of every value that dropped.
+    void CheckValueDrops();
+    // The volume list and the uptime line, which the volume information fills in: until then
+    // there is nothing to list or show.
+    void FillVolumeList();
+    void ShowUptime();
 
 private:
+    void RestoreFromStateFile(const SavedState& saved);
+    void StartWithDefaults();
+    void ShowIntervalOptions();
+    void AddTrayIcon();
+    void HideInTray();
+    void RestoreWindow();
+    std::span<const ShownRow> RowsOnShow() const;
+
     Form1State state_;
     Form1Services services_;
+    NOTIFYICONDATA TrayIconRecord{}; // all zero until the icon is added
+    CheckTimer checkTimer_;
 };

@@ -48,6 +48,7 @@ struct Form1State {
     Twips Height = 0;
     bool Loaded = false;
     bool Visible = false;
+    bool ShowInTaskbar = false; // the notification-area icon is the way back to the window
     FormWindowState WindowState = FormWindowState::Normal;
     Menu mPopupSys; // the notification area's popup menu: mPopRestore, mPopExit
 

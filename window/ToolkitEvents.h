@@ -40,17 +40,6 @@ std::size_t StepOption(std::span<Control> group, std::size_t from, bool forward,
     return to;
 }
 
-// A click on a check box, or Space while it has the focus, turns it from clear (0) to set (1)
-// or back and raises its Click event. A disabled box takes no click.
-template <typename ClickHandler>
-void ToggleCheck(Control& box, ClickHandler&& click)
-{
-    if (!box.Enabled)
-        return;
-    box.Value = box.Value == 1 ? 0 : 1;
-    click();
-}
-
 // Makes `tab` the current tab of a tab control; a change raises its Click event, which is
 // given the previous tab.
 template <typename ClickHandler>
@@ -61,4 +50,15 @@ void ChangeTab(Control& tabs, int tab, ClickHandler&& click)
     const int previous = tabs.Value;
     tabs.Value = tab;
     click(previous);
+}
+
+// Sets a check box's value, by the user's click or in code alike; a change raises its Click
+// event.
+template <typename ClickHandler>
+void SetCheckValue(Control& box, int value, ClickHandler&& click)
+{
+    if (box.Value == value)
+        return;
+    box.Value = value;
+    click();
 }

@@ -1,10 +1,5 @@
 #include "DesktopEntry.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace platform::xdg {
 
 namespace {
@@ -133,46 +128,6 @@ std::string EntryText(const std::vector<std::pair<std::string, std::string>>& ke
     for (const auto& [key, value] : keys)
         text += key + '=' + value + '\n';
     return text;
-}
-
-namespace {
-
-int WriteAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-} // namespace
-
-int ReplaceFile(const std::filesystem::path& file, std::string_view content)
-{
-    // A dot file without the .desktop suffix: launchers never pick up the half-written copy.
-    std::filesystem::path temporaryPath = file.parent_path() / ".";
-    temporaryPath += file.filename();
-    temporaryPath += ".XXXXXX";
-    std::string temporary = temporaryPath.string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return errno;
-    int error = WriteAll(fd, content);
-    if (error == 0 && ::fchmod(fd, 0644) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(temporary.c_str());
-    return error;
 }
 
 } // namespace platform::xdg

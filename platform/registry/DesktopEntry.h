@@ -2,7 +2,8 @@
 // Writing freedesktop.org desktop entries: the escaping of string values, the quoting of
 // Exec command lines, and replacing an entry file in one step.
 
-#include <cstddef>
+#include "ReplaceFile.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,12 +31,9 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // "[Desktop Entry]" followed by one "Key=value" line per pair (values already escaped).
 std::string EntryText(const std::vector<std::pair<std::string, std::string>>& keys);
 
-// The longest file name ReplaceFile can write: the name of its temporary file is 8 bytes
-// longer (a leading dot and a ".XXXXXX" suffix) and must fit the 255-byte limit too.
-inline constexpr std::size_t LongestReplaceableName = 255 - 8;
-
-// Writes the file through a temporary file in the same folder and a rename, so a reader
-// never sees half an entry. Returns 0 or the errno of the step that failed.
-int ReplaceFile(const std::filesystem::path& file, std::string_view content);
+// Entries are written whole through a temporary file and a rename, so a launcher never sees
+// half an entry. Returns 0 or the errno of the step that failed.
+using files::LongestReplaceableName;
+using files::ReplaceFile;
 
 } // namespace platform::xdg

@@ -5,17 +5,16 @@
 #   uninstaller-window.sh UNINSTALLER SCREENSHOT
 set -euo pipefail
 uninstaller_binary=$1 screenshot=$2
-work=$(mktemp -d)
 source "$(dirname "$0")/../support/x-display.sh"
-fail() { echo "FAIL: $*"; exit 1; }
-
-start_desktop "$work"
+start_display
+start_window_manager
 # An empty program folder and autostart folder of its own: there is nothing to remove.
 export QUILLARO_SYSTEM_AUTOSTART_DIR=$work/autostart
 mkdir "$work/folder"
 cp "$uninstaller_binary" "$work/folder/quillaro-uninstall"
 "$work/folder/quillaro-uninstall" &
 program_pid=$!
+pids+=("$program_pid")
 question=$(await_window 'Confirm to proceed') || fail "no question box"
 xdotool windowfocus --sync "$question" key y
 

@@ -97,24 +97,6 @@ TEST_F(EventsTest, ArrowKeysStepRoundTheOptionGroup)
     EXPECT_EQ(state.Label12.Caption, "Secondary Slave : IDE Drive");
 }
 
-TEST_F(EventsTest, ACheckBoxClickTogglesItAndRaisesItsClick)
-{
-    form.ClickCheckBox(state.Check1);
-    EXPECT_EQ(state.Check1.Value, 1);
-    EXPECT_EQ(state.SaveHtmlReport, 1);
-    form.ClickCheckBox(state.Check2); // set as designed
-    EXPECT_EQ(state.Check2.Value, 0);
-    EXPECT_EQ(state.WarnOnDrop, 0);
-    form.ClickCheckBox(state.Check2);
-    EXPECT_EQ(state.WarnOnDrop, 1);
-
-    // A disabled box takes no click.
-    state.Check1.Enabled = false;
-    form.ClickCheckBox(state.Check1);
-    EXPECT_EQ(state.Check1.Value, 1);
-    EXPECT_EQ(state.SaveHtmlReport, 1);
-}
-
 TEST_F(EventsTest, ShowDriveLeavesTheSelectedButtonAlone)
 {
     form.ShowDrive(3);

@@ -3,6 +3,7 @@
 
 #include "MessageBoxes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@ public:
     void MsgBox(std::string_view prompt, MsgBoxStyle style, std::string_view title) override
     {
         shown.push_back({std::string(prompt), style, std::string(title)});
+        if (whileOpen)
+            whileOpen();
     }
 
     std::vector<ShownBox> shown;
+    // Runs while a box is open, as events the toolkit delivers then would.
+    std::function<void()> whileOpen;
 };

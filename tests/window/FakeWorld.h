@@ -1,8 +1,12 @@
 #pragma once
 // The main window's outside world made of fakes: message boxes recorded, drives served from a
-// table, every read logged.
+// table, every read logged, the program folder in memory, the notification area and the window
+// calls recorded.
 
 #include "FakeMessageBoxes.h"
+#include "FakeNotificationArea.h"
+#include "FakeProgramFolder.h"
+#include "FakeWindowCalls.h"
 #include "Form1Services.h"
 
 #include <array>
@@ -13,8 +17,18 @@ struct FakeWorld {
     FakeMessageBoxes boxes;
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
+    testsupport::FakeProgramFolder files;
+    testsupport::FakeNotificationArea tray;
+    FakeWindowCalls window;
 
     Form1Services Services(std::string decimalSeparator = ".")
+    {
+        return Services(files, std::move(decimalSeparator));
+    }
+
+    // The same world with the program's files in another folder (a real one on disk).
+    Form1Services Services(platform::ProgramFolder& programFolder,
+                           std::string decimalSeparator = ".")
     {
         return {.Boxes = boxes,
                 .ReadDrive =
@@ -22,6 +36,9 @@ struct FakeWorld {
                         reads.push_back(slot);
                         return drives.at(static_cast<std::size_t>(slot));
                     },
-                .DecimalSeparator = std::move(decimalSeparator)};
+                .DecimalSeparator = std::move(decimalSeparator),
+                .Files = programFolder,
+                .Tray = tray,
+                .Window = window};
     }
 };

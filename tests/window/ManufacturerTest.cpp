@@ -1,6 +1,6 @@
 // The maker's name in Label3, with the size and place its caption needs.
 
-#include "FakeMessageBoxes.h"
+#include "FakeWorld.h"
 #include "Form1.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ struct MakerCase {
 
 class ShowManufacturerTest : public testing::TestWithParam<MakerCase> {
 protected:
-    FakeMessageBoxes boxes;
-    Form1 form{{.Boxes = boxes}};
+    FakeWorld world;
+    Form1 form{world.Services()};
 };
 
 TEST_P(ShowManufacturerTest, SetsCaptionSizeAndPlace)
@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A two-line caption followed by a one-line maker returns the label to its one-line form.
 TEST(ShowManufacturer, OneLineMakerAfterTwoLineCaption)
 {
-    FakeMessageBoxes boxes;
-    Form1 form{{.Boxes = boxes}};
+    FakeWorld world;
+    Form1 form{world.Services()};
     const Control& label = form.State().Label3;
 
     form.ShowManufacturer("western");

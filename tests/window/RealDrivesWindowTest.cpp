@@ -2,7 +2,7 @@
 // smartctl's decoding of the same sectors and against the maker and grade worked out by hand
 // from that decoding.
 
-#include "FakeMessageBoxes.h"
+#include "FakeWorld.h"
 #include "Form1.h"
 #include "sim/Blob.h"
 #include "sim/SimulatedDriver.h"
@@ -75,8 +75,10 @@ TEST_P(RealDriveWindow, ShowsWhatSmartctlDecoded)
     std::ifstream jsonFile(folder / "smartctl.json");
     const nlohmann::json smartctl = nlohmann::json::parse(jsonFile);
 
-    FakeMessageBoxes boxes;
-    Form1 form({.Boxes = boxes});
+    FakeWorld world;
+    Form1Services services = world.Services();
+    services.ReadDrive = ReadDrive; // through the simulated driver
+    Form1 form(services);
     form.ShowDrive(1);
     const Form1State& state = form.State();
 

@@ -3,6 +3,7 @@
 
 #include "FakeWorld.h"
 #include "Form1.h"
+#include "TestDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -10,34 +11,6 @@
 #include <string>
 
 namespace {
-
-SmartAttribute Attribute(std::uint8_t id, std::string name, std::uint8_t current,
-                         std::uint8_t threshold, std::uint8_t worst)
-{
-    return {id, std::move(name), current, threshold, worst, 0};
-}
-
-DriveReport IdeDrive(std::string model, std::vector<SmartAttribute> attributes)
-{
-    DriveReport report;
-    report.Kind = DriveKind::IdeDrive;
-    report.Model = std::move(model);
-    report.Firmware = "3.CME   ";
-    report.SerialNumber = "       5NJ0R13A";
-    report.Cylinders = 16383;
-    report.Heads = 16;
-    report.SectorsPerTrack = 63;
-    report.AttributeCount = static_cast<std::uint8_t>(attributes.size());
-    report.Attributes = std::move(attributes);
-    return report;
-}
-
-DriveReport OfKind(DriveKind kind)
-{
-    DriveReport report;
-    report.Kind = kind;
-    return report;
-}
 
 class ShowDriveTest : public testing::Test {
 protected:

@@ -8,11 +8,11 @@ set -euo pipefail
 program=$1 drives=$2 out=$3 send_close=$4
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
 source "$(dirname "$0")/../support/x-display.sh"
-fail() { echo "FAIL: $*"; exit 1; }
-
-start_desktop "$work"
+start_display
+start_window_manager
+# A first start each time: the window stays on the screen.
+program=$(program_folder_copy "$program")
 
 cat >"$work/drives.driveset" <<SET
 [Primary Master]
@@ -25,6 +25,7 @@ blob = $drives/Maxtor_96147H8--BAC51KJ0/blob
 SET
 QUILLARO_DRIVE_SET=$work/drives.driveset "$program" >"$out/program.log" 2>&1 &
 program_pid=$!
+pids+=("$program_pid")
 
 window=$(await_window '^Quillaro v1\.0$') || fail "the window did not appear"
 sleep 1

@@ -4,11 +4,13 @@
 #include "ControlWidgets.h"
 #include "HeaderLabels.h"
 #include "KeyboardRules.h"
+#include "SkipTaskbar.h"
 #include "WindowLook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -57,13 +59,6 @@ void SetColours(QWidget& widget, const Control& control)
     palette.setColor(QPalette::Window, ToQColor(control.BackColor));
     palette.setColor(QPalette::Base, ToQColor(control.BackColor));
     widget.setPalette(palette);
-}
-
-// The slider shows its state and takes no input of its own.
-void ShowOnly(QWidget& widget)
-{
-    widget.setAttribute(Qt::WA_TransparentForMouseEvents);
-    widget.setFocusPolicy(Qt::NoFocus);
 }
 
 } // namespace
@@ -188,7 +183,10 @@ QWidget* Form1View::CreateWidget(const Control& control)
         auto* slider = new QSlider(Qt::Horizontal, parent);
         slider->setTickPosition(QSlider::TicksBelow);
         slider->setTickInterval(5);
-        ShowOnly(*slider);
+        slider->setPageStep(5);
+        connect(slider, &QSlider::valueChanged, this, [this](int value) {
+            Forward([value](Form1& form) { form.ScrollSlider1(value); });
+        });
         return slider;
     }
     case ControlKind::Shape:
@@ -264,7 +262,8 @@ void Form1View::RenderTimer(ShownTimer& entry)
 void Form1View::RenderWindow()
 {
     const Form1State& state = form_.State();
-    WindowLook look{state.Caption, state.Loaded, state.Visible, state.WindowState, state.mPopupSys};
+    WindowLook look{state.Caption,       state.Loaded,      state.Visible,
+                    state.ShowInTaskbar, state.WindowState, state.mPopupSys};
     if (shownWindow_ == look)
         return;
     const bool unloaded = shownWindow_ && shownWindow_->Loaded && !look.Loaded;
@@ -272,11 +271,18 @@ void Form1View::RenderWindow()
         setWindowTitle(FromText(look.Caption));
     if (!shownWindow_ || shownWindow_->PopupMenu != look.PopupMenu)
         RenderMenu(look.PopupMenu);
+    // Whether the window manager may give the window a task button, stated before anything
+    // maps it (leaving the minimised state does) and again after, as Qt rewrites that state
+    // whenever it maps the window.
+    if (look.Visible)
+        SkipTaskbar(*this, !look.ShowInTaskbar);
     if (!shownWindow_ || shownWindow_->WindowState != look.WindowState)
         setWindowState(look.WindowState == FormWindowState::Minimized
                            ? windowState() | Qt::WindowMinimized
                            : windowState() & ~Qt::WindowMinimized);
     setVisible(look.Visible);
+    if (look.Visible)
+        SkipTaskbar(*this, !look.ShowInTaskbar);
     shownWindow_ = std::move(look);
     // With its only window unloaded, the program ends.
     if (unloaded)
@@ -362,6 +368,7 @@ void Form1View::RenderControl(const Control& control, QWidget& widget,
         const QSignalBlocker quiet(list);
         list->setCurrentRow(control.ListIndex);
     } else if (auto* slider = qobject_cast<QSlider*>(&widget)) {
+        const QSignalBlocker quiet(slider);
         slider->setRange(control.Min, control.Max);
         slider->setValue(control.Value);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(&widget)) {
@@ -382,6 +389,45 @@ void Form1View::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+// The window manager minimises the window or gives it back: the form's window state follows.
+void Form1View::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const FormWindowState state =
+        isMinimized() ? FormWindowState::Minimized : FormWindowState::Normal;
+    if (state != form_.State().WindowState)
+        Forward([state](Form1& form) { form.ChangeWindowState(state); });
+}
+
+HWND Form1View::Handle()
+{
+    // X11 window ids have 29 bits; other platforms' ids are only compared, never used.
+    return static_cast<HWND>(winId() & 0x7fffffff);
+}
+
+void Form1View::BringToFront()
+{
+    // The form shows the window only after this call; raise it once it is there.
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
+}
+
+void Form1View::OpenPopupMenu(const Menu& menu)
+{
+    if (menu.Name == form_.State().mPopupSys.Name)
+        popupMenu_->popup(QCursor::pos());
+}
+
+void Form1View::WindowMessage(HWND hWnd, UINT uMsg, WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (hWnd == Handle() && uMsg == WM_MOUSEMOVE)
+        Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
 }
 
 // The window manager puts its frame round the window only once it is on the screen, and moves

@@ -5,6 +5,7 @@
 // looked.
 
 #include "Form1.h"
+#include "NotifyIcon.h"
 #include "TwipsScale.h"
 
 #include <QWidget>
@@ -30,9 +31,18 @@ public:
     // Brings every widget whose control changed in line with the form's state.
     void Render();
 
+    // The window calls of the form (QtWindowCalls).
+    HWND Handle();
+    void BringToFront(); // once the window is shown
+    void OpenPopupMenu(const Menu& menu);
+
+    // A message the shell sends the window: the notification-area icon's callback.
+    void WindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
 protected:
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What a widget last showed of its control; nothing before the first rendering.
@@ -50,6 +60,7 @@ private:
         std::string Caption;
         bool Loaded = false;
         bool Visible = false;
+        bool ShowInTaskbar = false;
         FormWindowState WindowState = FormWindowState::Normal;
         Menu PopupMenu;
 

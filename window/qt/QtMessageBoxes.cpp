@@ -18,8 +18,12 @@ void QtMessageBoxes::MsgBox(std::string_view prompt, MsgBoxStyle style, std::str
         style == MsgBoxStyle::OkExclamation ? QMessageBox::Warning : QMessageBox::Information;
     QString text = FromText(prompt);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon, FromText(title), text, QMessageBox::Ok, parent_);
+    // The periodic check warns while the window sits hidden in the notification area: the box
+    // then stands on its own, and always on top, so that it is seen.
+    QWidget* parent = parent_ != nullptr && parent_->isVisible() ? parent_ : nullptr;
+    QMessageBox box(icon, FromText(title), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok); // Enter presses it wherever the focus is
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

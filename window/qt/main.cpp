@@ -2,9 +2,12 @@
 // environment of its own; Qt gets only the program's name.
 
 #include "DiskBackend.h"
+#include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1View.h"
 #include "QtMessageBoxes.h"
+#include "QtNotificationArea.h"
+#include "QtWindowCalls.h"
 #include "TwipsScale.h"
 #include "WindowLook.h"
 
@@ -27,11 +30,27 @@ int main(int /*argc*/, char** argv)
     // The disks the program reads: a drive set when one is named, else the machine's own.
     platform::InstallDiskBackend(platform::MachineDiskBackend());
 
+    // Beside the program, or in the user's state folder when the program's folder is read-only.
+    platform::FolderOnDisk files = platform::ProgramFolderOfThisProcess();
+
+    // The icon's clicks come back as messages to the window, once there is one.
+    Form1View* view = nullptr;
+    platform::QtNotificationArea tray([&view](HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+        if (view != nullptr)
+            view->WindowMessage(hWnd, uMsg, wParam, lParam);
+    });
+
     QtMessageBoxes boxes;
+    QtWindowCalls windowCalls;
     Form1 form({.Boxes = boxes,
                 .ReadDrive = ReadDrive,
-                .DecimalSeparator = QLocale::system().decimalPoint().toStdString()});
+                .DecimalSeparator = QLocale::system().decimalPoint().toStdString(),
+                .Files = files,
+                .Tray = tray,
+                .Window = windowCalls});
     Form1View window(form, TwipsScale(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
+    view = &window;
+    windowCalls.SetWindow(&window, tray.AddIcon(window.windowIcon()));
     boxes.SetParent(&window);
     window.Load();
     return QApplication::exec();

@@ -5,12 +5,14 @@
 #include "WindowLook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -143,6 +145,38 @@ TEST_F(Form1ViewTest, ThePopupMenusExitUnloads)
     exit.trigger();
     EXPECT_FALSE(form.State().Loaded);
     EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(Form1ViewTest, ForwardsTheOptionsToTheForm)
+{
+    view.Load();
+    auto& slider = Find<QSlider>("Slider1");
+    slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(form.State().IntervalMinutes, 31);
+    EXPECT_EQ(Find<QLabel>("Label10").text(), "31");
+    EXPECT_TRUE(Find<QTimer>("Timer1").isActive());
+
+    auto& warnings = Find<QCheckBox>("Check2");
+    QTest::mouseClick(&warnings, Qt::LeftButton, {}, QPoint(4, warnings.height() / 2));
+    EXPECT_EQ(form.State().WarnOnDrop, 0);
+    EXPECT_FALSE(warnings.isChecked());
+
+    slider.setValue(0); // monitoring off: the boxes grey out
+    EXPECT_FALSE(warnings.isEnabled());
+    EXPECT_FALSE(Find<QLabel>("Label17").isHidden()); // on a tab not shown now
+}
+
+TEST_F(Form1ViewTest, MinimisingHidesAndTheIconsClickShowsTheWindow)
+{
+    view.Load();
+    view.setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(form.State().WindowState, FormWindowState::Minimized);
+    EXPECT_FALSE(view.isVisible());
+
+    view.WindowMessage(view.Handle(), WM_MOUSEMOVE, 1, WM_LBUTTONUP);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_FALSE(view.isMinimized());
+    EXPECT_EQ(form.State().WindowState, FormWindowState::Normal);
 }
 
 } // namespace

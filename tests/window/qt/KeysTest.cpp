@@ -82,7 +82,8 @@ TEST_F(KeysTest, TabFollowsTheDesignsOrder)
 
     Find<QTabBar>("").setCurrentIndex(1);
     Find<QTabBar>("").setFocus();
-    EXPECT_EQ(TabStops(4), (std::vector<QString>{"Text1", "Check2", "Check1", "QTabBar"}));
+    EXPECT_EQ(TabStops(5),
+              (std::vector<QString>{"Text1", "Slider1", "Check2", "Check1", "QTabBar"}));
 }
 
 TEST_F(KeysTest, SpaceTicksACheckBoxAndRaisesItsClick)

@@ -1,7 +1,8 @@
 #pragma once
-// The main window's Qt view over a form with two drives, found by its widgets' design names.
+// The main window's Qt view over a form in a world of fakes with four drives, Primary Slave a
+// Western Digital and the others Maxtors; widgets found by their design names.
 
-#include "FakeMessageBoxes.h"
+#include "FakeWorld.h"
 #include "Form1View.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,15 @@ inline DriveReport Drive(const char* model)
 
 class ViewFixture : public testing::Test {
 protected:
-    FakeMessageBoxes boxes;
-    Form1 form{{.Boxes = boxes, .ReadDrive = [](DriveSlot slot) {
-                    return slot == 1 ? Drive("WDC Western") : Drive("MAXTOR 6L080J4");
-                }}};
+    ViewFixture()
+    {
+        world.drives = {Drive("MAXTOR 6L080J4"), Drive("WDC Western"), Drive("MAXTOR 6L080J4"),
+                        Drive("MAXTOR 6L080J4")};
+    }
+
+    FakeWorld world;
+    FakeMessageBoxes& boxes = world.boxes;
+    Form1 form{world.Services()};
     Form1View view{form, TwipsScale(96)};
 
     template <typename Widget = QWidget>

@@ -1,0 +1,82 @@
+// One periodic check of the window hidden in the notification area, over the simulated driver
+// and a real program folder: the state file read, the drive shown (read, table, state file
+// written and flushed to the disk), the values compared.
+
+#include "DiskBackend.h"
+#include "FolderOnDisk.h"
+#include "Form1.h"
+#include "sim/SimulatedDriver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class CountedBoxes final : public MessageBoxes {
+public:
+    void MsgBox(std::string_view, MsgBoxStyle, std::string_view) override { ++Shown; }
+    int Shown = 0;
+};
+
+class NoNotificationArea final : public platform::NotificationArea {
+public:
+    BOOL Shell_NotifyIconA(DWORD, const NOTIFYICONDATA*) override { return TRUE; }
+    bool IsAvailable() const override { return true; }
+};
+
+class NoWindow final : public WindowCalls {
+public:
+    HWND hWnd() const override { return 1; }
+    HICON Icon() const override { return 1; }
+    BOOL SetForegroundWindow(HWND) override { return TRUE; }
+    void PopupMenu(const Menu&) override {}
+};
+
+void BM_PeriodicCheck(benchmark::State& state)
+{
+    platform::sim::DriveSet drives;
+    drives.positions[0] = platform::sim::PositionFromBlob(
+        platform::sim::LoadBlob(QUILLARO_REAL_DRIVES_DIR "/ST9100821AS--3.CME/blob"));
+    platform::sim::SimulatedDriver driver(std::move(drives),
+                                          platform::sim::SimulatedDriver::Log::Discard);
+    const platform::ScopedDiskBackend useDriver(driver);
+
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "quillaro-bench-XXXXXX").string();
+    if (::mkdtemp(scratch.data()) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    platform::FolderOnDisk folder{std::filesystem::path(scratch)};
+    CountedBoxes boxes;
+    NoNotificationArea tray;
+    NoWindow window;
+    std::int64_t reads = 0;
+    Form1 form({.Boxes = boxes,
+                .ReadDrive =
+                    [&reads](DriveSlot slot) {
+                        ++reads;
+                        return ReadDrive(slot);
+                    },
+                .Files = folder,
+                .Tray = tray,
+                .Window = window});
+    form.Form_Load(); // a first start writes the state file
+    // Every tick falls due.
+    form.State().IntervalMinutes = 1;
+    form.State().CheckTicks = 0;
+
+    for (auto _ : state)
+        form.Timer2_Timer();
+
+    // Every check re-read the drive, found its values where they were and saved them.
+    if (reads != state.iterations() + 1 || boxes.Shown != 0 || !folder.FileExists("smdata.bin"))
+        state.SkipWithError("the checks did not run as they should");
+    std::filesystem::remove_all(scratch);
+}
+BENCHMARK(BM_PeriodicCheck)->Unit(benchmark::kMicrosecond);
+
+} // namespace

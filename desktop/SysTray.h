@@ -1,0 +1,22 @@
+#pragma once
+// The main window's icon in the notification area: the record it is added and removed with, and
+// what the icon's mouse messages ask of the window.
+
+#include "NotifyIcon.h"
+
+#include <string_view>
+
+inline constexpr std::string_view kTrayTip = "KEMRO Quillaro v1.0";
+
+// The record for `window`'s icon: id 1, message, icon and tip, mouse events coming back as
+// WM_MOUSEMOVE messages; the tip is the title, a NUL and blanks up to the field's 64 bytes.
+NOTIFYICONDATA TrayIconRecordFor(HWND window, HICON icon);
+
+enum class TrayRequest {
+    None,
+    ShowWindow, // left button released or double-clicked: restore and raise the window
+    OpenMenu,   // right button released: the Restore/Exit menu at the mouse
+};
+
+// What a mouse message on the icon asks for. Presses and plain moves ask for nothing.
+TrayRequest DecodeTrayMessage(LPARAM mouseMessage);

@@ -1,0 +1,100 @@
+#include "FolderOnDisk.h"
+
+#include "BoundedLines.h"
+#include "ReplaceFile.h"
+#include "UniqueFd.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+} // namespace
+
+FolderOnDisk::FolderOnDisk(fs::path folder, bool createOnWrite)
+    : folder_(std::move(folder)), createOnWrite_(createOnWrite)
+{
+}
+
+bool FolderOnDisk::FileExists(std::string_view name) const
+{
+    struct stat status {};
+    return Located() && ::stat((folder_ / name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view name,
+                                                                LineLimits limits) const
+{
+    if (!Located())
+        return std::nullopt;
+    // Non-blocking: a FIFO put in the file's place must not stall the window.
+    const UniqueFd file(
+        ::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+
+    BoundedLines lines(limits);
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || !lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            break;
+    }
+    return std::move(lines).Finish();
+}
+
+bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view content)
+{
+    if (!Located())
+        return false;
+    if (createOnWrite_ && ::access(folder_.c_str(), F_OK) != 0) {
+        std::error_code error;
+        fs::create_directories(folder_, error);
+        fs::permissions(folder_, fs::perms::owner_all, error);
+    }
+    return files::ReplaceFile(folder_ / name, content) == 0;
+}
+
+FolderOnDisk ChooseProgramFolder(const FolderChoice& choice)
+{
+    if (choice.ExecutableFolderWritable)
+        return FolderOnDisk(choice.ExecutableFolder);
+    if (choice.XdgStateHome && fs::path(*choice.XdgStateHome).is_absolute())
+        return FolderOnDisk(fs::path(*choice.XdgStateHome) / "quillaro", true);
+    if (choice.Home && fs::path(*choice.Home).is_absolute())
+        return FolderOnDisk(fs::path(*choice.Home) / ".local" / "state" / "quillaro", true);
+    return FolderOnDisk(choice.ExecutableFolder);
+}
+
+FolderOnDisk ProgramFolderOfThisProcess()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    FolderChoice choice;
+    choice.ExecutableFolder = executable.parent_path();
+    choice.ExecutableFolderWritable =
+        !error && ::access(choice.ExecutableFolder.c_str(), W_OK) == 0;
+    choice.XdgStateHome = Variable("XDG_STATE_HOME");
+    choice.Home = Variable("HOME");
+    return ChooseProgramFolder(choice);
+}
+
+} // namespace platform

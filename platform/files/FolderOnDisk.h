@@ -1,0 +1,53 @@
+#pragma once
+// The program folder on the local file system, and where it lies: beside the running
+// executable, or in the user's state folder when the executable's folder cannot be written
+// (an installation for all users).
+
+#include "ProgramFolder.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class FolderOnDisk final : public ProgramFolder {
+public:
+    // With `createOnWrite` the folder (and its parents) is made, readable by its owner only,
+    // by the first write that finds it missing.
+    explicit FolderOnDisk(std::filesystem::path folder, bool createOnWrite = false);
+
+    const std::filesystem::path& Path() const { return folder_; }
+    bool CreatesOnWrite() const { return createOnWrite_; }
+
+    bool FileExists(std::string_view name) const override;
+    std::optional<std::vector<std::string>> ReadLines(std::string_view name,
+                                                      LineLimits limits) const override;
+    bool WriteWholeFile(std::string_view name, std::string_view content) override;
+
+private:
+    // A folder that could not be found (an empty or relative path) holds no files and takes
+    // none: nothing lands in whatever the current directory happens to be.
+    bool Located() const { return folder_.is_absolute(); }
+
+    std::filesystem::path folder_;
+    bool createOnWrite_;
+};
+
+// What decides where the files go.
+struct FolderChoice {
+    std::filesystem::path ExecutableFolder;
+    bool ExecutableFolderWritable = false;
+    std::optional<std::string> XdgStateHome; // the variables as set, if they are
+    std::optional<std::string> Home;
+};
+
+// The executable's folder when it is writable; otherwise "quillaro" in $XDG_STATE_HOME (when set
+// to an absolute path) or in $HOME/.local/state, made on the first write. With neither, the
+// executable's folder all the same: the program then runs on with its state in memory.
+FolderOnDisk ChooseProgramFolder(const FolderChoice& choice);
+
+// The choice for this process, from /proc/self/exe and the environment.
+FolderOnDisk ProgramFolderOfThisProcess();
+
+} // namespace platform

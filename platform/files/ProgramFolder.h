@@ -1,0 +1,37 @@
+#pragma once
+// The folder where the program keeps its files (the state file, the HTML report) and the few
+// whole-file operations done there. Files are named by plain file names; every file is opened,
+// used and closed within one call, so nothing stays open between calls.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// How much reading a file may cost, whatever the file holds.
+struct LineLimits {
+    std::size_t MaxLines = 0;
+    std::size_t MaxLineBytes = 0;
+};
+
+class ProgramFolder {
+public:
+    virtual ~ProgramFolder() = default;
+
+    // True when the folder holds a regular file of this name.
+    virtual bool FileExists(std::string_view name) const = 0;
+
+    // The file's lines without their line ends (LF or CR LF), read as BoundedLines says.
+    // Nothing when the name is not a regular file that can be opened for reading.
+    virtual std::optional<std::vector<std::string>> ReadLines(std::string_view name,
+                                                              LineLimits limits) const = 0;
+
+    // Replaces the file's whole content in one step. On failure (false) the previous file, if
+    // any, stays as it was and nothing else is left in the folder.
+    virtual bool WriteWholeFile(std::string_view name, std::string_view content) = 0;
+};
+
+} // namespace platform

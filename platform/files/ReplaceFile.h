@@ -1,0 +1,20 @@
+#pragma once
+// Replacing a file's whole content in one step, so that a reader, a crash or a full disk never
+// leaves half a file behind.
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+namespace platform::files {
+
+// The longest file name ReplaceFile can write: the name of its temporary file is 8 bytes
+// longer (a leading dot and a ".XXXXXX" suffix) and must fit the 255-byte limit too.
+inline constexpr std::size_t LongestReplaceableName = 255 - 8;
+
+// Writes the content into a hidden temporary file beside `file`, flushes it to the disk and
+// renames it over `file` (mode 0644). On any failure `file` keeps its previous content and the
+// temporary file is removed. Returns 0 or the errno of the step that failed.
+int ReplaceFile(const std::filesystem::path& file, std::string_view content);
+
+} // namespace platform::files
