@@ -14,8 +14,7 @@ start_display
 program=$(program_folder_copy "$program")
 state_file=$(dirname "$program")/smdata.bin
 
-icewm >"$work/icewm.log" 2>&1 &
-pids+=($!)
+start_window_manager
 tray=$(timeout 20 xdotool search --sync --classname '^SystemTray$' 2>/dev/null | head -n 1) || true
 [ -n "$tray" ] || tray=$(for _ in $(seq 100); do
   xwininfo -root -tree | awk '/"SystemTray"/ {print $1; exit}' | grep . && break; sleep 0.1; done)

@@ -40,7 +40,7 @@ public:
     void WindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -101,5 +101,4 @@ private:
     std::vector<ShownTimer> timers_;
     std::unordered_map<std::string, QWidget*> containers_;
     std::optional<WindowLook> shownWindow_;
-    bool outerSizeFitted_ = false;
 };
