@@ -21,10 +21,7 @@ cmake --build "$build" --target quillaro >/dev/null
 source tests/support/x-display.sh
 start_display
 # A desktop with a notification area, where a minimised window hides behind its icon.
-icewm >"$work/icewm.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do xwininfo -root -tree | grep -q '"SystemTray"' && break; sleep 0.1; done
-xwininfo -root -tree | grep -q '"SystemTray"' || fail "icewm shows no notification area"
+start_window_manager
 
 drives=$(realpath ../shared/testdata/real-drives)
 cat >"$work/drives.driveset" <<SET
@@ -37,8 +34,7 @@ quillaro=$(program_folder_copy "$build/bin/quillaro")
 QUILLARO_DRIVE_SET=$work/drives.driveset "$quillaro" >"$work/program.log" 2>&1 &
 program=$!
 pids+=("$program")
-window=$(timeout 30 xdotool search --sync --name '^Quillaro v1\.0$' | head -n 1)
-[ -n "$window" ] || fail "the window did not appear"
+window=$(await_window '^Quillaro v1\.0$') || fail "the window did not appear"
 sleep 2
 
 ticks_per_second=$(getconf CLK_TCK)

@@ -219,6 +219,9 @@ QWidget* Form1View::CreateWidget(const Control& control)
     }
     case ControlKind::ListBox: {
         auto* list = new QListWidget(parent);
+        // As the design's list box: a line longer than the box is cut, not scrolled to.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideNone);
         connect(list, &QListWidget::currentRowChanged, this,
                 [this](int row) { Forward([row](Form1& form) { form.ClickList1(row); }); });
         return list;
