@@ -5,8 +5,8 @@
 #   - on the "HDD Specifics" tab, the credits and the animation out of sight;
 #   - with the About tab shown, the credits scrolling and the animation playing;
 #   - minimised, and so hidden behind its icon, after the About tab was the one shown.
-# For each: wakeups per second (context switches of all the program's threads) and CPU time
-# per second of wall time.
+# For each: wakeups per second (context switches of the program's threads) and CPU time per
+# second of wall time.
 #   bash bench/about-tab-cost.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,10 +21,7 @@ cmake --build "$build" --target quillaro >/dev/null
 source tests/support/x-display.sh
 start_display
 # A desktop with a notification area, where a minimised window hides behind its icon.
-icewm >"$work/icewm.log" 2>&1 &
-pids+=($!)
-timeout 20 xdotool search --sync --classname '^SystemTray$' >/dev/null 2>&1 ||
-  fail "icewm shows no notification area"
+start_window_manager
 
 drives=$(realpath ../shared/testdata/real-drives)
 cat >"$work/drives.driveset" <<SET
@@ -37,22 +34,29 @@ quillaro=$(program_folder_copy "$build/bin/quillaro")
 QUILLARO_DRIVE_SET=$work/drives.driveset "$quillaro" >"$work/program.log" 2>&1 &
 program=$!
 pids+=("$program")
-window=$(timeout 30 xdotool search --sync --name '^Quillaro v1\.0$' | head -n 1)
-[ -n "$window" ] || fail "the window did not appear"
+window=$(await_window '^Quillaro v1\.0$') || fail "the window did not appear"
 sleep 2
 
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
+# Context switches of each thread ("TID COUNT" lines); threads come and go, so a period counts
+# what each thread alive at its end did since its start (or since the period's start).
 switches() {
-  cat /proc/"$program"/task/*/status |
-    awk '/^(non)?voluntary_ctxt_switches/ {sum += $2} END {print sum}'
+  for task in /proc/"$program"/task/*; do
+    awk -v tid="${task##*/}" '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print tid, n}' \
+      "$task/status" 2>/dev/null || true
+  done
 }
 measure() {
-  local cpu0 sw0 cpu1 sw1
-  cpu0=$(cpu_ticks) sw0=$(switches)
+  local cpu0 cpu1 sw
+  cpu0=$(cpu_ticks)
+  switches >"$work/before"
   sleep "$seconds"
-  cpu1=$(cpu_ticks) sw1=$(switches)
-  awk -v what="$1" -v s="$seconds" -v cpu=$((cpu1 - cpu0)) -v sw=$((sw1 - sw0)) \
+  cpu1=$(cpu_ticks)
+  switches >"$work/after"
+  sw=$(awk 'NR == FNR {before[$1] = $2; next} {n += $2 - before[$1]} END {print n}' \
+    "$work/before" "$work/after")
+  awk -v what="$1" -v s="$seconds" -v cpu=$((cpu1 - cpu0)) -v sw="$sw" \
       -v hz="$ticks_per_second" \
       'BEGIN {printf "%-40s %8.2f wakeups/s %8.3f ms CPU/s (%.2f %% of a core)\n",
               what, sw / s, 1000 * cpu / hz / s, 100 * cpu / hz / s}'

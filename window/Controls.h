@@ -32,9 +32,17 @@ inline constexpr OleColor InactiveTitleBar = SystemColour(3);
 inline constexpr OleColor WindowBackground = SystemColour(5);
 inline constexpr OleColor MenuText = SystemColour(7);
 inline constexpr OleColor WindowText = SystemColour(8);
+inline constexpr OleColor Highlight = SystemColour(13);
+inline constexpr OleColor HighlightText = SystemColour(14);
 inline constexpr OleColor ButtonFace = SystemColour(15);
+inline constexpr OleColor ButtonShadow = SystemColour(16);
+inline constexpr OleColor GrayText = SystemColour(17);
 inline constexpr OleColor ButtonText = SystemColour(18);
+inline constexpr OleColor ButtonHighlight = SystemColour(20);
+inline constexpr OleColor DarkShadow3D = SystemColour(21);
 inline constexpr OleColor Light3D = SystemColour(22);
+inline constexpr OleColor InfoText = SystemColour(23);
+inline constexpr OleColor InfoBackground = SystemColour(24);
 } // namespace SystemColours
 
 enum class ControlKind {

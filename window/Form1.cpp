@@ -119,6 +119,15 @@ void Form1::ClickOption1(int Index)
                [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); });
 }
 
+int Form1::StepOption1(int Index, bool Forward)
+{
+    if (Index < 0)
+        return Index;
+    return static_cast<int>(StepOption(
+        std::span(state_.Option1), static_cast<std::size_t>(Index), Forward,
+        [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); }));
+}
+
 void Form1::ClickImage1(int Index)
 {
     Image1_Click(Index);

@@ -21,6 +21,9 @@ public:
 
     // What the user and the toolkit do, as the toolkit delivers it.
     void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
+    // An arrow key on Option1(Index) marks the next button round the group, back or forward,
+    // which raises its Click. Returns the index of the button marked, which takes the focus.
+    int StepOption1(int Index, bool Forward);
     void ClickImage1(int Index);
     void ChooseTab(int Tab);                // a change of tab raises SSTab1_Click
     void ClickCheckBox(const Control& Box); // an enabled box toggles and raises its Click

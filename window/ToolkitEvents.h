@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 
 // Marks option button `index` of its group as the selected one. Only a button that was not
 // selected yet raises its Click event; the rest of the group is cleared first.
@@ -19,6 +20,24 @@ void MarkOption(std::span<Control> group, std::size_t index, ClickHandler&& clic
         option.Value = 0;
     group[index].Value = 1;
     click(index);
+}
+
+// An arrow key on option button `from` moves the selection round the group, one button back
+// (`forward` false) or on, past buttons that are disabled or hidden, and marks the button it
+// lands on. Returns that button's index: the focus follows the selection.
+template <typename ClickHandler>
+std::size_t StepOption(std::span<Control> group, std::size_t from, bool forward,
+                       ClickHandler&& click)
+{
+    const std::size_t count = group.size();
+    if (from >= count)
+        return from;
+    std::size_t to = from;
+    do
+        to = (forward ? to + 1 : to + count - 1) % count;
+    while (to != from && !(group[to].Enabled && group[to].Visible));
+    MarkOption(group, to, std::forward<ClickHandler>(click));
+    return to;
 }
 
 // Makes `tab` the current tab of a tab control; a change raises its Click event, which is

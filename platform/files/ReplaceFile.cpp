@@ -24,17 +24,6 @@ int WriteAll(int fd, std::string_view content)
     return 0;
 }
 
-// Makes the rename itself survive a crash. Best effort: the new content is already in place.
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 int ReplaceFile(const std::filesystem::path& file, std::string_view content)
@@ -55,14 +44,13 @@ int ReplaceFile(const std::filesystem::path& file, std::string_view content)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    // The content is on the disk before the name moves: a crash on either side of the rename
+    // leaves the old content or the new one, each whole.
     if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(temporary.c_str());
-        return error;
-    }
-    SyncFolder(file.parent_path());
-    return 0;
+    return error;
 }
 
 } // namespace platform::files

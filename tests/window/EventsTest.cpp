@@ -76,6 +76,27 @@ TEST_F(EventsTest, ClickingAnotherPositionShowsIt)
     EXPECT_EQ(reads.size(), 1u);
 }
 
+TEST_F(EventsTest, ArrowKeysStepRoundTheOptionGroup)
+{
+    form.ClickOption1(0);
+    reads.clear();
+    // Each step marks the button it lands on and reads that position.
+    EXPECT_EQ(form.StepOption1(0, true), 1);
+    EXPECT_EQ(form.StepOption1(1, false), 0);
+    EXPECT_EQ(form.StepOption1(0, false), 3);
+    EXPECT_EQ(form.StepOption1(3, true), 0);
+    EXPECT_EQ(reads, (std::vector<DriveSlot>{1, 0, 3, 0}));
+    EXPECT_EQ(state.Option1[0].Value, 1);
+    EXPECT_EQ(state.Option1[3].Value, 0);
+
+    // A disabled or hidden button is passed over.
+    state.Option1[1].Enabled = false;
+    state.Option1[2].Visible = false;
+    EXPECT_EQ(form.StepOption1(0, true), 3);
+    EXPECT_EQ(reads.back(), 3);
+    EXPECT_EQ(state.Label12.Caption, "Secondary Slave : IDE Drive");
+}
+
 TEST_F(EventsTest, ShowDriveLeavesTheSelectedButtonAlone)
 {
     form.ShowDrive(3);

@@ -14,8 +14,7 @@ start_display
 program=$(program_folder_copy "$program")
 state_file=$(dirname "$program")/smdata.bin
 
-icewm >"$work/icewm.log" 2>&1 &
-pids+=($!)
+start_window_manager
 tray=$(timeout 20 xdotool search --sync --classname '^SystemTray$' 2>/dev/null | head -n 1) || true
 [ -n "$tray" ] || tray=$(for _ in $(seq 100); do
   xwininfo -root -tree | awk '/"SystemTray"/ {print $1; exit}' | grep . && break; sleep 0.1; done)
@@ -33,8 +32,9 @@ cp "$work/drives.driveset" "$work/lowered.driveset"
 printf 'values @ 5 = 50\nvalues @ 53 = 3c\n' >>"$work/lowered.driveset"
 
 # As the autostart entry starts it: by its full path, from whatever folder the session is in.
+# Further arguments are variables for it.
 start_program() {
-  (cd / && QUILLARO_DRIVE_SET=$1 exec "$program") >>"$out/program.log" 2>&1 &
+  (cd / && exec env QUILLARO_DRIVE_SET="$1" "${@:2}" "$program") >>"$out/program.log" 2>&1 &
   pids+=($!)
   program_pid=$!
 }
@@ -97,8 +97,9 @@ wait_until "the icon stayed after the program ended" icon_gone
 echo "first start: window shown, state file written, icon docked, closed"
 
 # Second start, the drive's values lowered since: the warning box, on top, while the window
-# itself stays hidden.
-start_program "$work/lowered.driveset"
+# itself stays hidden. Its exit is timed: the leak sanitizer's scan of the whole heap at exit
+# (over a second after this much activity on a busy machine) is left to the first run.
+start_program "$work/lowered.driveset" LSAN_OPTIONS="${LSAN_OPTIONS:-}:detect_leaks=0"
 box=$(timeout 30 xdotool search --sync --onlyvisible --name '^ KEMRO Quillaro v1\.0$' | head -n 1)
 [ -n "$box" ] || fail "no warning box"
 sleep 0.5
@@ -128,7 +129,7 @@ wait_until "the icon does not bring the minimised window back" shown
 
 # Exit from the icon's menu: the icon goes, the program ends at once.
 click_icon 3
-wait_until "a right click on the icon opens no menu" popup_menu
+wait_until "a right click on the icon opens no menu" eval "popup_menu >/dev/null"
 sleep 0.3
 shoot tray-menu
 eval "$(xdotool getwindowgeometry --shell "$(popup_menu)")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program on an X display of its own, serving recorded drives through the simulated
-# driver: a picture of each tab, of a second drive and of a help box, with a few pixels and
-# window properties checked on the way; last, its close box must end it.
+# The real program on an X display of its own with a window manager, serving recorded drives
+# through the simulated driver: a picture of each tab, of a second drive chosen with the arrow
+# keys and of a help box, with the look checked in their pixels and the window's size and
+# hints on the way; last, its close box must end it.
 #   window-screenshots.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
 program=$1 drives=$2 out=$3 send_close=$4
@@ -9,6 +10,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 source "$(dirname "$0")/../support/x-display.sh"
 start_display
+start_window_manager
 # A first start each time: the window stays on the screen.
 program=$(program_folder_copy "$program")
 
@@ -22,21 +24,26 @@ present
 blob = $drives/Maxtor_96147H8--BAC51KJ0/blob
 SET
 QUILLARO_DRIVE_SET=$work/drives.driveset "$program" >"$out/program.log" 2>&1 &
-pids+=($!)
+program_pid=$!
+pids+=("$program_pid")
 
-window=$(timeout 30 xdotool search --sync --name '^Quillaro v1\.0$' | head -n 1)
-[ -n "$window" ] || fail "the window did not appear"
+window=$(await_window '^Quillaro v1\.0$') || fail "the window did not appear"
 sleep 1
+
+# The design's outer size, 7065 x 6510 twips, is the window with the manager's frame round it.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "${WIDTH}x${HEIGHT}" = 471x434 ] || fail "window is ${WIDTH}x${HEIGHT}, not 7065 x 6510 twips"
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d , | cut -d= -f2)
+[ "$((WIDTH + left + right))x$((HEIGHT + top + bottom))" = 471x434 ] ||
+  fail "window is ${WIDTH}x${HEIGHT} inside a frame of $left,$right,$top,$bottom, not 471x434 outside"
 # Fixed size, and a utility window, which taskbars leave out.
 hints=$(xprop -id "$window" WM_NORMAL_HINTS _NET_WM_WINDOW_TYPE)
-grep -q 'minimum size: 471 by 434' <<<"$hints" || fail "no fixed minimum size: $hints"
-grep -q 'maximum size: 471 by 434' <<<"$hints" || fail "no fixed maximum size: $hints"
+grep -q "minimum size: $WIDTH by $HEIGHT" <<<"$hints" || fail "no fixed minimum size: $hints"
+grep -q "maximum size: $WIDTH by $HEIGHT" <<<"$hints" || fail "no fixed maximum size: $hints"
 grep -q '_NET_WM_WINDOW_TYPE_UTILITY' <<<"$hints" || fail "a window for the taskbar: $hints"
 
 # Positions in pixels inside the window: twips / 15, SSTab1 at 8,8.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
+press() { xdotool key "$1"; sleep 0.5; } # to the window with the focus
 shoot() { import -window "$window" "$out/$1.png"; echo "screenshot: $out/$1.png"; }
 pixel() { convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 expect_pixel() {
@@ -44,15 +51,46 @@ expect_pixel() {
   got=$(pixel "$1" "$2" "$3")
   [ "$got" = "$4" ] || fail "$1.png at $2,$3 is $got, expected $4 ($5)"
 }
-bar_y=(61 74 87 100)  # the middle of Shape1(0) to Shape1(3)
+# The pixels of an area of a picture, one "x y red green blue" line each, in window positions.
+pixels() {
+  convert "$out/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk -F'[,:() ]+' -v x0="$2" -v y0="$3" '!/^#/ { print $1 + x0, $2 + y0, $3, $4, $5 }'
+}
+face=192,192,192     # the classic button face
+light3d=223,223,223  # the classic 3-D light
+bar_y=(61 74 87 100) # the middle of Shape1(0) to Shape1(3)
 bar_x=378
 
 shoot hdd-specifics
+expect_pixel hdd-specifics 3 200 "$face" "the window's background"
+expect_pixel hdd-specifics 200 35 "$face" "the tab's background"
 expect_pixel hdd-specifics "$bar_x" "${bar_y[3]}" 255,0,0 "ST9100821AS is CRITICAL: bottom bar red"
-expect_pixel hdd-specifics "$bar_x" "${bar_y[0]}" "$(pixel hdd-specifics "$bar_x" "${bar_y[1]}")" "unlit bars alike"
+expect_pixel hdd-specifics "$bar_x" "${bar_y[0]}" "$face" "an unlit bar"
+expect_pixel hdd-specifics 65 300 "$light3d" "the Label column header, lighter than the face"
+# " Select HDD " (Frame1 at 24,40): its top border runs through the middle of its caption.
+border_y=$(pixels hdd-specifics 28 40 1 20 | awk '$3 == 128 && $4 == 128 && $5 == 128 { print $2; exit }')
+[ -n "$border_y" ] || fail "no top border at the left of Frame1's caption"
+read -r caption_top caption_bottom < <(pixels hdd-specifics 30 36 80 22 |
+  awk '$5 > 200 && $3 < 120 && $4 < 120 { if (top == "") top = $2; bottom = $2 } END { print top, bottom }')
+[ -n "$caption_bottom" ] || fail "no blue caption on Frame1"
+[ "$caption_top" -lt "$border_y" ] && [ "$border_y" -lt "$caption_bottom" ] ||
+  fail "Frame1's border at y $border_y is not inside its caption's rows $caption_top to $caption_bottom"
 
 click 235 18
 shoot smart-values
+expect_pixel smart-values 200 35 "$face" "the tab's background"
+expect_pixel smart-values 60 53 "$light3d" "the Attribute Name column header, lighter than the face"
+# The worst values of the attribute rows lie under the "Worst Value" header (Label16, 385 to
+# 448): on each row of 13 pixels, the last run of ink, runs being split by a character's gap.
+misplaced=$(pixels smart-values 26 63 404 91 |
+  awk '$3 + $4 + $5 < 3 * 128 { ink[int(($2 - 63) / 13), $1] = 1 }
+       END { for (row = 0; row < 7; ++row) {
+               first = last = 0
+               for (x = 26; x < 430; ++x) if ((row, x) in ink) { if (x - last > 6) first = x; last = x }
+               if (last == 0 || first < 385 || last > 448) print "row " row + 1 ": " first " to " last
+             } }')
+[ -z "$misplaced" ] || fail "worst values outside Worst Value's 385 to 448: $misplaced"
+
 # The About tab at two moments: the credits have moved up and the animation has turned.
 click 387 18
 sleep 2.5
@@ -68,30 +106,34 @@ region_changed() {
 region_changed 213x114+232+80 "the credits"
 region_changed 170x169+40+56 "the animation"
 
+# The arrow keys choose in the option group: Down from Primary Master selects Primary Slave and
+# reads it, the Maxtor drive.
 click 83 18
-click 38 80  # Option1(1), Primary Slave: the Maxtor drive
+click 38 64 # Option1(0), already selected: it takes the focus and nothing else happens
+drive_line() { convert "$out/$1.png" -crop 187x17+34+157 +repage -format %# info:; }
+press Down
 shoot primary-slave
+[ "$(drive_line primary-slave)" != "$(drive_line hdd-specifics)" ] || fail "Down left the drive line as it was"
 expect_pixel primary-slave "$bar_x" "${bar_y[1]}" 255,255,0 "Maxtor 96147H8 is FAIR: second bar yellow"
-[ "$(pixel primary-slave "$bar_x" "${bar_y[3]}")" != 255,0,0 ] || fail "the red bar survived"
+expect_pixel primary-slave "$bar_x" "${bar_y[3]}" "$face" "the red bar went out"
+click 38 64
+shoot primary-master-again
+expect_pixel primary-master-again "$bar_x" "${bar_y[3]}" 255,0,0 "a click on Primary Master shows it again"
 
-click 434 57  # Image1(2), the help picture of the status frame
-help=$(timeout 10 xdotool search --sync --name '^ Help$' | head -n 1)
-[ -n "$help" ] || fail "no help box"
+click 434 57 # Image1(2), the help picture of the status frame
+help=$(await_window '^ Help$') || fail "no help box"
 sleep 0.5
 import -window "$help" "$out/help-box.png"
 echo "screenshot: $out/help-box.png"
-xdotool windowfocus "$help" key Return
+expect_pixel help-box 3 3 "$face" "the help box's background"
+xdotool windowfocus "$help" key Return # the box's default button
 sleep 0.5
-! xdotool search --name '^ Help$' >/dev/null || fail "the help box did not close"
-kill -0 "${pids[1]}" || fail "the program ended"
+! xdotool search --name '^ Help$' >/dev/null 2>&1 || fail "Enter did not close the help box"
+kill -0 "$program_pid" || fail "the program ended"
 echo "all screenshots taken"
 
 # The close box ends the program within a second, cleanly.
 "$send_close" "$window"
-for _ in $(seq 10); do kill -0 "${pids[1]}" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "${pids[1]}" 2>/dev/null || fail "the program still runs a second after its window closed"
-status=0
-wait "${pids[1]}" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+await_program_end 1 || fail "the close box did not end the program cleanly"
 ! grep -E 'runtime error|Sanitizer' "$out/program.log" || fail "the sanitizers objected"
 echo "the close box ended the program"

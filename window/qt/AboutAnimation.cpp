@@ -1,7 +1,5 @@
 #include "AboutAnimation.h"
 
-#include "CreditsScroller.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -122,15 +120,34 @@ void AboutAnimation::hideEvent(QHideEvent* event)
     frameTimer_.stop();
 }
 
-// The stage keeps its proportions and sits in the middle of the control, as the design's
-// player showed its movie.
+void AboutAnimation::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    frames_ = {};
+}
+
 void AboutAnimation::paintEvent(QPaintEvent* /*event*/)
 {
-    QPainter painter(this);
+    QPainter(this).drawPixmap(0, 0, FramePicture(frame_));
+}
+
+// The stage keeps its proportions and sits in the middle of the control, as the design's
+// player showed its movie.
+const QPixmap& AboutAnimation::FramePicture(int frame)
+{
+    QPixmap& picture = frames_.at(static_cast<std::size_t>(frame));
+    if (!picture.isNull())
+        return picture;
+    const qreal ratio = devicePixelRatioF();
+    picture = QPixmap(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
     const double scale = std::min(width() / static_cast<double>(kAnimationWidth),
                                   height() / static_cast<double>(kAnimationHeight));
     painter.translate((width() - kAnimationWidth * scale) / 2,
                       (height() - kAnimationHeight * scale) / 2);
     painter.scale(scale, scale);
-    PaintAnimationFrame(painter, frame_);
+    PaintAnimationFrame(painter, frame);
+    return picture;
 }

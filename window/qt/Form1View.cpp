@@ -3,6 +3,8 @@
 #include "AboutAnimation.h"
 #include "ColourConversion.h"
 #include "ControlWidgets.h"
+#include "HeaderLabels.h"
+#include "KeyboardRules.h"
 #include "SkipTaskbar.h"
 #include "WindowLook.h"
 
@@ -55,11 +57,13 @@ Qt::Alignment ToQtAlignment(TextAlignment alignment)
 void SetColours(QWidget& widget, const Control& control)
 {
     QPalette palette = widget.palette();
-    const QPalette& app = QGuiApplication::palette();
-    palette.setColor(QPalette::WindowText, ToQColor(control.ForeColor, app));
-    palette.setColor(QPalette::Window, ToQColor(control.BackColor, app));
-    palette.setColor(QPalette::Text, ToQColor(control.ForeColor, app));
-    palette.setColor(QPalette::Base, ToQColor(control.BackColor, app));
+    // A disabled control keeps the palette's grey text.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, ToQColor(control.ForeColor));
+        palette.setColor(group, QPalette::Text, ToQColor(control.ForeColor));
+    }
+    palette.setColor(QPalette::Window, ToQColor(control.BackColor));
+    palette.setColor(QPalette::Base, ToQColor(control.BackColor));
     widget.setPalette(palette);
 }
 
@@ -163,7 +167,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         if (control.Bordered)
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            MakeHeaderLabel(*label);
         return label;
     }
     case ControlKind::OptionButton: {
@@ -172,6 +176,13 @@ QWidget* Form1View::CreateWidget(const Control& control)
         const int index = control.Index;
         connect(option, &QRadioButton::clicked, this,
                 [this, index] { Forward([index](Form1& form) { form.ClickOption1(index); }); });
+        OnOptionArrowKeys(*option, [this, index](bool forward) {
+            int marked = index;
+            Forward([&](Form1& form) { marked = form.StepOption1(index, forward); });
+            const Control& markedOption =
+                form_.State().Option1.at(static_cast<std::size_t>(marked));
+            containers_.at(markedOption.Name)->setFocus(); // the focus follows the selection
+        });
         return option;
     }
     case ControlKind::CheckBox: {
@@ -196,6 +207,9 @@ QWidget* Form1View::CreateWidget(const Control& control)
     case ControlKind::TextBox: {
         auto* text = new QPlainTextEdit(parent);
         text->setReadOnly(true);
+        // Read-only, yet a stop of the Tab key whose text the keys scroll and select.
+        text->setFocusPolicy(Qt::StrongFocus);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         text->document()->setDocumentMargin(2);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         return text;
@@ -210,6 +224,9 @@ QWidget* Form1View::CreateWidget(const Control& control)
     }
     case ControlKind::ListBox: {
         auto* list = new QListWidget(parent);
+        // As the design's list box: a line longer than the box is cut, not scrolled to.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideNone);
         connect(list, &QListWidget::currentRowChanged, this,
                 [this](int row) { Forward([row](Form1& form) { form.ClickList1(row); }); });
         return list;
@@ -351,6 +368,8 @@ void Form1View::RenderControl(const Control& control, QWidget& widget,
              label && control.Kind == ControlKind::Label) {
         label->setText(caption);
         label->setAlignment(ToQtAlignment(control.Alignment));
+        if (control.Bordered)
+            FitHeaderCaption(*label, DesignFont(control.Font, QGuiApplication::font()));
         // Taller substitute fonts: let a wrapped caption grow downwards rather than lose a line.
         label->resize(label->width(),
                       std::max(label->height(), label->heightForWidth(label->width())));
@@ -360,6 +379,8 @@ void Form1View::RenderControl(const Control& control, QWidget& widget,
         const QSignalBlocker quiet(button);
         button->setText(caption);
         button->setChecked(control.Value == 1);
+        if (control.Kind == ControlKind::OptionButton)
+            SetOptionTabStop(*button, control.Value == 1);
         // The substitute font runs a little wider than the design's: keep the caption whole.
         button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
     } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
@@ -384,8 +405,7 @@ void Form1View::RenderControl(const Control& control, QWidget& widget,
         if (text->toPlainText() != lines)
             text->setPlainText(lines);
     } else if (auto* shape = dynamic_cast<ShapeWidget*>(&widget)) {
-        shape->SetLook(ToQColor(control.FillColor, QGuiApplication::palette()),
-                       control.BorderWidth);
+        shape->SetLook(ToQColor(control.FillColor), control.BorderWidth);
     }
 }
 
@@ -438,14 +458,13 @@ void Form1View::WindowMessage(HWND hWnd, UINT uMsg, WPARAM /*wParam*/, LPARAM lP
         Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
 }
 
-void Form1View::showEvent(QShowEvent* event)
+// The window manager puts its frame round the window only once it is on the screen, and moves
+// the window into it: that is when the outer size can be fitted.
+void Form1View::moveEvent(QMoveEvent* event)
 {
-    QWidget::showEvent(event);
-    // The window manager adds its frame only once the window is first on the screen.
-    if (!outerSizeFitted_) {
-        outerSizeFitted_ = true;
-        QTimer::singleShot(0, this, [this] { FitOuterSize(); });
-    }
+    QWidget::moveEvent(event);
+    if (isVisible() && frameGeometry().size() != OuterSize())
+        FitOuterSize();
 }
 
 QSize Form1View::OuterSize() const

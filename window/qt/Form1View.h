@@ -41,7 +41,7 @@ public:
     void WindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -92,5 +92,4 @@ private:
     std::vector<ShownTimer> timers_;
     std::unordered_map<std::string, QWidget*> containers_;
     std::optional<Form1Look> shownWindow_;
-    bool outerSizeFitted_ = false;
 };

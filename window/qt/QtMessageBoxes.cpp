@@ -23,6 +23,7 @@ void QtMessageBoxes::MsgBox(std::string_view prompt, MsgBoxStyle style, std::str
     QWidget* parent = parent_ != nullptr && parent_->isVisible() ? parent_ : nullptr;
     QMessageBox box(icon, FromText(title), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok); // Enter presses it wherever the focus is
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

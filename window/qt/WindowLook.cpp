@@ -1,21 +1,28 @@
 #include "WindowLook.h"
 
+#include "ColourConversion.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
+
 namespace {
 
-// The option buttons and check boxes are sized for a 13-pixel indicator with 4 pixels before
-// the caption; the same metrics keep captions such as "Primary Master" whole.
+// The window is a classic design: Qt's own "Windows" style draws it, frames with their captions
+// in the border line, square tabs and plain message-box buttons. The option buttons and check
+// boxes are sized for a 13-pixel indicator with 4 pixels before the caption; the same metrics
+// keep captions such as "Primary Master" whole.
 class DesignMetricsStyle final : public QProxyStyle {
 public:
-    DesignMetricsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    DesignMetricsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override
@@ -32,6 +39,14 @@ public:
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -60,6 +75,7 @@ void InstallFontSubstitutes()
 void ApplyWindowLook()
 {
     QApplication::setStyle(new DesignMetricsStyle);
+    QApplication::setPalette(ClassicPalette());
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
 }
@@ -71,7 +87,14 @@ QFont DesignFont(const FontSpec& design, const QFont& base)
         font.setFamily(QString::fromStdString(design.Name));
     font.setPointSizeF(static_cast<double>(design.Size));
     font.setBold(design.Bold);
-    if (QFontInfo(font).family() == QStringLiteral("OCRA"))
+    const QFontInfo shown(font);
+    if (shown.family() == QStringLiteral("OCRA"))
         font.setStretch(kOcrAStretch);
+    // The platform hints a fixed-pitch font to a whole number of pixels a character, and the
+    // attribute table's columns line up under their headers only at that advance.
+    if (shown.fixedPitch()) {
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+        font.setLetterSpacing(QFont::AbsoluteSpacing, std::round(advance) - advance);
+    }
     return font;
 }

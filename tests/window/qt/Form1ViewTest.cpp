@@ -1,9 +1,8 @@
 // The Qt view without a display: widgets at their twips positions, in the substitute fonts,
 // showing the form's state and forwarding clicks to it.
 
-#include "Form1View.h"
 #include "AboutAnimation.h"
-#include "FakeWorld.h"
+#include "ViewFixture.h"
 #include "WindowLook.h"
 
 #include <QApplication>
@@ -19,43 +18,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
 namespace {
 
-DriveReport Drive(const char* model)
-{
-    DriveReport report;
-    report.Kind = DriveKind::IdeDrive;
-    report.Model = model;
-    report.AttributeCount = 1;
-    report.Attributes = {{4, "START STOP COUNT", 1, 20, 1, 0}};
-    return report;
-}
-
-class Form1ViewTest : public testing::Test {
-protected:
-    Form1ViewTest()
-    {
-        world.drives = {Drive("MAXTOR 6L080J4"), Drive("WDC Western"), Drive("MAXTOR 6L080J4"),
-                        Drive("MAXTOR 6L080J4")};
-    }
-
-    FakeWorld world;
-    FakeMessageBoxes& boxes = world.boxes;
-    Form1 form{world.Services()};
-    Form1View view{form, TwipsScale(96)};
-
-    template <typename Widget>
-    Widget& Find(const char* name)
-    {
-        auto* widget = view.findChild<Widget*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
-};
+using Form1ViewTest = ViewFixture;
 
 TEST_F(Form1ViewTest, PlacesControlsAtTheirTwipsPositions)
 {
