@@ -4,8 +4,8 @@
 #    SMART_GET_VERSION with an error, so every position must read "Not Installed";
 #  - Quillaro.exe on recorded drives through the simulated driver: its window found with
 #    xdotool, 471 x 434 pixels (7065 x 6510 twips at 15 twips per pixel), a picture of each tab
-#    and of a second drive with the health bar's colours checked, a help box; its close box
-#    ends it;
+#    and of a second drive with the health bar's colours and the About tab's animation
+#    checked, a help box; its close box ends it;
 #  - Quillaro.exe on Wine's own devices, Primary Master "Not Installed": a picture of it;
 #  - Quillaro.exe started again beside its state file, in icewm's notification area: hidden
 #    with an icon, which brings the window back and opens the menu whose Exit ends it;
@@ -126,6 +126,8 @@ shoot "$window" smart-values
 click 387 18
 sleep 3 # the credits scroll up into view
 shoot "$window" about
+# ShockwaveFlash1 at 480,720 twips on the tab, its stage scaled to fit: the platter's dark hub.
+expect_pixel about 129 151 58,66,74 "the animation is painted: the platter's hub"
 click 83 18
 click 38 80 # Option1(1), Primary Slave: the Maxtor drive
 shoot "$window" primary-slave

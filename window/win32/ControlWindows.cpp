@@ -1,5 +1,7 @@
 #include "ControlWindows.h"
 
+#include "AnimationWindow.h"
+
 #include <commctrl.h>
 
 DWORD AlignmentStyle(TextAlignment alignment)
@@ -38,7 +40,7 @@ WindowKind WindowKindOf(const Control& control)
     case ControlKind::Slider:
         return {TRACKBAR_CLASSA, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP};
     case ControlKind::FlashPlayer:
-        return {WC_STATICA, SS_SUNKEN};
+        return {kAnimationClass, 0};
     case ControlKind::Frame:
     case ControlKind::PictureBox:
         // Tab and the arrow keys reach the controls inside.

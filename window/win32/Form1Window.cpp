@@ -1,5 +1,6 @@
 #include "Form1Window.h"
 
+#include "AnimationWindow.h"
 #include "ControlWindows.h"
 #include "Resources.h"
 
@@ -35,6 +36,8 @@ void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC conta
     owner.hInstance = instance;
     owner.lpszClassName = kOwnerClass;
     RegisterClassA(&owner);
+
+    RegisterAnimationClass(instance);
 }
 
 } // namespace
@@ -169,9 +172,13 @@ void Form1Window::Render()
         entry.shown = *entry.control;
     }
     RenderWindow();
-    // After the window and the tab pages: what can be seen decides which timers run.
+    // After the window and the tab pages: what can be seen decides which timers run and
+    // whether the animation plays.
     for (std::size_t i = 0; i < timers_.size(); ++i)
         RenderTimer(i);
+    for (const ShownControl& entry : controls_)
+        if (entry.control->Kind == ControlKind::FlashPlayer)
+            PlayAnimation(entry.window, IsWindowVisible(entry.window) && !IsIconic(window_));
 }
 
 // A timer inside a control runs only while that control is on the screen: what it moves goes to
