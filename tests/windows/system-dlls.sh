@@ -3,7 +3,8 @@
 # are linked in, so the program folder runs without installing anything else.
 #   system-dlls.sh PROGRAM.exe...
 set -euo pipefail
-system='^(ADVAPI32|COMCTL32|GDI32|KERNEL32|msvcrt|SHELL32|USER32)\.dll$'
+# gdiplus.dll has come with Windows since XP.
+system='^(ADVAPI32|COMCTL32|GDI32|gdiplus|KERNEL32|msvcrt|SHELL32|USER32)\.dll$'
 failures=0
 for program in "$@"; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print $3 }')

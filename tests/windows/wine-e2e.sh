@@ -9,6 +9,8 @@
 #  - Quillaro.exe on Wine's own devices, Primary Master "Not Installed": a picture of it;
 #  - Quillaro.exe started again beside its state file, in icewm's notification area: hidden
 #    with an icon, which brings the window back and opens the menu whose Exit ends it;
+#  - Quillaro.exe at 120 dots per inch, where the window is wide enough for a real mouse move
+#    to carry the number of an icon's mouse message: such moves open no menu;
 #  - Un-Installer.exe against a scratch program folder and Wine's registry, the Run value
 #    registered with quillaro-register.exe: Enter at the question removes nothing; y removes
 #    the Run value (wine reg query no longer finds it) and the five files, leaves the decoy
@@ -76,7 +78,13 @@ expect_pixel() {
 # Wine's desktop belongs to the display its session started on: a session still running from
 # before (the test programs run without a display) must end first.
 start_display
-/usr/lib/wine/wineserver -w
+# The screen's dots per inch, which Wine reads when its session starts.
+set_dots_per_inch() {
+  "$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w
+}
+set_dots_per_inch 96
 
 # Wine's devices.
 unset QUILLARO_DRIVE_SET
@@ -167,6 +175,10 @@ icewm >/dev/null 2>&1 &
 icewm_pid=$!
 pids+=($icewm_pid)
 tray_icon() { xwininfo -root -tree | awk '/"YXTrayEmbedder"/ { print $1; exit }'; }
+# The program's menu is its only window on the screen without a name, beside the main window.
+program_menu() {
+  xwininfo -root -tree | awk '/\("quillaro.exe"/ && /has no name/ && $0 !~ / 1x1\+/ { print $1; exit }'
+}
 QUILLARO_DRIVE_SET=$drive_set start "$program/Quillaro.exe"
 quillaro=$started
 for _ in $(seq 100); do [ -n "$(tray_icon)" ] && break; sleep 0.2; done
@@ -180,7 +192,7 @@ timeout 10 xdotool search --sync --onlyvisible --name '^Quillaro v1\.0$' >/dev/n
 xdotool mousemove --window "$icon" 12 12 click 3
 sleep 1
 # The menu is the program's only other window on the screen: Restore above, Exit below.
-menu=$(xwininfo -root -tree | awk '/\("quillaro.exe"/ && /has no name/ && $0 !~ / 1x1\+/ { print $1; exit }')
+menu=$(program_menu)
 [ -n "$menu" ] || fail "no menu at the icon"
 import -window root "$out/tray-menu.png"
 echo "screenshot: $out/tray-menu.png"
@@ -191,6 +203,36 @@ for _ in $(seq 25); do [ -z "$(tray_icon)" ] && break; sleep 0.2; done
 [ -z "$(tray_icon)" ] || fail "the icon stayed in the notification area"
 kill "$icewm_pid"
 echo "the notification area: icon added, window restored, Exit ended the program, icon removed"
+
+# At 120 dots per inch the window is 589 pixels wide, so a real mouse move along the top row of
+# its client area can carry the numbers of the icon's mouse messages (0x201 to 0x205, from 513
+# pixels on). Such a move must not open the icon's menu.
+set_dots_per_inch 120
+trap 'cleanup; set_dots_per_inch 96' EXIT
+mkdir "$work/large"
+cp "$bin/Quillaro.exe" "$work/large/"
+start "$work/large/Quillaro.exe"
+quillaro=$started
+window=$(find_window '^Quillaro v1\.0$')
+[ -n "$window" ] || fail "the window did not appear at 120 dots per inch"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 589 ] || fail "at 120 dots per inch the window is $WIDTH pixels wide, not 589"
+# Client x 517 (WM_RBUTTONUP) at y 0, whatever the frame's width and the caption's height.
+for x in $(seq 519 523); do
+  for y in $(seq 18 40); do
+    # Each move on its own, or Wine merges it into the next.
+    xdotool mousemove --window "$window" "$x" "$y" sleep 0.04 mousemove --window "$window" 200 200 \
+      sleep 0.03
+  done
+done
+sleep 1
+[ -z "$(program_menu)" ] || fail "a mouse move over the window opened the icon's menu"
+press "$window" alt+F4
+expect_ends "$quillaro" "Quillaro.exe at 120 dots per inch"
+set_dots_per_inch 96
+trap cleanup EXIT
+echo "at 120 dots per inch: mouse moves over the window's top row open no menu"
 
 # The uninstaller in a scratch program folder, with the Run value registered.
 run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'

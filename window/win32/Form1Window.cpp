@@ -5,6 +5,7 @@
 #include "Resources.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 namespace {
 
@@ -362,6 +363,14 @@ void Form1Window::DrawShape(const DRAWITEMSTRUCT& item)
     FillRect(item.hDC, &inside, look_.Brush(shape.FillColor));
 }
 
+bool Form1Window::IsPointerMove(LPARAM position) const
+{
+    const DWORD screen = GetMessagePos();
+    POINT pointer{GET_X_LPARAM(screen), GET_Y_LPARAM(screen)};
+    ScreenToClient(window_, &pointer);
+    return pointer.x == GET_X_LPARAM(position) && pointer.y == GET_Y_LPARAM(position);
+}
+
 void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
 {
     if (from == nullptr && id >= kFirstMenuId) {
@@ -470,8 +479,10 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEMOVE:
         // The icon's mouse messages arrive as mouse moves whose position argument is the mouse
-        // message; a real move over the window's margin never carries one of those numbers.
-        Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
+        // message. On a large screen a real move over the window's top edge can carry one of
+        // those numbers too; it is told apart by the pointer standing at its position.
+        if (!IsPointerMove(lParam))
+            Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
         return 0;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED) {

@@ -56,6 +56,8 @@ private:
     static LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void HandleCommand(HWND from, WORD code, WORD id);
+    // Whether a mouse move is the pointer's own, not the notification area's message.
+    bool IsPointerMove(LPARAM position) const;
     LRESULT ControlColours(HWND control, HDC dc);
     void DrawShape(const DRAWITEMSTRUCT& item);
 
