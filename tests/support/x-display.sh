@@ -7,6 +7,7 @@
 #   await_window PATTERN       prints the id of a window whose title matches, once it is there
 #   await_program_end SECONDS  fails unless the program whose id is in `program_pid` ends
 #                              within them, with status 0
+#   task_buttons               how many buttons icewm's taskbar shows
 #   program_folder_copy PROGRAM
 
 work=$(mktemp -d)
@@ -81,6 +82,13 @@ await_program_end() {
   wait "$program_pid" || status=$?
   program_pid=
   [ "$status" -eq 0 ] || { echo "the program ended with status $status"; return 1; }
+}
+
+# One child window of icewm's TaskPane for each task button.
+task_buttons() {
+  local pane
+  pane=$(xwininfo -root -tree | awk '/"TaskPane"/ {print $1; exit}')
+  xwininfo -children -id "$pane" | awk '/^ +0x/' | wc -l
 }
 
 # A copy of the program in a program folder of its own, where it keeps its state file; prints

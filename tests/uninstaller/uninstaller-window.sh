@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The uninstaller's completion window under a real window manager: fixed in size, with a close
-# box and nothing to minimise or maximise it with (screenshot of the desktop saved); Enter
-# presses its OK button, which ends the program.
+# box and nothing to minimise or maximise it with, no task button, in the classic look
+# (screenshot of the desktop saved); Enter presses its OK button, which ends the program.
 #   uninstaller-window.sh UNINSTALLER SCREENSHOT
 set -euo pipefail
 uninstaller_binary=$1 screenshot=$2
@@ -31,6 +31,11 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q "minimum size: $WIDTH by $HEIGHT" <<<"$hints" || fail "no fixed minimum size: $hints"
 grep -q "maximum size: $WIDTH by $HEIGHT" <<<"$hints" || fail "no fixed maximum size: $hints"
+[ "$(task_buttons)" -eq 0 ] || fail "the completion window shows in the taskbar"
+# The classic look: the background in the classic scheme's button face.
+background=$(convert "$screenshot" -format \
+  "%[fx:int(255*p{$((X + 4)),$((Y + 4))}.r)],%[fx:int(255*p{$((X + 4)),$((Y + 4))}.g)],%[fx:int(255*p{$((X + 4)),$((Y + 4))}.b)]" info:)
+[ "$background" = 192,192,192 ] || fail "the background is $background, not the button face"
 
 xdotool windowfocus --sync "$window" key Return
 await_program_end 5 || fail "Enter did not press OK"

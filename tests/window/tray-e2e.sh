@@ -50,12 +50,6 @@ hidden() { ! shown; }
 tray_icons() { xwininfo -children -id "$tray" | awk '/^ +0x/ {print $1}'; }
 icon_docked() { [ -n "$(tray_icons)" ]; }
 icon_gone() { [ -z "$(tray_icons)" ]; }
-# Task buttons in icewm's taskbar: one child window of TaskPane each.
-task_buttons() {
-  local pane
-  pane=$(xwininfo -root -tree | awk '/"TaskPane"/ {print $1; exit}')
-  xwininfo -children -id "$pane" | awk '/^ +0x/' | wc -l
-}
 click_icon() {
   local icon
   icon=$(tray_icons | head -n 1)

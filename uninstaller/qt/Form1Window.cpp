@@ -1,5 +1,7 @@
 #include "Form1Window.h"
 
+#include "SkipTaskbar.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -60,6 +62,15 @@ Form1Window::Form1Window(Form1& form)
     setFixedSize(Pixels(Form1::Width, screen), Pixels(Form1::Height, screen) + growth);
 
     move(screen.availableGeometry().center() - rect().center());
+    SkipTaskbar(*this, true);
+}
+
+// A utility window is not enough for every taskbar: the window states it, and Qt rewrites that
+// state on every show.
+void Form1Window::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    SkipTaskbar(*this, true);
 }
 
 void Form1Window::closeEvent(QCloseEvent* event)
