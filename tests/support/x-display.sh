@@ -48,16 +48,24 @@ start_display() {
 }
 
 start_window_manager() {
+  local attempt
   export HOME=$work/home # IceWM keeps its settings there
   mkdir -p "$HOME"
-  icewm >"$work/icewm.log" 2>&1 &
-  pids+=($!)
-  # It is ready once it has named itself on the root window.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  for attempt in 1 2; do
+    icewm >"$work/icewm.log" 2>&1 &
+    pids+=($!)
+    # It is ready once it has named itself on the root window.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      sleep 0.1
+    done
+    cat "$work/icewm.log"
+    # A display that stopped answering after it started (seen once, seldom) is replaced.
+    xdpyinfo >/dev/null 2>&1 && break
+    echo "display $DISPLAY stopped answering; Xvfb said:"
+    cat "$work/xvfb.log"
+    start_display
   done
-  cat "$work/icewm.log"
   fail "the window manager did not start"
 }
 
