@@ -10,6 +10,7 @@ program=$1 drives=$2 out=$3 send_close=$4
 mkdir -p "$out"
 rm -f "$out"/*.png "$out/program.log"
 source "$(dirname "$0")/../support/x-display.sh"
+source "$(dirname "$0")/../support/drive-sets.sh"
 start_display
 program=$(program_folder_copy "$program")
 state_file=$(dirname "$program")/smdata.bin
@@ -21,11 +22,7 @@ tray=$(timeout 20 xdotool search --sync --classname '^SystemTray$' 2>/dev/null |
 [ -n "$tray" ] || fail "icewm shows no notification area"
 
 # Primary Master: a real drive; the second drive set lowers two of its current values.
-cat >"$work/drives.driveset" <<SET
-[Primary Master]
-present
-blob = $drives/ST9100821AS--3.CME/blob
-SET
+write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME'
 cp "$work/drives.driveset" "$work/lowered.driveset"
 # Entries of 12 bytes from byte 2, the current value (hex) at byte 3 of each: READ ERROR RATE
 # from 97 to 80, SEEK ERROR RATE from 78 to 60.

@@ -9,20 +9,14 @@ program=$1 drives=$2 out=$3 send_close=$4
 mkdir -p "$out"
 rm -f "$out"/*.png
 source "$(dirname "$0")/../support/x-display.sh"
+source "$(dirname "$0")/../support/drive-sets.sh"
 start_display
 start_window_manager
 # A first start each time: the window stays on the screen.
 program=$(program_folder_copy "$program")
 
-cat >"$work/drives.driveset" <<SET
-[Primary Master]
-present
-blob = $drives/ST9100821AS--3.CME/blob
-
-[Primary Slave]
-present
-blob = $drives/Maxtor_96147H8--BAC51KJ0/blob
-SET
+write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME' \
+  'Primary Slave=Maxtor_96147H8--BAC51KJ0'
 QUILLARO_DRIVE_SET=$work/drives.driveset "$program" >"$out/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")

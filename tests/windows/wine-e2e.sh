@@ -23,6 +23,7 @@ prepare_wine_prefix
 mkdir -p "$out"
 rm -f "$out"/*.png
 source "$(dirname "$0")/../support/x-display.sh"
+source "$(dirname "$0")/../support/drive-sets.sh"
 fail() {
   echo "FAIL: $*"
   [ ! -s "$work/programs.log" ] || { echo "The programs said:"; cat "$work/programs.log"; }
@@ -53,6 +54,14 @@ expect_ends() {
   [ "$status" -eq 0 ] || fail "$2 ended with status $status"
 }
 find_window() { timeout 30 xdotool search --sync --name "$1" | head -n 1 || true; }
+# Starts Quillaro.exe and waits for its window: the process in $quillaro, the window in $window.
+start_quillaro() {
+  start "$@"
+  quillaro=$started
+  window=$(find_window '^Quillaro v1\.0$')
+  [ -n "$window" ] || fail "the window of $1 did not appear"
+  sleep 1
+}
 # A key pressed in a window once it has the focus; Wine needs a moment to take it.
 press() {
   xdotool windowfocus "$1" 2>/dev/null
@@ -95,15 +104,8 @@ for position in "Primary Master" "Primary Slave" "Secondary Master" "Secondary S
 done
 echo "Wine's devices: every position reads Not Installed, as Wine refuses SMART_GET_VERSION"
 
-cat >"$work/drives.driveset" <<SET
-[Primary Master]
-present
-blob = $drives/ST9100821AS--3.CME/blob
-
-[Primary Slave]
-present
-blob = $drives/Maxtor_96147H8--BAC51KJ0/blob
-SET
+write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME' \
+  'Primary Slave=Maxtor_96147H8--BAC51KJ0'
 QUILLARO_DRIVE_SET=$work/drives.driveset run dump-set "$bin/quillaro-dump.exe" ||
   fail "quillaro-dump.exe on the drive set: $(cat "$work/dump-set.out")"
 grep -qx "Primary Master : IDE Drive" "$work/dump-set.out" ||
@@ -114,11 +116,7 @@ grep -qx "Primary Master : IDE Drive" "$work/dump-set.out" ||
 # then twips / 15 from the client area, SSTab1 at 8,8.
 program=$(dirname "$(program_folder_copy "$bin/Quillaro.exe")")
 drive_set=$(windows_path "$work/drives.driveset")
-QUILLARO_DRIVE_SET=$drive_set start "$program/Quillaro.exe"
-quillaro=$started
-window=$(find_window '^Quillaro v1\.0$')
-[ -n "$window" ] || fail "the window did not appear"
-sleep 1
+QUILLARO_DRIVE_SET=$drive_set start_quillaro "$program/Quillaro.exe"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "${WIDTH}x${HEIGHT}" = 471x434 ] || fail "window is ${WIDTH}x${HEIGHT}, not 7065 x 6510 twips"
 click() { xdotool mousemove --window "$window" $(($1 + 3)) $(($2 + 22)) click 1; sleep 0.5; }
@@ -159,10 +157,7 @@ echo "the close box ended Quillaro.exe"
 # The main window on Wine's devices.
 mkdir "$work/devices"
 cp "$bin/Quillaro.exe" "$work/devices/"
-start "$work/devices/Quillaro.exe"
-quillaro=$started
-window=$(find_window '^Quillaro v1\.0$')
-sleep 1
+start_quillaro "$work/devices/Quillaro.exe"
 shoot "$window" wine-devices
 close_box "$window" 471
 expect_ends "$quillaro" "Quillaro.exe on Wine's devices"
@@ -211,11 +206,7 @@ set_dots_per_inch 120
 trap 'cleanup; set_dots_per_inch 96' EXIT
 mkdir "$work/large"
 cp "$bin/Quillaro.exe" "$work/large/"
-start "$work/large/Quillaro.exe"
-quillaro=$started
-window=$(find_window '^Quillaro v1\.0$')
-[ -n "$window" ] || fail "the window did not appear at 120 dots per inch"
-sleep 1
+start_quillaro "$work/large/Quillaro.exe"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 589 ] || fail "at 120 dots per inch the window is $WIDTH pixels wide, not 589"
 # Client x 517 (WM_RBUTTONUP) at y 0, whatever the frame's width and the caption's height.

@@ -1,5 +1,6 @@
 #include "Form1Window.h"
 
+#include "DialogWindow.h"
 #include "Resources.h"
 
 #include <cmath>
@@ -11,18 +12,10 @@ namespace {
 constexpr const char* kWindowClass = "QuillaroUnInstaller";
 constexpr WORD kCommand1 = 1;
 
-int ScreenDotsPerInch()
-{
-    HDC screen = GetDC(nullptr);
-    const int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dotsPerInch;
-}
-
 } // namespace
 
 Form1Window::Form1Window(Form1& form, HINSTANCE instance)
-    : form_(form), dotsPerInch_(ScreenDotsPerInch())
+    : form_(form), dotsPerInch_(platform::ScreenDotsPerInch())
 {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = WindowProc;

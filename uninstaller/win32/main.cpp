@@ -1,6 +1,7 @@
 // Un-Installer for Windows: removes Quillaro's autostart entry and the files of its program
 // folder after the user confirms.
 
+#include "DialogWindow.h"
 #include "Form1.h"
 #include "Form1Window.h"
 
@@ -39,12 +40,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     if (!form.IsLoaded())
         return 0;
     uninstaller::Form1Window window(form, instance);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageA(window.Handle(), &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    platform::RunDialogMessages(window.Handle());
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "WindowLook.h"
 
+#include "ClassicLook.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -2,7 +2,6 @@
 // How the window looks on this platform: the classic desktop the layout was designed on, the
 // program's icon, and the design's fonts as Qt shows them.
 
-#include "ClassicLook.h"
 #include "Controls.h"
 
 #include <QFont>

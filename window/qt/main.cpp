@@ -1,6 +1,7 @@
 // Quillaro: the main window on the screen. The program reads no command line and no
 // environment of its own; Qt gets only the program's name.
 
+#include "ClassicLook.h"
 #include "DiskBackend.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"

@@ -146,6 +146,8 @@ void Form1Window::CreateControl(const Control& control, HINSTANCE instance)
         SendMessageA(window, STM_SETICON, reinterpret_cast<WPARAM>(helpIcon_), 0);
     } else if (control.Kind == ControlKind::Slider) {
         SendMessageA(window, TBM_SETTICFREQ, 5, 0);
+    } else if (control.Kind == ControlKind::FlashPlayer) {
+        animation_ = window;
     }
     controlByWindow_[window] = controls_.size();
     if (caption != nullptr)
@@ -177,9 +179,8 @@ void Form1Window::Render()
     // whether the animation plays.
     for (std::size_t i = 0; i < timers_.size(); ++i)
         RenderTimer(i);
-    for (const ShownControl& entry : controls_)
-        if (entry.control->Kind == ControlKind::FlashPlayer)
-            PlayAnimation(entry.window, IsWindowVisible(entry.window) && !IsIconic(window_));
+    if (animation_ != nullptr)
+        PlayAnimation(animation_, IsWindowVisible(animation_) && !IsIconic(window_));
 }
 
 // A timer inside a control runs only while that control is on the screen: what it moves goes to

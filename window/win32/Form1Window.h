@@ -91,6 +91,7 @@ private:
     HWND owner_ = nullptr; // hidden: a window with an owner has no taskbar button
     HWND window_ = nullptr;
     HWND tabControl_ = nullptr;
+    HWND animation_ = nullptr; // the About tab's animation
     std::array<HWND, 3> tabPages_{};
     std::optional<Control> shownTabControl_;
     HMENU popupMenu_ = nullptr;

@@ -1,6 +1,7 @@
 // Quillaro for Windows: the main window on the system's own controls. The program reads no
 // command line and no environment of its own.
 
+#include "DialogWindow.h"
 #include "DiskBackend.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"
@@ -25,14 +26,6 @@ std::string DecimalSeparator()
     char separator[8] = ".";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
     return separator;
-}
-
-int ScreenDotsPerInch()
-{
-    HDC screen = GetDC(nullptr);
-    const int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dotsPerInch;
 }
 
 } // namespace
@@ -61,18 +54,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                 .Window = windowCalls,
                 .Volumes = volumes,
                 .Ticks = clock});
-    Form1Window window(form, instance, ScreenDotsPerInch());
+    Form1Window window(form, instance, platform::ScreenDotsPerInch());
     windowCalls.SetWindow(&window);
     boxes.SetOwner(window.Handle());
     window.Load();
 
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        // Tab, Shift+Tab and the arrow keys move between the controls, as in a dialog.
-        if (IsDialogMessageA(window.Handle(), &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    platform::RunDialogMessages(window.Handle());
     return 0;
 }

@@ -2,6 +2,7 @@
 // showing the form's state and forwarding clicks to it.
 
 #include "AboutAnimation.h"
+#include "ClassicLook.h"
 #include "ViewFixture.h"
 #include "WindowLook.h"
 
