@@ -5,6 +5,7 @@
 #include "DiskBackend.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"
+#include "InstallationNames.h"
 #include "LinuxVolumes.h"
 #include "sim/SimulatedDriver.h"
 
@@ -78,7 +79,8 @@ void BM_PeriodicCheck(benchmark::State& state)
         form.Timer2_Timer();
 
     // Every check re-read the drive, found its values where they were and saved them.
-    if (reads != state.iterations() + 1 || boxes.Shown != 0 || !folder.FileExists("smdata.bin"))
+    if (reads != state.iterations() + 1 || boxes.Shown != 0 ||
+        !folder.FileExists(installation::StateFile))
         state.SkipWithError("the checks did not run as they should");
     std::filesystem::remove_all(scratch);
 }

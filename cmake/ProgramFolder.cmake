@@ -15,7 +15,10 @@ else()
   set(QUILLARO_UninstallerFile ${QUILLARO_Uninstaller})
 endif()
 configure_file(installer/installation-marker.in ${PROJECT_BINARY_DIR}/${QUILLARO_Marker} @ONLY)
-install(FILES installer/${QUILLARO_HelpPage} installer/${QUILLARO_License}
+# The help page and the licence carry the product's title.
+configure_file(installer/${QUILLARO_HelpPage}.in ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} @ONLY)
+configure_file(installer/${QUILLARO_License}.in ${PROJECT_BINARY_DIR}/${QUILLARO_License} @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} ${PROJECT_BINARY_DIR}/${QUILLARO_License}
               ${PROJECT_BINARY_DIR}/${QUILLARO_Marker}
         DESTINATION . COMPONENT program)
 if(WIN32)

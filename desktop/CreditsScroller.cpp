@@ -31,8 +31,3 @@ std::int64_t CreditsTop(const CreditsScroller& scroller, std::int64_t startTop, 
         return moved(scroller.RestartTop, ticks);
     return moved(scroller.RestartTop, ticks % (static_cast<std::uint64_t>(laterPass) + 1));
 }
-
-int AnimationFrame(std::uint64_t elapsedMs)
-{
-    return static_cast<int>(elapsedMs * kAnimationFramesPerSecond / 1000 % kAnimationFrameCount);
-}

@@ -3,10 +3,11 @@
 // what the icon's mouse messages ask of the window.
 
 #include "NotifyIcon.h"
+#include "Product.h"
 
 #include <string_view>
 
-inline constexpr std::string_view kTrayTip = "KEMRO Quillaro v1.0";
+inline constexpr std::string_view kTrayTip = kKemroTitle;
 
 // The record for `window`'s icon: id 1, message, icon and tip, mouse events coming back as
 // WM_MOUSEMOVE messages; the tip is the title, a NUL and blanks up to the field's 64 bytes.

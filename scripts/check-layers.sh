@@ -16,12 +16,14 @@ declare -A allowed=(
   [window]="window monitor desktop drive platform"
   [tools]="tools desktop drive platform"
   [bench]="window monitor desktop drive platform"
-  [installer]="installer desktop platform"
+  [installer]="installer platform"
   [uninstaller]="uninstaller platform"
 )
 
 mapfile -t sources < <(find "${!allowed[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-mapfile -t headers < <(printf '%s\n' "${sources[@]}" | grep '\.h$')
+# A header that CMake writes from a template (X.h.in) belongs to the template's folder.
+mapfile -t headers < <(printf '%s\n' "${sources[@]}" | grep '\.h$'
+                       find "${!allowed[@]}" -type f -name '*.h.in' | sed 's/\.in$//')
 
 failures=0
 fail() { echo "$1"; failures=$((failures + 1)); }

@@ -57,7 +57,8 @@ Form1::Form1(MsgBox msgBox, std::filesystem::path programFile)
 
 void Form1::Load()
 {
-    const int answer = msgBox_("Would you like to remove Quillaro v1.0 and all of its components?",
+    const int answer = msgBox_(std::string("Would you like to remove ") + kProductTitle +
+                                   " and all of its components?",
                                vbYesNo + vbQuestion + vbDefaultButton2, " Confirm to proceed...");
     if (answer != vbYes) {
         loaded_ = false;

@@ -1,10 +1,12 @@
 #pragma once
-// The uninstaller's window as plain state and event handlers: Load asks the user, removes the
-// autostart value and the installed files from the program's own folder when that folder is an
-// installation of Quillaro, and fills Label1 with what happened; Command1 ends the program.
-// The Qt view only shows this state and forwards the clicks.
+// Form1, the uninstaller's only window, as plain state and event handlers: Load asks the user,
+// removes the autostart value and the installed files from the program's own folder when that
+// folder is an installation of Quillaro, and fills Label1 with what happened; Command1 ends the
+// program. The Qt and Win32 views only show this state and forward the clicks.
 
 #include "MsgBox.h"
+#include "Product.h"
+#include "TwipsScale.h"
 
 #include <filesystem>
 #include <string>
@@ -13,20 +15,16 @@ namespace uninstaller {
 
 class Leftovers;
 
-// Design-time layout, in twips.
-struct TwipsRect {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
 class Form1 {
 public:
-    static constexpr const char* Caption = "Quillaro v1.0 Un-Installer";
-    static constexpr int Width = 4620;
-    static constexpr int Height = 1140;
+    // The window's design, in twips: "Quillaro v1.0 Un-Installer", a fixed border and no
+    // taskbar button.
+    inline static const std::string Caption = std::string(kProductTitle) + " Un-Installer";
+    static constexpr Twips Width = 4620;
+    static constexpr Twips Height = 1140;
+    // Label1: the outcome, "Un-Install Complete!" and what stayed; empty until Load has run.
     static constexpr TwipsRect Label1Rect{120, 200, 4335, 450};
+    // Command1: the "OK" button, which ends the program.
     static constexpr TwipsRect Command1Rect{1800, 600, 1095, 375};
     static constexpr const char* Command1Caption = "OK";
 

@@ -274,7 +274,7 @@ void Form1::Timer2_Timer()
 {
     if (!checkTimer_.Tick(state_.IntervalMinutes, state_.CheckTicks))
         return;
-    if (!services_.Files.FileExists(kStateFileName)) {
+    if (!services_.Files.FileExists(installation::StateFile)) {
         SaveState();
     } else {
         const SavedState saved = LoadSavedState(services_.Files).value_or(SavedState{});

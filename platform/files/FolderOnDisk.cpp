@@ -2,15 +2,10 @@
 
 #include "BoundedLines.h"
 #include "ReplaceFile.h"
-#include "UniqueFd.h"
 
-#include <array>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace platform {
 
@@ -37,23 +32,7 @@ std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view
 {
     if (!Located())
         return std::nullopt;
-    // Non-blocking: a FIFO put in the file's place must not stall the window.
-    const UniqueFd file(
-        ::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-
-    BoundedLines lines(limits);
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0 || !lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            break;
-    }
-    return std::move(lines).Finish();
+    return ReadBoundedLines(folder_ / name, limits);
 }
 
 bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view content)

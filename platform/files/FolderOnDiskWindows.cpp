@@ -1,9 +1,9 @@
 #include "FolderOnDisk.h"
 
 #include "BoundedLines.h"
-#include "windows/DiskFile.h"
+#include "windows/UniqueHandle.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -98,18 +98,9 @@ bool FolderOnDisk::FileExists(std::string_view name) const
 std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view name,
                                                                 LineLimits limits) const
 {
-    windows::UniqueHandle file;
-    if (!Located() ||
-        windows::OpenDiskFile(folder_ / name, file) != windows::DiskFileOpening::Opened)
+    if (!Located())
         return std::nullopt;
-    BoundedLines lines(limits);
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const long long got = windows::ReadSome(file.get(), buffer.data(), buffer.size());
-        if (got <= 0 || !lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            break;
-    }
-    return std::move(lines).Finish();
+    return ReadBoundedLines(folder_ / name, limits);
 }
 
 bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view content)

@@ -1,5 +1,5 @@
 // The credits' position as a function of the ticks since they were placed, checked against a
-// timer that really ticks, and the animation's frames.
+// timer that really ticks.
 
 #include "CreditsScroller.h"
 
@@ -61,17 +61,6 @@ TEST(CreditsScrollerTest, OffTheFiveTwipGridTheCreditsScrollAwayForGood)
     const CreditsScroller restartOffGrid{4215, 2102};
     EXPECT_EQ(CreditsTop(restartOffGrid, 0, 844 + 2000), 2102 - 2000 * 5);
     EXPECT_EQ(CreditsTop(restartOffGrid, 0, 844 + 2000), TickedTop(restartOffGrid, 0, 844 + 2000));
-}
-
-TEST(AnimationTest, TwentyFourFramesAtTwelvePerSecondLoopEveryTwoSeconds)
-{
-    EXPECT_EQ(AnimationFrame(0), 0);
-    EXPECT_EQ(AnimationFrame(83), 0);
-    EXPECT_EQ(AnimationFrame(84), 1);
-    EXPECT_EQ(AnimationFrame(1000), 12);
-    EXPECT_EQ(AnimationFrame(1999), 23);
-    EXPECT_EQ(AnimationFrame(2000), 0);
-    EXPECT_EQ(AnimationFrame(3'600'000 + 500), 6);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // at run time, each once. It plays only while it is on the screen; its frame follows the time
 // since it was made, so it loops as if it had played all along.
 
-#include "CreditsScroller.h"
+#include "AnimationScene.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's registry writer: stores a text value under a key, creating the key when
-// needed. Nothing in the program calls it; the install step uses it to register autostart.
+// savestring, the registry writer of the main window's design: stores a text value under a key,
+// creating the key when needed. The main program never calls it; the install step registers
+// the autostart value with it.
 
 #include "Win32Registry.h"
 
