@@ -37,7 +37,8 @@ pids+=($pid)
 
 switches() { cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ {sum += $2} END {print sum}'; }
 sleep 60
-! xdotool search --onlyvisible --name "^${name_ProductTitle//./\\.}\$" >/dev/null || fail "the window is not hidden"
+! xdotool search --onlyvisible --name "^${name_ProductTitle//./\\.}\$" >/dev/null ||
+  fail "the window is not hidden"
 rss=$(awk '/VmRSS/ {print $2}' /proc/"$pid"/status)
 threads=$(ls /proc/"$pid"/task | wc -l)
 before=$(switches)

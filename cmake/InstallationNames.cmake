@@ -10,7 +10,7 @@ set(_names_file ${PROJECT_SOURCE_DIR}/platform/InstallationNames.txt)
 set(_names_template ${PROJECT_SOURCE_DIR}/platform/InstallationNames.h.in)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_names_file})
 
-set(_names_shell "# Generated from platform/InstallationNames.txt and project(); sourced by scripts.\n")
+set(_names_shell "# Generated from platform/InstallationNames.txt and project(); for scripts.\n")
 string(APPEND _names_shell "name_Product='${PROJECT_NAME}'\n"
                            "name_ProductVersion='${PROJECT_VERSION}'\n"
                            "name_ProductTitle='${QUILLARO_TITLE}'\n")

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's icon in the notification area: the record it is added and removed with, and
-// what the icon's mouse messages ask of the window.
+// SysTray, the main window's icon in the notification area: the record it is added and removed
+// with, and what the icon's mouse messages ask of the window.
 
 #include "NotifyIcon.h"
 #include "Product.h"

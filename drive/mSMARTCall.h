@@ -1,5 +1,6 @@
 #pragma once
-// Reading one drive position: identify data, S.M.A.R.T. attribute values and thresholds.
+// mSMARTCall, the drive-access module: reading one drive position (ReadDrive) for its identify
+// data, S.M.A.R.T. attribute values and thresholds. Its records and constants are mSMARTDef's.
 
 #include <cstdint>
 #include <string>

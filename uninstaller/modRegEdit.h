@@ -1,5 +1,5 @@
 #pragma once
-// The uninstaller's registry declarations.
+// modRegEdit, the uninstaller's registry module: removing the autostart value.
 
 #include "Win32Registry.h"
 

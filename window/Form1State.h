@@ -1,7 +1,8 @@
 #pragma once
 // Everything the main window holds: the window-state fields the other parts of the program
-// read and write, and every control with its design properties. Plain data, no behaviour;
-// Form1 (Form1.h) runs the operations on it and the Qt view renders it.
+// read and write, and every control with its design properties, under its design name with a
+// word on what it shows or does (doc/design-names.md lists them all). Plain data, no
+// behaviour; Form1 (Form1.h) runs the operations on it and the views render it.
 
 #include "Controls.h"
 #include "ShownRow.h"
@@ -57,7 +58,7 @@ struct Form1State {
 
     // The timers, never shown.
     Control Timer1; // 5 s, one shot: saves the settings once the interval slider has been moved
-    Control Timer2; // every 10 s: counts down to the periodic re-read of the drive and drop check
+    Control Timer2; // every 10 s: counts towards the periodic re-read of the drive and drop check
     Control Timer3; // every 10 ms: moves the About tab's credits up
     Control Timer4; // every 60 s: renews the uptime line, Label37
 
@@ -127,12 +128,13 @@ struct Form1State {
     Control creditsbox;      // the credits' window, which cuts off what lies outside it
     Control creditsscroll;   // carries the credit lines; Timer3 moves it up through creditsbox
     // The credit lines, top to bottom.
-    Control Label28;                                     // the web site, in red
-    Control Label18;                                     // "Quillaro v1.0"
-    Control Label36;                                     // the copyright line
-    Control Label19;                                     // the authors
-    Control Label21, Label22, Label20, Label23, Label27; // the terms of use, lines 1 to 5
-    Control Label26, Label25, Label24;                   // where more tools wait, lines 1 to 3
+    Control Label28; // the web site, in red
+    Control Label18; // "Quillaro v1.0"
+    Control Label36; // the copyright line
+    Control Label19; // the authors
+    // The terms of use, lines 1 to 5; then where more tools wait, lines 1 to 3.
+    Control Label21, Label22, Label20, Label23, Label27;
+    Control Label26, Label25, Label24;
     Control Frame7;  // the frame of the web site's link text, Label40
     Control Label40; // the web site, in blue
     Control Label30; // the badge "S.M.A.R.T."
