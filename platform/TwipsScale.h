@@ -29,12 +29,10 @@ struct PixelRect {
 
 // Whatever is placed by its Left, Top, Width and Height in twips: a TwipsRect, a control.
 template <typename Placed>
-concept PlacedInTwips = requires(const Placed& placed) {
-    { placed.Left } -> std::convertible_to<Twips>;
-    { placed.Top } -> std::convertible_to<Twips>;
-    { placed.Width } -> std::convertible_to<Twips>;
-    { placed.Height } -> std::convertible_to<Twips>;
-};
+concept PlacedInTwips = std::convertible_to<decltype(Placed::Left), Twips> &&
+    std::convertible_to<decltype(Placed::Top), Twips> &&
+    std::convertible_to<decltype(Placed::Width), Twips> &&
+    std::convertible_to<decltype(Placed::Height), Twips>;
 
 class TwipsScale {
 public:

@@ -69,9 +69,9 @@ HWND Form1Window::CreateChild(const char* className, DWORD style, const TwipsRec
                               const char* text, HINSTANCE instance)
 {
     const PixelRect pixels = scale_.ToPixels(place);
-    HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, pixels.Left,
-                                 pixels.Top, pixels.Width, pixels.Height, window_, nullptr,
-                                 instance, nullptr);
+    HWND child =
+        CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, pixels.Left, pixels.Top,
+                        pixels.Width, pixels.Height, window_, nullptr, instance, nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return child;
 }
