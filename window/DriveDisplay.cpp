@@ -2,29 +2,11 @@
 
 #include "DriveText.h"
 
-#include <string_view>
 #include <utility>
-
-namespace {
-
-std::string_view KindText(DriveKind kind)
-{
-    switch (kind) {
-    case DriveKind::IdeDrive:
-        return "IDE Drive";
-    case DriveKind::AtapiDrive:
-        return "ATAPI Drive";
-    case DriveKind::NotInstalled:
-        break;
-    }
-    return "Not Installed";
-}
-
-} // namespace
 
 ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::string capacity)
 {
-    ShownDrive shown{std::move(position) + std::string(KindText(report.Kind)), std::nullopt};
+    ShownDrive shown{std::move(position) + std::string(DriveKindText(report.Kind)), std::nullopt};
     if (report.Kind == DriveKind::IdeDrive)
         shown.IdeDrive = IdeDriveFigures{TrimmedDriveText(report.Model),
                                          TrimmedDriveText(report.Firmware),

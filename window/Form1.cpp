@@ -292,10 +292,12 @@ void Form1::Timer2_Timer()
 
 void Form1::List1_Click()
 {
-    const auto line = static_cast<std::size_t>(state_.List1.ListIndex);
+    // The volume of the selected line, by its record: none when no line is selected.
+    const int line = state_.List1.ListIndex;
     const std::vector<ListedVolume>& volumes = state_.ListedVolumes;
-    const ListedVolume* selected =
-        state_.List1.ListIndex >= 0 && line < volumes.size() ? &volumes[line] : nullptr;
+    const ListedVolume* selected = line >= 0 && static_cast<std::size_t>(line) < volumes.size()
+                                       ? &volumes[static_cast<std::size_t>(line)]
+                                       : nullptr;
     const LogicalDetails details = ReadLogicalDetails(services_.Volumes, selected);
     state_.Label4[Label4Index::BytesPerSector].Caption = details.BytesPerSector;
     state_.Label4[Label4Index::SectorsPerCluster].Caption = details.SectorsPerCluster;

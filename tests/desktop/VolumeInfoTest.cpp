@@ -97,7 +97,8 @@ TEST_F(FillVolumeListTest, ListsFixedVolumesInLetterOrderWithTheirTotal)
     const std::vector<ListedVolume> listed = ListFixedVolumes(volumes_, total_);
 
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(VolumeLine(listed[0].Figures), " C: SYSTEM          439041101  NTFS   40000  12345   69%");
+    EXPECT_EQ(VolumeLine(listed[0].Figures),
+              " C: SYSTEM          439041101  NTFS   40000  12345   69%");
     EXPECT_EQ(listed[0].ToolTip, "/dev/sda2 on /");
     EXPECT_EQ(VolumeLine(listed[1].Figures), " E:                   1  ext4  120000  30000   75%");
     EXPECT_EQ(listed[1].ToolTip, "");
