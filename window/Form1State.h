@@ -5,7 +5,9 @@
 // behaviour; Form1 (Form1.h) runs the operations on it and the views render it.
 
 #include "Controls.h"
+#include "ShownDrive.h"
 #include "ShownRow.h"
+#include "mVolumeInfo.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +43,12 @@ struct Form1State {
     std::vector<ShownRow> ShownRows;     // the attribute rows of the last IDE drive shown
     std::vector<std::string> SavedLines; // the state file's lines, as last read
     std::int32_t TotalVolumeMB = 0;      // the listed volumes' sizes added up
+
+    // What the "HDD Specifics" tab shows, kept as records: Label12, Label4(0) to Label4(6),
+    // Label3 and the HTML report are made from Drive; List1's lines and tooltips from
+    // ListedVolumes, one record a line, and a click on a line reads its volume's details.
+    ShownDrive Drive;
+    std::vector<ListedVolume> ListedVolumes;
 
     // The window itself, Form1: caption "Quillaro v1.0", a fixed border, no taskbar button.
     // Loaded from the Load event until it is unloaded, which ends the program; shown only while
