@@ -4,14 +4,24 @@
 // installation of Quillaro, and fills Label1 with what happened; Command1 ends the program.
 // The Qt view only shows this state and forwards the clicks.
 
-#include "MsgBox.h"
+#include "MessageBoxes.h"
+#include "ProgramFolder.h"
+#include "Win32Registry.h"
 
-#include <filesystem>
 #include <string>
 
 namespace uninstaller {
 
 class Leftovers;
+
+// Everything the uninstaller reaches outside itself, handed to Form1 in one piece: main() fills
+// it with the real services, tests with fakes.
+struct Form1Services {
+    platform::MessageBoxes& Boxes;   // the question before anything is removed
+    platform::Registry& Registry;    // where the autostart value lives
+    platform::ProgramFolder& Folder; // the uninstaller's own folder, whose installed files go
+    std::string ProgramName;         // the uninstaller's own file there, which always stays
+};
 
 // Design-time layout, in twips.
 struct TwipsRect {
@@ -34,8 +44,7 @@ public:
     static constexpr const char* NotAnInstallation =
         "Nothing removed: this folder holds no installation of Quillaro.";
 
-    // programFile is the running uninstaller itself; the files it removes sit beside it.
-    Form1(MsgBox msgBox, std::filesystem::path programFile);
+    explicit Form1(Form1Services services);
 
     // Load event: runs before the window is first shown.
     void Load();
@@ -50,12 +59,12 @@ public:
     const std::string& Label1Caption() const { return label1Caption_; }
 
 private:
-    void RemoveFile(const char* name, Leftovers& leftovers) const;
+    void RemoveAutostartValue(HKEY root, Leftovers& leftovers);
+    void RemoveFile(const char* name, Leftovers& leftovers);
+    bool IsProgramItself(std::string_view name) const;
     bool HoldsAnInstalledName() const;
 
-    MsgBox msgBox_;
-    std::filesystem::path programFile_;
-    std::filesystem::path folder_;
+    Form1Services services_;
     bool loaded_ = true;
     std::string label1Caption_;
 };

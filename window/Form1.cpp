@@ -22,6 +22,8 @@
 
 namespace {
 
+using platform::MsgBoxStyle;
+
 constexpr int kAboutTab = 2;
 
 } // namespace
