@@ -28,8 +28,8 @@ struct ProgramEnvironment {
 #endif
 };
 
-// The record as `lookup` answers for each variable, as std::getenv does: a null pointer for an
-// unset one. main() passes std::getenv itself, so the environment is read there, once.
+// The record as `lookup` answers for each variable: its value, or a null pointer for one that is
+// not set. main() passes the C library's lookup, so the environment is read there, once.
 inline ProgramEnvironment
 ReadProgramEnvironment(const std::function<const char*(const char*)>& lookup)
 {
