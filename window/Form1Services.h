@@ -17,8 +17,8 @@
 using DriveReader = std::function<DriveReport(DriveSlot)>;
 
 struct Form1Services {
-    platform::MessageBoxes& Boxes;
-    DriveReader ReadDrive;
+    platform::MessageBoxes& Boxes;      // the help texts and the drop warning
+    DriveReader ReadDrive;              // what a drive position holds
     std::string DecimalSeparator = "."; // the user's, for the capacity line
     platform::ProgramFolder& Files;     // where the state file and the report live
     platform::NotificationArea& Tray;   // the desktop's notification area
