@@ -24,11 +24,12 @@ stop_display() {
 }
 
 # Starts the uninstaller (the command's words: the program, perhaps behind setpriv) and waits
-# for its question box.
+# for its question box to be on the screen: a window that is named but not yet shown cannot
+# take the focus.
 start_uninstaller() {
   "$@" &
   uninstaller_pid=$!
-  question=$(timeout 20 xdotool search --sync --name "Confirm to proceed") || { echo "no question box"; return 1; }
+  question=$(timeout 20 xdotool search --sync --onlyvisible --name "Confirm to proceed") || { echo "no question box"; return 1; }
 }
 
 # Answers the question box with one key press (y for Yes, Return for the default).
