@@ -21,8 +21,8 @@ public:
 
     // What the user and the toolkit do, as the toolkit delivers it. One handler runs at a time:
     // an event that arrives while another's handler runs, which can only be while that handler
-    // waits in a message box or a menu, is dropped. A timer ticks again, and the user clicks
-    // again once the box has closed.
+    // waits in a message box or a menu, is dropped. A timer ticks again after its period; a
+    // click is the user's to repeat once the box has closed.
     void Load();                  // the window exists: raises Form_Load
     void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
     // An arrow key on Option1(Index) marks the next button round the group, back or forward,
