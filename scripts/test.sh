@@ -26,8 +26,11 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLARO_SANITIZE=ON \
   -DQUILLARO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$build"
+bash scripts/check-labels.sh "$build"
 if [ "$quick" -eq 1 ]; then
-  exec ctest --test-dir "$build" --output-on-failure --timeout 600 --label-regex '^unit$'
+  # Short processes that share no file and no display: several run at a time.
+  exec ctest --test-dir "$build" --output-on-failure --timeout 600 --label-regex '^unit$' \
+    --parallel $((2 * $(nproc)))
 fi
 ctest --test-dir "$build" --output-on-failure --timeout 600
 
@@ -35,4 +38,5 @@ windows=build/windows-test
 cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DQUILLARO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$windows"
+bash scripts/check-labels.sh "$windows"
 ctest --test-dir "$windows" --output-on-failure --timeout 300

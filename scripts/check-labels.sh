@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Fails when a test of the build folder carries none, or more than one, of the labels that say
 # what it needs (see tests/CMakeLists.txt), so that picking tests by label (scripts/test.sh
-# --quick runs those labelled unit) leaves none out and runs none it cannot.
-#   check-labels.sh CTEST BUILD_DIR
+# --quick runs those labelled unit) leaves none out and runs none it cannot. Run by the test
+# command after the build, before the tests: listing them rewrites ctest's log.
+#   check-labels.sh BUILD_DIR
 set -euo pipefail
-ctest=$1 build=$2
+build=$1
 
-names() { "$ctest" --test-dir "$build" --show-only "$@" | sed -n 's/^ *Test *#[0-9]*: //p'; }
+names() { ctest --test-dir "$build" --show-only "$@" | sed -n 's/^ *Test *#[0-9]*: //p'; }
 all=$(names | sort)
 labelled=$(for label in unit display root vm wine; do names --label-regex "^$label\$"; done | sort)
 
