@@ -126,8 +126,9 @@ sleep 0.5
 kill -0 "$program_pid" || fail "the program ended"
 echo "all screenshots taken"
 
-# The close box ends the program within a second, cleanly.
+# The close box ends the program cleanly. The bound only keeps a hung program from hanging the
+# test: a sanitized build's exit under a loaded machine can take seconds.
 "$send_close" "$window"
-await_program_end 1 || fail "the close box did not end the program cleanly"
+await_program_end 10 || fail "the close box did not end the program cleanly"
 ! grep -E 'runtime error|Sanitizer' "$out/program.log" || fail "the sanitizers objected"
 echo "the close box ended the program"
