@@ -24,6 +24,11 @@ std::string RightAligned(const std::string& text, std::size_t width)
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
+std::string RootPath(char letter)
+{
+    return {letter, ':', '\\'};
+}
+
 std::string Location(platform::VolumeBackend& volumes, const std::string& rootPath)
 {
     const auto location = volumes.LocateVolume(rootPath);
@@ -94,35 +99,29 @@ std::vector<ListedVolume> ListFixedVolumes(platform::VolumeBackend& volumes,
 {
     std::vector<ListedVolume> listed;
     for (char letter = 'A'; letter <= kLastListedLetter; ++letter) {
-        const std::string rootPath{letter, ':', '\\'};
+        const std::string rootPath = RootPath(letter);
         if (volumes.GetDriveTypeA(rootPath.c_str()) != DRIVE_FIXED)
             continue;
         const VolumeFigures figures = QueryVolume(volumes, letter, rootPath);
         if (TotalVolumeMB <= std::numeric_limits<std::int32_t>::max() - figures.TotalMB)
             TotalVolumeMB += figures.TotalMB;
-        listed.push_back({VolumeLine(figures), Location(volumes, rootPath)});
+        listed.push_back({figures, Location(volumes, rootPath)});
     }
     return listed;
 }
 
-std::string RootPathOfLine(std::string_view selectedLine)
+std::string RootPathOf(const ListedVolume* selected)
 {
-    std::string_view start = selectedLine.substr(0, 3);
-    while (!start.empty() && start.front() == ' ')
-        start.remove_prefix(1);
-    while (!start.empty() && start.back() == ' ')
-        start.remove_suffix(1);
-    std::string rootPath = std::string(start) + "\\";
-    return rootPath == "\\" ? "c:\\" : rootPath;
+    return selected ? RootPath(selected->Figures.Letter) : "c:\\";
 }
 
-LogicalDetails ReadLogicalDetails(platform::VolumeBackend& volumes, std::string_view selectedLine)
+LogicalDetails ReadLogicalDetails(platform::VolumeBackend& volumes, const ListedVolume* selected)
 {
     DWORD sectorsPerCluster = 0;
     DWORD bytesPerSector = 0;
     DWORD freeClusters = 0;
     DWORD totalClusters = 0;
-    volumes.GetDiskFreeSpaceA(RootPathOfLine(selectedLine).c_str(), &sectorsPerCluster,
-                              &bytesPerSector, &freeClusters, &totalClusters);
+    volumes.GetDiskFreeSpaceA(RootPathOf(selected).c_str(), &sectorsPerCluster, &bytesPerSector,
+                              &freeClusters, &totalClusters);
     return {std::to_string(bytesPerSector), std::to_string(sectorsPerCluster)};
 }

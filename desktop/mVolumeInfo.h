@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // One fixed volume's figures as its list line shows them.
@@ -29,8 +28,10 @@ std::int32_t Megabytes(ULONGLONG bytes);
 // (total - free) / total as a percentage, halves to even; 0 for a total of 0.
 std::int16_t PercentUsed(std::int32_t totalMB, std::int32_t freeMB);
 
+// One line of the volume list as a record: the line and its tooltip are made from it, and a
+// click on the line reads the logical details of its root path.
 struct ListedVolume {
-    std::string Line;
+    VolumeFigures Figures;
     std::string ToolTip; // where the volume lives on this machine: mount point and device
 };
 
@@ -40,9 +41,9 @@ struct ListedVolume {
 std::vector<ListedVolume> ListFixedVolumes(platform::VolumeBackend& volumes,
                                            std::int32_t& TotalVolumeMB);
 
-// The root path a list line stands for: its first three characters without blanks, and a
-// backslash ("C:\"); "c:\" when no line is selected.
-std::string RootPathOfLine(std::string_view selectedLine);
+// The root path whose logical details the window shows: the selected volume's ("C:"), or
+// "c:" when no volume is selected.
+std::string RootPathOf(const ListedVolume* selected);
 
 // What the " Logical Information " frame shows for a volume; "0" and "0" when the query fails.
 struct LogicalDetails {
@@ -50,4 +51,4 @@ struct LogicalDetails {
     std::string SectorsPerCluster;
 };
 
-LogicalDetails ReadLogicalDetails(platform::VolumeBackend& volumes, std::string_view selectedLine);
+LogicalDetails ReadLogicalDetails(platform::VolumeBackend& volumes, const ListedVolume* selected);

@@ -1,5 +1,18 @@
 #include "DriveText.h"
 
+std::string_view DriveKindText(DriveKind kind)
+{
+    switch (kind) {
+    case DriveKind::IdeDrive:
+        return "IDE Drive";
+    case DriveKind::AtapiDrive:
+        return "ATAPI Drive";
+    case DriveKind::NotInstalled:
+        break;
+    }
+    return "Not Installed";
+}
+
 std::string SwapCharPairs(std::string_view text)
 {
     std::string result(text.size(), ' ');

@@ -1,9 +1,14 @@
 #pragma once
-// The texts of a drive's identify data: stored with the two characters of each word swapped,
-// padded with blanks or NULs.
+// The texts of a drive: the name of its kind, and the texts of its identify data, stored with
+// the two characters of each word swapped, padded with blanks or NULs.
+
+#include "mSMARTCall.h"
 
 #include <string>
 #include <string_view>
+
+// "IDE Drive", "ATAPI Drive" or "Not Installed", as the drive line ends.
+std::string_view DriveKindText(DriveKind kind);
 
 // Exchanges the characters of every pair ("BA" gives "AB"); an odd last character becomes a
 // space.

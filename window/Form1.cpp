@@ -3,7 +3,7 @@
 #include "AttributeTable.h"
 #include "CapacityText.h"
 #include "CreditsScroller.h"
-#include "DriveText.h"
+#include "DriveDisplay.h"
 #include "HealthBar.h"
 #include "HelpTexts.h"
 #include "HtmlReport.h"
@@ -17,6 +17,7 @@
 #include "mVolumeInfo.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -291,11 +292,13 @@ void Form1::Timer2_Timer()
 
 void Form1::List1_Click()
 {
-    const Control& list = state_.List1;
-    const bool selected =
-        list.ListIndex >= 0 && static_cast<std::size_t>(list.ListIndex) < list.Items.size();
-    const LogicalDetails details = ReadLogicalDetails(
-        services_.Volumes, selected ? list.Items[static_cast<std::size_t>(list.ListIndex)] : "");
+    // The volume of the selected line, by its record: none when no line is selected.
+    const int line = state_.List1.ListIndex;
+    const std::vector<ListedVolume>& volumes = state_.ListedVolumes;
+    const ListedVolume* selected = line >= 0 && static_cast<std::size_t>(line) < volumes.size()
+                                       ? &volumes[static_cast<std::size_t>(line)]
+                                       : nullptr;
+    const LogicalDetails details = ReadLogicalDetails(services_.Volumes, selected);
     state_.Label4[Label4Index::BytesPerSector].Caption = details.BytesPerSector;
     state_.Label4[Label4Index::SectorsPerCluster].Caption = details.SectorsPerCluster;
 }
@@ -331,33 +334,18 @@ void Form1::ShowDrive(std::int16_t Index)
     const bool isPosition = Index >= 0 && Index < static_cast<std::int16_t>(state_.Option1.size());
     const DriveReport report = isPosition ? services_.ReadDrive(Index) : DriveReport{};
 
-    auto& driveLine = state_.Label12.Caption;
-    driveLine = isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : "
-                           : std::string{};
-    if (report.Kind == DriveKind::NotInstalled)
-        driveLine += "Not Installed";
-    else if (report.Kind == DriveKind::AtapiDrive)
-        driveLine += "ATAPI Drive";
+    std::string position =
+        isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : " : "";
 
     ClearDriveDisplay();
-    if (report.Kind != DriveKind::IdeDrive)
+    state_.Drive = ShownDriveOf(std::move(position), report,
+                                CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator));
+    ShowDriveCaptions(state_);
+    if (!state_.Drive.IdeDrive)
         return;
 
     state_.SelectedDrive = static_cast<std::uint8_t>(Index + 1);
-    driveLine += "IDE Drive";
-
-    const std::string model = TrimmedDriveText(report.Model);
-    auto& values = state_.Label4;
-    values[Label4Index::Model].Caption = model;
-    values[Label4Index::Firmware].Caption = TrimmedDriveText(report.Firmware);
-    values[Label4Index::SerialNumber].Caption = TrimmedDriveText(report.SerialNumber);
-    values[Label4Index::Cylinders].Caption = std::to_string(report.Cylinders);
-    values[Label4Index::Heads].Caption = std::to_string(report.Heads);
-    values[Label4Index::SectorsPerTrack].Caption = std::to_string(report.SectorsPerTrack);
-    values[Label4Index::Capacity].Caption =
-        CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator);
-
-    ShowManufacturer(model);
+    ShowManufacturer(state_.Drive.IdeDrive->Model);
 
     AttributeTable table = BuildAttributeTable(report);
     state_.RowsShown = static_cast<std::uint8_t>(table.Rows.size());
@@ -373,6 +361,7 @@ void Form1::ShowDrive(std::int16_t Index)
 
 void Form1::ClearDriveDisplay()
 {
+    state_.Drive.IdeDrive.reset();
     for (Control& value : state_.Label4)
         value.Caption.clear();
     state_.Label3.Caption.clear();
@@ -407,27 +396,30 @@ void Form1::CheckValueDrops()
 
 void Form1::WriteHtmlReport()
 {
-    const auto& values = state_.Label4;
-    const HtmlReportContent content{state_.Label12.Caption,
-                                    values[Label4Index::Model].Caption,
-                                    values[Label4Index::Firmware].Caption,
-                                    values[Label4Index::SerialNumber].Caption,
-                                    values[Label4Index::Cylinders].Caption,
-                                    values[Label4Index::Heads].Caption,
-                                    values[Label4Index::SectorsPerTrack].Caption,
+    const std::optional<IdeDriveFigures>& ide = state_.Drive.IdeDrive;
+    if (!ide)
+        return; // no IDE drive on show: the page of the last one stays
+    const HtmlReportContent content{state_.Drive.DriveLine,
+                                    ide->Model,
+                                    ide->Firmware,
+                                    ide->SerialNumber,
+                                    std::to_string(ide->Cylinders),
+                                    std::to_string(ide->Heads),
+                                    std::to_string(ide->SectorsPerTrack),
                                     RowsOnShow()};
     services_.Files.WriteWholeFile(installation::Report, HtmlReportText(content));
 }
 
 void Form1::FillVolumeList()
 {
+    state_.ListedVolumes = ListFixedVolumes(services_.Volumes, state_.TotalVolumeMB);
     Control& list = state_.List1;
     list.Items.clear();
     list.ItemToolTips.clear();
     list.ListIndex = -1;
-    for (ListedVolume& volume : ListFixedVolumes(services_.Volumes, state_.TotalVolumeMB)) {
-        list.Items.push_back(std::move(volume.Line));
-        list.ItemToolTips.push_back(std::move(volume.ToolTip));
+    for (const ListedVolume& volume : state_.ListedVolumes) {
+        list.Items.push_back(VolumeLine(volume.Figures));
+        list.ItemToolTips.push_back(volume.ToolTip);
     }
 }
 

@@ -60,16 +60,19 @@ public:
 
     // Reads drive position Index (0 to 3) and shows it; any other Index shows "Not Installed".
     void ShowDrive(std::int16_t Index);
+    // Empties what the display shows of a drive (its figures, the maker, the table, the health
+    // bar); the drive line stays.
     void ClearDriveDisplay();
     // Names the maker of the drive whose trimmed model text is given, in Label3.
     void ShowManufacturer(std::string_view ModelText);
     // Writes the state file from the window's state; a failed write keeps the state in memory.
     void SaveState();
-    // Writes the HTML page of the drive just shown; a failed write leaves the old page whole.
+    // Writes the HTML page of the IDE drive on show; a failed write leaves the old page whole,
+    // and so does a display without an IDE drive.
     void WriteHtmlReport();
     // Compares SavedLines with the shown rows and warns of every value that dropped.
     void CheckValueDrops();
-    // Lists the fixed volumes in List1 and adds their sizes to TotalVolumeMB.
+    // Lists the fixed volumes in ListedVolumes and List1 and adds their sizes to TotalVolumeMB.
     void FillVolumeList();
     // Label37: how long the system has been running.
     void ShowUptime();

@@ -4,7 +4,9 @@
 // Form1 (Form1.h) runs the operations on it and the Qt view renders it.
 
 #include "Controls.h"
+#include "ShownDrive.h"
 #include "ShownRow.h"
+#include "mVolumeInfo.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +42,12 @@ struct Form1State {
     std::vector<ShownRow> ShownRows;
     std::vector<std::string> SavedLines;
     std::int32_t TotalVolumeMB = 0;
+
+    // What the "HDD Specifics" tab shows, kept as records: Label12, Label4(0) to Label4(6),
+    // Label3 and the HTML report are made from Drive; List1's lines and tooltips from
+    // ListedVolumes, one record a line, and a click on a line reads its volume's details.
+    ShownDrive Drive;
+    std::vector<ListedVolume> ListedVolumes;
 
     // The window itself. Loaded from the Load event until it is unloaded, which ends the
     // program; shown only while Visible.

@@ -79,6 +79,16 @@ TEST(HtmlReportTest, IdentifyStringsCannotInjectMarkup)
     EXPECT_EQ(page.find("<img"), std::string::npos);
 }
 
+TEST(HtmlReportTest, RowNamesAreEscapedToo)
+{
+    HtmlReportContent content = Drive();
+    const std::vector<ShownRow> rows{{"R&D <i>RATE</i>", 1, 0}};
+    content.Rows = rows;
+    EXPECT_NE(
+        HtmlReportText(content).find("<td width=\"50%\">R&amp;D &lt;i&gt;RATE&lt;/i&gt;</td>\r\n"),
+        std::string::npos);
+}
+
 TEST(HtmlReportTest, EveryLineEndsWithCarriageReturnAndLineFeed)
 {
     HtmlReportContent content = Drive();

@@ -97,9 +97,10 @@ TEST_F(FillVolumeListTest, ListsFixedVolumesInLetterOrderWithTheirTotal)
     const std::vector<ListedVolume> listed = ListFixedVolumes(volumes_, total_);
 
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[0].Line, " C: SYSTEM          439041101  NTFS   40000  12345   69%");
+    EXPECT_EQ(VolumeLine(listed[0].Figures),
+              " C: SYSTEM          439041101  NTFS   40000  12345   69%");
     EXPECT_EQ(listed[0].ToolTip, "/dev/sda2 on /");
-    EXPECT_EQ(listed[1].Line, " E:                   1  ext4  120000  30000   75%");
+    EXPECT_EQ(VolumeLine(listed[1].Figures), " E:                   1  ext4  120000  30000   75%");
     EXPECT_EQ(listed[1].ToolTip, "");
     EXPECT_EQ(total_, 160000);
 }
@@ -130,7 +131,7 @@ TEST_F(FillVolumeListTest, AVolumeWhoseQueriesFailStillGetsALineOfBlanksAndZeros
     volumes_.Volumes["C:\\"] = FakeVolume{};
     const std::vector<ListedVolume> listed = ListFixedVolumes(volumes_, total_);
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0].Line, " C:                   0             0      0    0%");
+    EXPECT_EQ(VolumeLine(listed[0].Figures), " C:                   0             0      0    0%");
 }
 
 TEST_F(FillVolumeListTest, LabelAndFileSystemAreCutToTheirBuffers)
@@ -139,28 +140,29 @@ TEST_F(FillVolumeListTest, LabelAndFileSystemAreCutToTheirBuffers)
         FixedVolume("A_LABEL_OF_20_CHARS_", 0, "reiserfs", 64 * kMB, 32 * kMB);
     const std::vector<ListedVolume> listed = ListFixedVolumes(volumes_, total_);
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0].Line, " C: A_LABEL_OF_20_    0  reise     64     32   50%");
+    EXPECT_EQ(VolumeLine(listed[0].Figures), " C: A_LABEL_OF_20_    0  reise     64     32   50%");
 }
 
-TEST(LogicalDetailsTest, TheSelectedLineNamesTheRoot)
+// A listed volume on `letter`; the logical details need only its letter.
+ListedVolume Listed(char letter)
 {
-    EXPECT_EQ(RootPathOfLine(" C: SYSTEM          439041101  NTFS   40000  12345   69%"), "C:\\");
-    EXPECT_EQ(RootPathOfLine(" D:"), "D:\\");
-    EXPECT_EQ(RootPathOfLine(""), "c:\\");
-    EXPECT_EQ(RootPathOfLine("   "), "c:\\");
+    return {{letter, "DATA", 1, "ext4", 10, 5, 50}, ""};
 }
 
-TEST(LogicalDetailsTest, ShowsSectorSizeAndClusterOfTheRoot)
+TEST(LogicalDetailsTest, ShowsSectorSizeAndClusterOfTheSelectedRootOrOfC)
 {
     FakeVolumes volumes;
     volumes.Volumes["D:\\"].Clusters = platform::VolumeClusters{8, 512, 10, 20};
     volumes.Volumes["c:\\"].Clusters = platform::VolumeClusters{1, 4096, 10, 20};
 
-    const LogicalDetails selected = ReadLogicalDetails(volumes, " D: DATA  ...");
+    const ListedVolume data = Listed('D');
+    EXPECT_EQ(RootPathOf(&data), "D:\\");
+    const LogicalDetails selected = ReadLogicalDetails(volumes, &data);
     EXPECT_EQ(selected.BytesPerSector, "512");
     EXPECT_EQ(selected.SectorsPerCluster, "8");
 
-    const LogicalDetails none = ReadLogicalDetails(volumes, "");
+    EXPECT_EQ(RootPathOf(nullptr), "c:\\");
+    const LogicalDetails none = ReadLogicalDetails(volumes, nullptr);
     EXPECT_EQ(none.BytesPerSector, "4096");
     EXPECT_EQ(none.SectorsPerCluster, "1");
 }
@@ -168,7 +170,8 @@ TEST(LogicalDetailsTest, ShowsSectorSizeAndClusterOfTheRoot)
 TEST(LogicalDetailsTest, AFailingQueryShowsZeros)
 {
     FakeVolumes volumes;
-    const LogicalDetails details = ReadLogicalDetails(volumes, " Q: GONE");
+    const ListedVolume gone = Listed('Q');
+    const LogicalDetails details = ReadLogicalDetails(volumes, &gone);
     EXPECT_EQ(details.BytesPerSector, "0");
     EXPECT_EQ(details.SectorsPerCluster, "0");
 }

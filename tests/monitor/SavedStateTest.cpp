@@ -39,7 +39,10 @@ TEST_P(SavedStateTextTest, ReadsBackWhatItWrote)
     EXPECT_EQ(state->IntervalMinutes, settings.IntervalMinutes);
     EXPECT_EQ(state->WarnOnDrop, settings.WarnOnDrop);
     EXPECT_EQ(state->SaveHtmlReport, settings.SaveHtmlReport);
-    EXPECT_EQ(state->SavedLines.size(), GetParam().rows.size());
+    Lines rowLines;
+    for (const ShownRow& row : GetParam().rows)
+        rowLines.push_back(row.Name + "=" + std::to_string(row.CurrentValue));
+    EXPECT_EQ(state->SavedLines, rowLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(

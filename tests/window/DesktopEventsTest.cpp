@@ -4,11 +4,13 @@
 
 #include "FakeWorld.h"
 #include "Form1.h"
-#include "HtmlReport.h"
 #include "TestDrives.h"
 #include "Uptime.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -46,12 +48,27 @@ TEST_F(DesktopEventsTest, ShowingAnIdeDriveWritesTheReportOfWhatIsShown)
     state.SaveHtmlReport = 1;
     form.ShowDrive(1);
 
-    const std::vector<ShownRow> rows{{"POWER ON HOURS COUNT", 98, 0}};
     EXPECT_EQ(world.files.Files[kReport],
-              HtmlReportText({"Primary Slave : IDE Drive", "SEAGATE <b>ST9100821AS</b>", "3.CME",
-                              "5NJ0R13A", "16383", "16", "63", rows}));
-    EXPECT_NE(world.files.Files[kReport].find("SEAGATE &lt;b&gt;ST9100821AS&lt;/b&gt;"),
-              std::string::npos);
+              "<html><head><title>SMART Values</title></head>\r\n"
+              "<body bgcolor=\"#76BCF5\">\r\n"
+              "<p align=\"center\"><b><font face=\"Arial\">KEMRO Quillaro v1.0</font></b></p>\r\n"
+              "<p align=\"left\">Primary Slave : IDE Drive<br>\r\n"
+              "Model: SEAGATE &lt;b&gt;ST9100821AS&lt;/b&gt;<br>\r\n"
+              "Firmware: 3.CME<br>\r\n"
+              "Serial Number: 5NJ0R13A<br>\r\n"
+              "Cylinders: 16383<br>\r\n"
+              "Heads: 16<br>\r\n"
+              "Sectors Per Track: 63</p>\r\n"
+              "<div align=\"left\"><table border=\"0\" width=\"83%\"><tr>\r\n"
+              "<td width=\"46%\">Attribute Name</td>\r\n"
+              "<td width=\"54%\">Current Value</td>\r\n"
+              "</tr></table></div>\r\n"
+              "<div align=\"left\"><table border=\"0\" width=\"83%\"><tr>\r\n"
+              "<td width=\"50%\">POWER ON HOURS COUNT</td>\r\n"
+              "<td width=\"50%\">98</td>\r\n"
+              "</tr></table></div>\r\n"
+              "<p align=\"center\">Copyright (c) 2026 The Quillaro authors<br>"
+              "Free to use, copy and pass on, unchanged and free of charge.</p></body></html>\r\n");
 }
 
 TEST_F(DesktopEventsTest, TheReportIsLeftAloneWhenOffOrWhenNoIdeDriveIsShown)
@@ -123,11 +140,18 @@ TEST_F(DesktopEventsTest, WithoutVolumesTheListStaysEmptyAndCShowsItsDetails)
 TEST_F(DesktopEventsTest, Timer4RefreshesTheUptimeAndRunsOn)
 {
     form.Form_Load();
-    world.ticks.Now = 250ull * 3'600'000 + 60'000;
-    form.Elapse(state.Timer4);
-    EXPECT_EQ(state.Label37.Caption, " " + std::string(kRunningSystem) +
-                                         " has been running for 250 hour(s) and 1 minute(s).");
-    EXPECT_TRUE(state.Timer4.Enabled);
+    // Past 100 hours, and past 2^32 ms (49.7 days), where a 32-bit count would start again.
+    const std::array<std::pair<ULONGLONG, const char*>, 2> cases{{
+        {250ull * 3'600'000 + 60'000, "250 hour(s) and 1 minute(s)."},
+        {(ULONGLONG{1} << 32) + 3ull * 3'600'000, "1196 hour(s) and 2 minute(s)."},
+    }};
+    for (const auto& [ticks, sentence] : cases) {
+        world.ticks.Now = ticks;
+        form.Elapse(state.Timer4);
+        EXPECT_EQ(state.Label37.Caption,
+                  " " + std::string(kRunningSystem) + " has been running for " + sentence);
+        EXPECT_TRUE(state.Timer4.Enabled);
+    }
 }
 
 TEST_F(DesktopEventsTest, CreditsAreWhereATimerTickingEvery10msWouldHavePutThem)

@@ -101,10 +101,11 @@ TEST_F(ShowDriveTest, OtherPositionsClearTheDisplayOnly)
     form.ShowDrive(0);
     const auto keptRows = state.ShownRows;
 
-    const std::array<std::pair<std::int16_t, const char*>, 3> cases{{
+    const std::array<std::pair<std::int16_t, const char*>, 4> cases{{
         {1, "Primary Slave : Not Installed"},
         {2, "Secondary Master : ATAPI Drive"},
         {-1, "Not Installed"},
+        {4, "Not Installed"},
     }};
     for (const auto& [index, driveLine] : cases) {
         SCOPED_TRACE(index);

@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Primary Master : IDE Drive", 1, "1", "Minute", false, 6},
         RestoreCase{"MonitoringOff", Lines({" 1 ", " 0 ", " 1 ", " 0 ", " 0 "}), 1, 0,
                     "Primary Master : IDE Drive", 0, "0", "Minute", true, 0},
+        RestoreCase{"IntervalAtTheSlidersEnd", Lines({" 1 ", " 60 ", " 1 ", " 0 ", " 0 "}), 1, 0,
+                    "Primary Master : IDE Drive", 60, "60", "Minutes", false, 360},
         RestoreCase{"NumbersWithoutSpaces", Lines({"1", "15", "1", "0", "0"}), 1, 0,
                     "Primary Master : IDE Drive", 15, "15", "Minutes", false, 90},
         // Drive 0 shows position -1: no drive, no button newly marked.

@@ -5,19 +5,6 @@
 
 namespace {
 
-std::string_view KindText(DriveKind kind)
-{
-    switch (kind) {
-    case DriveKind::IdeDrive:
-        return "IDE Drive";
-    case DriveKind::AtapiDrive:
-        return "ATAPI Drive";
-    case DriveKind::NotInstalled:
-        break;
-    }
-    return "Not Installed";
-}
-
 void AppendField(std::string& text, std::string_view label, std::string_view value)
 {
     text += "  ";
@@ -42,7 +29,7 @@ std::string DumpText(std::string_view positionName, const DriveReport& report)
 {
     std::string text(positionName);
     text += " : ";
-    text += KindText(report.Kind);
+    text += DriveKindText(report.Kind);
     text += '\n';
     // The window shows nothing but the kind for anything other than an IDE drive.
     if (report.Kind != DriveKind::IdeDrive)

@@ -21,10 +21,10 @@ constexpr std::string_view kUsage =
     "Then the total size, and the bytes per sector and sectors per cluster of each volume\n"
     "(of c:\\ when none is listed).\n";
 
-void PrintLogicalDetails(platform::VolumeBackend& volumes, std::string_view line)
+void PrintLogicalDetails(platform::VolumeBackend& volumes, const ListedVolume* volume)
 {
-    const LogicalDetails details = ReadLogicalDetails(volumes, line);
-    std::cout << RootPathOfLine(line) << "  Bytes per Sector: " << details.BytesPerSector
+    const LogicalDetails details = ReadLogicalDetails(volumes, volume);
+    std::cout << RootPathOf(volume) << "  Bytes per Sector: " << details.BytesPerSector
               << "  Sectors per Cluster: " << details.SectorsPerCluster << '\n';
 }
 
@@ -44,11 +44,11 @@ int main(int argc, char** argv)
     std::int32_t totalMB = 0;
     const std::vector<ListedVolume> listed = ListFixedVolumes(volumes, totalMB);
     for (const ListedVolume& volume : listed)
-        std::cout << volume.Line << "    " << volume.ToolTip << '\n';
+        std::cout << VolumeLine(volume.Figures) << "    " << volume.ToolTip << '\n';
     std::cout << "Total: " << totalMB << " MB\n";
     if (listed.empty())
-        PrintLogicalDetails(volumes, "");
+        PrintLogicalDetails(volumes, nullptr);
     for (const ListedVolume& volume : listed)
-        PrintLogicalDetails(volumes, volume.Line);
+        PrintLogicalDetails(volumes, &volume);
     return 0;
 }

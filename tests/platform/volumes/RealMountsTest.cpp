@@ -152,7 +152,7 @@ TEST_P(RealMountsTest, ItsListLineShowsTheseFigures)
     expected.TotalMB = Megabytes(df.size);
     expected.FreeMB = Megabytes(df.size - df.used);
     expected.PercentUsed = PercentUsed(expected.TotalMB, expected.FreeMB);
-    EXPECT_EQ(line->Line, VolumeLine(expected));
+    EXPECT_EQ(VolumeLine(line->Figures), VolumeLine(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(LoopDevices, RealMountsTest, testing::Values("EXT4", "VFAT"));

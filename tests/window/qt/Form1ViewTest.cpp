@@ -130,8 +130,10 @@ TEST_F(Form1ViewTest, ShowsTheListsItemsWithTheirToolTips)
 
 TEST_F(Form1ViewTest, ForwardsAClickOnAVolume)
 {
+    world.volumes.Volumes["C:\\"] = testsupport::FixedVolume("", 1, "ext4", 0, 0);
+    world.volumes.Volumes["D:\\"] = testsupport::FixedVolume("", 2, "ext4", 0, 0);
     world.volumes.Volumes["D:\\"].Clusters = platform::VolumeClusters{64, 4096, 0, 0};
-    form.State().List1.Items = {" C:", " D:"};
+    form.FillVolumeList();
     view.Render();
     Find<QListWidget>("List1").setCurrentRow(1);
     EXPECT_EQ(form.State().List1.ListIndex, 1);

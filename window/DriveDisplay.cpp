@@ -1,0 +1,38 @@
+#include "DriveDisplay.h"
+
+#include "DriveText.h"
+
+#include <utility>
+
+ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::string capacity)
+{
+    ShownDrive shown{std::move(position) + std::string(DriveKindText(report.Kind)), std::nullopt};
+    if (report.Kind == DriveKind::IdeDrive)
+        shown.IdeDrive = IdeDriveFigures{TrimmedDriveText(report.Model),
+                                         TrimmedDriveText(report.Firmware),
+                                         TrimmedDriveText(report.SerialNumber),
+                                         report.Cylinders,
+                                         report.Heads,
+                                         report.SectorsPerTrack,
+                                         std::move(capacity)};
+    return shown;
+}
+
+void ShowDriveCaptions(Form1State& form)
+{
+    form.Label12.Caption = form.Drive.DriveLine;
+    auto& values = form.Label4;
+    const std::optional<IdeDriveFigures>& ide = form.Drive.IdeDrive;
+    if (!ide) {
+        for (std::size_t index = Label4Index::Model; index <= Label4Index::Capacity; ++index)
+            values[index].Caption.clear();
+        return;
+    }
+    values[Label4Index::Model].Caption = ide->Model;
+    values[Label4Index::Firmware].Caption = ide->Firmware;
+    values[Label4Index::SerialNumber].Caption = ide->SerialNumber;
+    values[Label4Index::Cylinders].Caption = std::to_string(ide->Cylinders);
+    values[Label4Index::Heads].Caption = std::to_string(ide->Heads);
+    values[Label4Index::SectorsPerTrack].Caption = std::to_string(ide->SectorsPerTrack);
+    values[Label4Index::Capacity].Caption = ide->Capacity;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The drive display of the "HDD Specifics" tab: the record of a drive read at a position, and
+// the captions made from it.
+
+#include "Form1State.h"
+#include "mSMARTCall.h"
+
+#include <string>
+
+// The record of `report`: the drive line is `position` ("Primary Master : ", empty off the four
+// positions) followed by the kind of drive; an IDE drive adds its figures with `capacity`.
+ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::string capacity);
+
+// Label12 and Label4(0) to Label4(6) from the record; the values are empty without an IDE drive.
+void ShowDriveCaptions(Form1State& form);
