@@ -23,11 +23,11 @@ stop_display() {
   rm -rf "$work"
 }
 
-# Waits (at most 20 s) for a window whose name matches and prints its id. A search fails when a
-# window closes while it walks the window tree, as the question box does once answered: it is
-# tried again.
+# Waits (at most 20 s) for a window whose name matches to be seen, and so able to take the
+# focus, and prints its id. A search fails when a window closes while it walks the window tree,
+# as the question box does once answered: it is tried again.
 await_named_window() {
-  timeout 20 bash -c 'until xdotool search --sync --limit 1 --name "$1" 2>/dev/null; do
+  timeout 20 bash -c 'until xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null; do
                         sleep 0.1
                       done' _ "$1"
 }
