@@ -81,9 +81,9 @@ TEST_F(QtNotificationAreaTest, ClicksComeBackAsTheCallbackMessage)
     for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick,
                               QSystemTrayIcon::Context, QSystemTrayIcon::Unknown})
         emit trayIcon->activated(reason);
-    EXPECT_EQ(received, (std::vector<Message>{{42, WM_MOUSEMOVE, 1, 514},
-                                              {42, WM_MOUSEMOVE, 1, 515},
-                                              {42, WM_MOUSEMOVE, 1, 517}}));
+    EXPECT_EQ(received, (std::vector<Message>{{42, kTrayIconMessage, 1, 514},
+                                              {42, kTrayIconMessage, 1, 515},
+                                              {42, kTrayIconMessage, 1, 517}}));
 }
 
 TEST_F(QtNotificationAreaTest, ModifyWithoutMessageStopsTheCallbacks)

@@ -3,6 +3,7 @@
 
 #include "AboutAnimation.h"
 #include "ClassicLook.h"
+#include "SysTray.h"
 #include "ViewFixture.h"
 #include "WindowLook.h"
 
@@ -222,7 +223,7 @@ TEST_F(Form1ViewTest, MinimisingHidesAndTheIconsClickShowsTheWindow)
     EXPECT_EQ(form.State().WindowState, FormWindowState::Minimized);
     EXPECT_FALSE(view.isVisible());
 
-    view.WindowMessage(view.Handle(), WM_MOUSEMOVE, 1, WM_LBUTTONUP);
+    view.WindowMessage(view.Handle(), kTrayIconMessage, 1, WM_LBUTTONUP);
     EXPECT_TRUE(view.isVisible());
     EXPECT_FALSE(view.isMinimized());
     EXPECT_EQ(form.State().WindowState, FormWindowState::Normal);
