@@ -199,11 +199,12 @@ TEST_F(LinuxDiskBackendTest, AMissingHelperMeansNotInstalledAndSaysWhy)
 }
 
 // A drive stuck in a command holds the helper in the kernel for as long as the kernel likes;
-// the read gives up after the bound, stops the helper and reads nothing more from it.
+// the read gives up after the bound, stops the helper and reads nothing more from it. The bound
+// is short, yet long enough for a healthy helper to start and answer on a busy machine.
 TEST_F(LinuxDiskBackendTest, AHelperThatDoesNotAnswerEndsTheReadAfterTheBound)
 {
     const testsupport::HangGuard guard;
-    LinuxDiskBackend impatient(sysfs.Root(), FAKE_ATA_HELPER, std::chrono::milliseconds(200));
+    LinuxDiskBackend impatient(sysfs.Root(), FAKE_ATA_HELPER, std::chrono::milliseconds(2000));
     const HANDLE stuck = impatient.CreateFileA(kDrive[3], GENERIC_READ, 3, OPEN_EXISTING);
     ASSERT_NE(stuck, INVALID_HANDLE_VALUE);
     const SENDCMDINPARAMS enable = Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD);
@@ -212,7 +213,7 @@ TEST_F(LinuxDiskBackendTest, AHelperThatDoesNotAnswerEndsTheReadAfterTheBound)
     EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_SEND_DRIVE_COMMAND, &enable,
                                            SENDCMDIN_LENGTH, out.data(), out.size(), returned));
     EXPECT_EQ(impatient.Notes().AccessProblem,
-              "the drive at position 3 did not answer within 200 ms and is read no further; it "
+              "the drive at position 3 did not answer within 2000 ms and is read no further; it "
               "may be failing");
     const SENDCMDINPARAMS identify = Command(0, 0, 0, ID_CMD);
     EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_RCV_DRIVE_DATA, &identify, SENDCMDIN_LENGTH,
