@@ -26,7 +26,7 @@ start_display
 # A desktop with a notification area, where a minimised window hides behind its icon.
 start_window_manager
 
-drives=$(realpath ../shared/testdata/real-drives)
+drives=$(realpath tests/data/real-drives)
 cat >"$work/drives.driveset" <<SET
 [Primary Master]
 present

@@ -28,7 +28,7 @@ printf ' 1 \r\n 30 \r\n 1 \r\n 0 \r\n 0 \r\n' >"$(dirname "$program")/$name_Stat
 cat >"$work/drives.driveset" <<SET
 [Primary Master]
 present
-blob = $PWD/../shared/testdata/real-drives/ST9100821AS--3.CME/blob
+blob = $PWD/tests/data/real-drives/ST9100821AS--3.CME/blob
 SET
 sleep 2
 QUILLARO_DRIVE_SET=$work/drives.driveset "$program" >"$work/program.log" 2>&1 &

@@ -9,7 +9,7 @@ NOTIFYICONDATA TrayIconRecordFor(HWND window, HICON icon)
     record.hWnd = window;
     record.uID = 1;
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    record.uCallbackMessage = WM_MOUSEMOVE;
+    record.uCallbackMessage = kTrayIconMessage;
     record.hIcon = icon;
     std::fill(std::begin(record.szTip), std::end(record.szTip), ' ');
     std::copy(kTrayTip.begin(), kTrayTip.end(), record.szTip);

@@ -9,8 +9,12 @@
 
 inline constexpr std::string_view kTrayTip = kKemroTitle;
 
+// The message the icon's mouse events come back to the window as: one of the window's own, so
+// that no message of the system's (a real mouse move, say) can pass for it.
+inline constexpr UINT kTrayIconMessage = WM_APP + 1;
+
 // The record for `window`'s icon: id 1, message, icon and tip, mouse events coming back as
-// WM_MOUSEMOVE messages; the tip is the title, a NUL and blanks up to the field's 64 bytes.
+// kTrayIconMessage; the tip is the title, a NUL and blanks up to the field's 64 bytes.
 NOTIFYICONDATA TrayIconRecordFor(HWND window, HICON icon);
 
 enum class TrayRequest {

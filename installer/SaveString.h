@@ -7,8 +7,8 @@
 
 #include <string>
 
-// RegCreateKeyA, RegSetValueExA (REG_SZ, the text without a terminating NUL) and RegCloseKey;
-// each step runs even when the one before failed. Returns the first failure, or
+// RegCreateKeyA, RegSetValueExA (REG_SZ, the text without a terminating NUL) and RegCloseKey on
+// `registry`; each step runs even when the one before failed. Returns the first failure, or
 // ERROR_SUCCESS, for callers that want to report it.
-LONG savestring(HKEY Hkey, const std::string& strPath, const std::string& strValue,
-                const std::string& strdata);
+LONG savestring(platform::Registry& registry, HKEY Hkey, const std::string& strPath,
+                const std::string& strValue, const std::string& strdata);

@@ -2,20 +2,18 @@
 
 bool CheckTimer::Tick(std::uint8_t intervalMinutes, std::int16_t checkTicks)
 {
-    if (checking_ || intervalMinutes == 0)
+    if (intervalMinutes == 0)
         return false;
     if (ticksSinceCheck_ < checkTicks) {
         ++ticksSinceCheck_;
         return false;
     }
-    checking_ = true;
     return true;
 }
 
 void CheckTimer::CheckFinished()
 {
     ticksSinceCheck_ = 0;
-    checking_ = false;
 }
 
 bool CheckReadsDrive(std::optional<std::uint8_t> savedDrive, std::uint8_t selectedDrive,

@@ -14,8 +14,8 @@ constexpr std::int16_t CheckTicksFor(std::uint8_t intervalMinutes)
 // that is due. An interval of 0 stops the counter where it is; a change of interval keeps it.
 class CheckTimer {
 public:
-    // One tick. True when a check is due now; the caller runs it and then calls CheckFinished.
-    // While a check is still running (its warning box open) ticks neither count nor fall due.
+    // One tick. True when a check is due now; the caller runs it and then calls CheckFinished
+    // (once its warning box has closed: the window delivers no tick meanwhile).
     bool Tick(std::uint8_t intervalMinutes, std::int16_t checkTicks);
 
     // The counter starts again from 0.
@@ -25,7 +25,6 @@ public:
 
 private:
     std::int16_t ticksSinceCheck_ = 0;
-    bool checking_ = false;
 };
 
 // Whether a due check re-reads the drive and compares: only when the file names the drive that

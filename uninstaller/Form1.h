@@ -4,16 +4,26 @@
 // folder is an installation of Quillaro, and fills Label1 with what happened; Command1 ends the
 // program. The Qt and Win32 views only show this state and forward the clicks.
 
-#include "MsgBox.h"
+#include "MessageBoxes.h"
 #include "Product.h"
+#include "ProgramFolder.h"
 #include "TwipsScale.h"
+#include "Win32Registry.h"
 
-#include <filesystem>
 #include <string>
 
 namespace uninstaller {
 
 class Leftovers;
+
+// Everything the uninstaller reaches outside itself, handed to Form1 in one piece: main() fills
+// it with the real services, tests with fakes.
+struct Form1Services {
+    platform::MessageBoxes& Boxes;   // the question before anything is removed
+    platform::Registry& Registry;    // where the autostart value lives
+    platform::ProgramFolder& Folder; // the uninstaller's own folder, whose installed files go
+    std::string ProgramName;         // the uninstaller's own file there, which always stays
+};
 
 class Form1 {
 public:
@@ -32,8 +42,7 @@ public:
     static constexpr const char* NotAnInstallation =
         "Nothing removed: this folder holds no installation of Quillaro.";
 
-    // programFile is the running uninstaller itself; the files it removes sit beside it.
-    Form1(MsgBox msgBox, std::filesystem::path programFile);
+    explicit Form1(Form1Services services);
 
     // Load event: runs before the window is first shown.
     void Load();
@@ -48,12 +57,12 @@ public:
     const std::string& Label1Caption() const { return label1Caption_; }
 
 private:
-    void RemoveFile(const char* name, Leftovers& leftovers) const;
+    void RemoveAutostartValue(HKEY root, Leftovers& leftovers);
+    void RemoveFile(const char* name, Leftovers& leftovers);
+    bool IsProgramItself(std::string_view name) const;
     bool HoldsAnInstalledName() const;
 
-    MsgBox msgBox_;
-    std::filesystem::path programFile_;
-    std::filesystem::path folder_;
+    Form1Services services_;
     bool loaded_ = true;
     std::string label1Caption_;
 };

@@ -23,12 +23,29 @@
 
 namespace {
 
+using platform::MsgBoxStyle;
+
 constexpr int kAboutTab = 2;
 
 } // namespace
 
 Form1::Form1(Form1Services services) : services_(std::move(services))
 {
+}
+
+template <typename Handling>
+void Form1::Deliver(Handling&& handling)
+{
+    if (handlerRunning_)
+        return;
+    handlerRunning_ = true;
+    handling();
+    handlerRunning_ = false;
+}
+
+void Form1::Load()
+{
+    Deliver([this] { Form_Load(); });
 }
 
 void Form1::Form_Load()
@@ -59,7 +76,7 @@ void Form1::RestoreFromStateFile(const SavedState& saved)
     // Marking another button than the designed one shows that drive already; it is shown
     // (again) all the same. Drive 0, from a damaged line, shows only "Not Installed".
     const auto index = static_cast<std::int16_t>(state_.SelectedDrive - 1);
-    ClickOption1(index);
+    MarkOption1(index);
     ShowDrive(index);
 
     // An interval the slider cannot show leaves the slider where it was.
@@ -83,7 +100,7 @@ void Form1::RestoreFromStateFile(const SavedState& saved)
 void Form1::StartWithDefaults()
 {
     state_.SelectedDrive = 1;
-    ClickOption1(0);
+    MarkOption1(0);
     state_.IntervalMinutes = 30;
     state_.Slider1.Value = 30;
     state_.Label10.Caption = "30";
@@ -114,43 +131,49 @@ void Form1::Form_Resize()
 
 void Form1::ClickOption1(int Index)
 {
-    if (Index < 0)
-        return;
-    MarkOption(std::span(state_.Option1), static_cast<std::size_t>(Index),
-               [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); });
+    Deliver([this, Index] { MarkOption1(Index); });
 }
 
 int Form1::StepOption1(int Index, bool Forward)
 {
-    if (Index < 0)
-        return Index;
-    return static_cast<int>(StepOption(
-        std::span(state_.Option1), static_cast<std::size_t>(Index), Forward,
-        [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); }));
+    int marked = Index;
+    Deliver([&] {
+        if (Index >= 0)
+            marked = static_cast<int>(
+                StepOption(std::span(state_.Option1), static_cast<std::size_t>(Index), Forward,
+                           [this](std::size_t clicked) {
+                               Option1_Click(static_cast<std::int16_t>(clicked));
+                           }));
+    });
+    return marked;
 }
 
 void Form1::ClickImage1(int Index)
 {
-    Image1_Click(Index);
+    Deliver([this, Index] { Image1_Click(Index); });
 }
 
 void Form1::ChooseTab(int Tab)
 {
-    ChangeTab(state_.SSTab1, Tab, [this](int previous) { SSTab1_Click(previous); });
+    Deliver([this, Tab] {
+        ChangeTab(state_.SSTab1, Tab, [this](int previous) { SSTab1_Click(previous); });
+    });
 }
 
 void Form1::ClickList1(int Index)
 {
-    const auto lines = static_cast<int>(state_.List1.Items.size());
-    state_.List1.ListIndex = Index >= 0 && Index < lines ? Index : -1;
-    List1_Click();
+    Deliver([this, Index] {
+        const auto lines = static_cast<int>(state_.List1.Items.size());
+        state_.List1.ListIndex = Index >= 0 && Index < lines ? Index : -1;
+        List1_Click();
+    });
 }
 
 void Form1::ClickCheckBox(const Control& Box)
 {
     const auto toggle = [this](Control& box, auto click) {
         if (box.Enabled)
-            SetCheckValue(box, box.Value == 1 ? 0 : 1, click);
+            Deliver([&] { SetCheckValue(box, box.Value == 1 ? 0 : 1, click); });
     };
     if (&Box == &state_.Check1)
         toggle(state_.Check1, [this] { Check1_Click(); });
@@ -163,16 +186,18 @@ void Form1::ScrollSlider1(int Value)
     Control& slider = state_.Slider1;
     if (!slider.Enabled)
         return;
-    slider.Value = std::clamp(Value, slider.Min, slider.Max);
-    Slider1_Scroll();
+    Deliver([&] {
+        slider.Value = std::clamp(Value, slider.Min, slider.Max);
+        Slider1_Scroll();
+    });
 }
 
 void Form1::ClickMenu(std::string_view ItemName)
 {
     if (ItemName == "mPopRestore")
-        mPopRestore_Click();
+        Deliver([this] { mPopRestore_Click(); });
     else if (ItemName == "mPopExit")
-        mPopExit_Click();
+        Deliver([this] { mPopExit_Click(); });
 }
 
 void Form1::Elapse(const Control& Timer)
@@ -180,45 +205,45 @@ void Form1::Elapse(const Control& Timer)
     if (!Timer.Enabled)
         return; // a tick that was already due when the timer was stopped
     if (&Timer == &state_.Timer1)
-        Timer1_Timer();
+        Deliver([this] { Timer1_Timer(); });
     else if (&Timer == &state_.Timer2)
-        Timer2_Timer();
+        Deliver([this] { Timer2_Timer(); });
     else if (&Timer == &state_.Timer3)
-        Timer3_Timer();
+        Deliver([this] { Timer3_Timer(); });
     else if (&Timer == &state_.Timer4)
-        Timer4_Timer();
+        Deliver([this] { Timer4_Timer(); });
 }
 
+// The window is as the toolkit reports it, whatever runs: a restore that follows then brings
+// back a window that was minimised while a box was open.
 void Form1::ChangeWindowState(FormWindowState State)
 {
     if (state_.WindowState == State)
         return;
     state_.WindowState = State;
-    Form_Resize();
+    Deliver([this] { Form_Resize(); });
 }
 
 void Form1::NotifyIconCallback(LPARAM MouseMessage)
 {
-    switch (DecodeTrayMessage(MouseMessage)) {
-    case TrayRequest::ShowWindow:
-        RestoreWindow();
-        break;
-    case TrayRequest::OpenMenu:
-        services_.Window.SetForegroundWindow(services_.Window.hWnd());
-        services_.Window.PopupMenu(state_.mPopupSys);
-        break;
-    case TrayRequest::None:
-        break;
-    }
+    Deliver([this, MouseMessage] {
+        switch (DecodeTrayMessage(MouseMessage)) {
+        case TrayRequest::ShowWindow:
+            RestoreWindow();
+            break;
+        case TrayRequest::OpenMenu:
+            services_.Window.SetForegroundWindow(services_.Window.hWnd());
+            services_.Window.PopupMenu(state_.mPopupSys);
+            break;
+        case TrayRequest::None:
+            break;
+        }
+    });
 }
 
 void Form1::Unload()
 {
-    if (!state_.Loaded)
-        return;
-    Form_Unload();
-    state_.Loaded = false;
-    state_.Visible = false;
+    Deliver([this] { UnloadWindow(); });
 }
 
 void Form1::Option1_Click(std::int16_t Index)
@@ -326,7 +351,7 @@ void Form1::mPopRestore_Click()
 
 void Form1::mPopExit_Click()
 {
-    Unload();
+    UnloadWindow();
 }
 
 void Form1::ShowDrive(std::int16_t Index)
@@ -442,6 +467,23 @@ void Form1::ShowIntervalOptions()
     state_.Label17.Visible = display.MonitoringOffShown;
     state_.Check1.Enabled = display.CheckBoxesEnabled;
     state_.Check2.Enabled = display.CheckBoxesEnabled;
+}
+
+void Form1::MarkOption1(int Index)
+{
+    if (Index < 0)
+        return;
+    MarkOption(std::span(state_.Option1), static_cast<std::size_t>(Index),
+               [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); });
+}
+
+void Form1::UnloadWindow()
+{
+    if (!state_.Loaded)
+        return;
+    Form_Unload();
+    state_.Loaded = false;
+    state_.Visible = false;
 }
 
 void Form1::AddTrayIcon()

@@ -20,10 +20,15 @@ public:
     Form1State& State() { return state_; }
     const Form1State& State() const { return state_; }
 
-    // What the user and the toolkit do, as the toolkit delivers it.
+    // What the user and the toolkit do, as the toolkit delivers it. One handler runs at a time:
+    // an event that arrives while another's handler runs, which can only be while that handler
+    // waits in a message box or a menu, is dropped. A timer ticks again after its period; a
+    // click is the user's to repeat once the box has closed.
+    void Load();                  // the window exists: raises Form_Load
     void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
     // An arrow key on Option1(Index) marks the next button round the group, back or forward,
-    // which raises its Click. Returns the index of the button marked, which takes the focus.
+    // which raises its Click. Returns the index of the button marked (Index when the key was
+    // dropped), which takes the focus.
     int StepOption1(int Index, bool Forward);
     void ClickImage1(int Index);
     void ChooseTab(int Tab);                // a change of tab raises SSTab1_Click
@@ -31,11 +36,15 @@ public:
     void ScrollSlider1(int Value);          // an enabled slider moves and raises Slider1_Scroll
     void ClickList1(int Index);             // selects line Index (-1: none), raises List1_Click
     void ClickMenu(std::string_view ItemName);
-    void Elapse(const Control& Timer);             // an enabled timer's period has passed
-    void ChangeWindowState(FormWindowState State); // minimised or restored; raises Form_Resize
-    void Unload();                                 // raises Form_Unload, then the window is gone
+    void Elapse(const Control& Timer); // an enabled timer's period has passed
+    // Minimised or restored: the window state follows even while another handler runs, and
+    // a change raises Form_Resize.
+    void ChangeWindowState(FormWindowState State);
+    void Unload(); // raises Form_Unload, then the window is gone
     // The notification-area icon's callback message, carrying the icon's mouse message.
     void NotifyIconCallback(LPARAM MouseMessage);
+    // Whether an event's handler runs now; the view shows its outcome once it has finished.
+    bool HandlerRunning() const { return handlerRunning_; }
 
     // Event handlers.
     // Load: the start-up sequence. With a state file it restores the settings, shows the saved
@@ -86,6 +95,13 @@ private:
         ULONGLONG Tick = 0;
     };
 
+    // Runs the handling of one event, unless another's is still running.
+    template <typename Handling>
+    void Deliver(Handling&& handling);
+
+    // What a click on Option1(Index) does, and an assignment of True to it.
+    void MarkOption1(int Index);
+    void UnloadWindow(); // Form_Unload, then the window is gone
     void RestoreFromStateFile(const SavedState& saved);
     void StartWithDefaults();
     void ShowIntervalOptions();
@@ -100,4 +116,5 @@ private:
     NOTIFYICONDATA TrayIconRecord{}; // all zero until the icon is added
     CheckTimer checkTimer_;
     CreditsStart creditsStart_;
+    bool handlerRunning_ = false;
 };

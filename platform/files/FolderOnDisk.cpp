@@ -3,23 +3,13 @@
 #include "BoundedLines.h"
 #include "ReplaceFile.h"
 
-#include <cstdlib>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::optional<std::string> Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-} // namespace
 
 bool FolderOnDisk::FileExists(std::string_view name) const
 {
@@ -47,7 +37,24 @@ bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view conten
     return files::ReplaceFile(folder_ / name, content) == 0;
 }
 
-FolderOnDisk ProgramFolderOfThisProcess()
+FolderEntry FolderOnDisk::Entry(std::string_view name) const
+{
+    struct stat status {};
+    if (!Located() || ::lstat((folder_ / name).c_str(), &status) != 0)
+        return {};
+    return {S_ISREG(status.st_mode) ? FolderEntry::Kind::RegularFile : FolderEntry::Kind::Other,
+            status.st_uid == 0};
+}
+
+// unlink never removes a folder and removes a link rather than what it points to.
+int FolderOnDisk::RemoveFile(std::string_view name)
+{
+    if (!Located())
+        return ENOENT;
+    return ::unlink((folder_ / name).c_str()) == 0 ? 0 : errno;
+}
+
+FolderOnDisk ProgramFolderOfThisProcess(const ProgramEnvironment& environment)
 {
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
@@ -55,8 +62,8 @@ FolderOnDisk ProgramFolderOfThisProcess()
     choice.ExecutableFolder = executable.parent_path();
     choice.ExecutableFolderWritable =
         !error && ::access(choice.ExecutableFolder.c_str(), W_OK) == 0;
-    choice.XdgStateHome = Variable("XDG_STATE_HOME");
-    choice.Home = Variable("HOME");
+    choice.XdgStateHome = environment.StateHome;
+    choice.Home = environment.Home;
     return ChooseProgramFolder(choice);
 }
 

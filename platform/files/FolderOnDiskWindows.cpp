@@ -4,9 +4,10 @@
 #include "windows/UniqueHandle.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 
@@ -50,12 +51,6 @@ bool ReplaceWholeFile(const fs::path& file, std::string_view content)
         return true;
     DeleteFileA(temporary.c_str());
     return false;
-}
-
-std::optional<std::string> Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 // Whether files can be made in the folder: a probe file that goes when it is closed.
@@ -114,15 +109,35 @@ bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view conten
     return ReplaceWholeFile(folder_ / name, content);
 }
 
+FolderEntry FolderOnDisk::Entry(std::string_view name) const
+{
+    if (!Located())
+        return {};
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder_ / name, error);
+    if (!fs::exists(status))
+        return {};
+    return {fs::is_regular_file(status) ? FolderEntry::Kind::RegularFile
+                                        : FolderEntry::Kind::Other};
+}
+
+// The runtime's unlink, with the same errno values as on Linux: it never removes a folder.
+int FolderOnDisk::RemoveFile(std::string_view name)
+{
+    if (!Located())
+        return ENOENT;
+    return ::unlink((folder_ / name).string().c_str()) == 0 ? 0 : errno;
+}
+
 // Beside the executable when it can write there; otherwise "quillaro" in the user's local
 // application data (%LOCALAPPDATA%), made on the first write.
-FolderOnDisk ProgramFolderOfThisProcess()
+FolderOnDisk ProgramFolderOfThisProcess(const ProgramEnvironment& environment)
 {
     FolderChoice choice;
     choice.ExecutableFolder = ExecutableFile().parent_path();
     choice.ExecutableFolderWritable =
         choice.ExecutableFolder.is_absolute() && CanWriteIn(choice.ExecutableFolder);
-    choice.XdgStateHome = Variable("LOCALAPPDATA");
+    choice.XdgStateHome = environment.LocalAppData;
     return ChooseProgramFolder(choice);
 }
 

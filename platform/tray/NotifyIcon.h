@@ -35,13 +35,13 @@ constexpr UINT NIF_MESSAGE = 1;
 constexpr UINT NIF_ICON = 2;
 constexpr UINT NIF_TIP = 4;
 
-constexpr UINT WM_MOUSEMOVE = 0x200;
 constexpr UINT WM_LBUTTONDOWN = 0x201;
 constexpr UINT WM_LBUTTONUP = 0x202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x203;
 constexpr UINT WM_RBUTTONDOWN = 0x204;
 constexpr UINT WM_RBUTTONUP = 0x205;
 constexpr UINT WM_MBUTTONUP = 0x208;
+constexpr UINT WM_APP = 0x8000; // the first of the messages a program defines for itself
 
 #pragma pack(push, 1)
 struct NOTIFYICONDATA {

@@ -22,7 +22,7 @@ TEST(TrayIconRecord, AsTheShellReadsIt)
     EXPECT_EQ(record.hWnd, window);
     EXPECT_EQ(record.uID, 1u);
     EXPECT_EQ(record.uFlags, 7u); // message, icon and tip
-    EXPECT_EQ(record.uCallbackMessage, 512u);
+    EXPECT_EQ(record.uCallbackMessage, WM_APP + 1);
     EXPECT_EQ(record.hIcon, icon);
     EXPECT_EQ(std::string(record.szTip, 64),
               std::string("KEMRO Quillaro v1.0") + '\0' + std::string(44, ' '));
@@ -43,8 +43,8 @@ TEST(TrayIconRecord, AsTheShellReadsIt)
     EXPECT_EQ(Dword(bytes, 0), 88u);
     EXPECT_EQ(Dword(bytes, 4), 0x1234u);
     EXPECT_EQ(Dword(bytes, 8), 1u);
-    EXPECT_EQ(Dword(bytes, 12), 7u);   // message, icon and tip
-    EXPECT_EQ(Dword(bytes, 16), 512u); // WM_MOUSEMOVE
+    EXPECT_EQ(Dword(bytes, 12), 7u);      // message, icon and tip
+    EXPECT_EQ(Dword(bytes, 16), 0x8001u); // WM_APP + 1, a message of the window's own
     EXPECT_EQ(Dword(bytes, 20), 7u);
     const std::string tip(reinterpret_cast<const char*>(bytes.data() + 24), 64);
     EXPECT_EQ(tip, std::string("KEMRO Quillaro v1.0") + '\0' + std::string(44, ' '));

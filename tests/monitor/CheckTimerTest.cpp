@@ -66,17 +66,6 @@ TEST(CheckTimer, ALongerIntervalMidCountKeepsTheCount)
     EXPECT_EQ(DueTicks(timer, 2, 13), std::vector<int>{8});
 }
 
-TEST(CheckTimer, TicksWhileACheckRunsAreIgnored)
-{
-    CheckTimer timer;
-    DueTicks(timer, 1, 6);
-    ASSERT_TRUE(timer.Tick(1, 6));
-    for (int tick = 0; tick < 20; ++tick)
-        EXPECT_FALSE(timer.Tick(1, 6)); // the warning box is still open
-    timer.CheckFinished();
-    EXPECT_EQ(DueTicks(timer, 1, 7), std::vector<int>{7});
-}
-
 struct ReadsDriveCase {
     std::optional<std::uint8_t> savedDrive;
     std::uint8_t selectedDrive, warnOnDrop, intervalMinutes;

@@ -2,6 +2,7 @@
 // minimising, and the way out.
 
 #include "MonitoringFixture.h"
+#include "SysTray.h"
 
 #include <cstring>
 
@@ -23,7 +24,7 @@ TEST_F(TrayTest, TheIconIsAddedWithTheWindowsHandleIconAndTip)
     EXPECT_EQ(record.hWnd, FakeWindowCalls::kHandle);
     EXPECT_EQ(record.uID, 1u);
     EXPECT_EQ(record.uFlags, NIF_MESSAGE | NIF_ICON | NIF_TIP);
-    EXPECT_EQ(record.uCallbackMessage, WM_MOUSEMOVE);
+    EXPECT_EQ(record.uCallbackMessage, kTrayIconMessage);
     EXPECT_EQ(record.hIcon, FakeWindowCalls::kIcon);
     EXPECT_STREQ(record.szTip, "KEMRO Quillaro v1.0");
 }

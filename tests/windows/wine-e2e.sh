@@ -5,12 +5,11 @@
 #  - Quillaro.exe on recorded drives through the simulated driver: its window found with
 #    xdotool, 471 x 434 pixels (7065 x 6510 twips at 15 twips per pixel), a picture of each tab
 #    and of a second drive with the health bar's colours and the About tab's animation
-#    checked, a help box; its close box ends it;
+#    checked; the arrow keys step round the drive buttons, the focus with them; the volume
+#    list's line under the mouse tells where its volume lives; a help box; its close box ends it;
 #  - Quillaro.exe on Wine's own devices, Primary Master "Not Installed": a picture of it;
 #  - Quillaro.exe started again beside its state file, in icewm's notification area: hidden
 #    with an icon, which brings the window back and opens the menu whose Exit ends it;
-#  - Quillaro.exe at 120 dots per inch, where the window is wide enough for a real mouse move
-#    to carry the number of an icon's mouse message: such moves open no menu;
 #  - Un-Installer.exe against a scratch program folder and Wine's registry, the Run value
 #    registered with quillaro-register.exe: Enter at the question removes nothing; y removes
 #    the Run value (wine reg query no longer finds it) and the five files, leaves the decoy
@@ -87,13 +86,10 @@ expect_pixel() {
 # Wine's desktop belongs to the display its session started on: a session still running from
 # before (the test programs run without a display) must end first.
 start_display
-# The screen's dots per inch, which Wine reads when its session starts.
-set_dots_per_inch() {
-  "$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
-    >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
-}
-set_dots_per_inch 96
+# The screen's dots per inch, which Wine reads when its session starts: the design's 15 twips
+# per pixel, whatever an earlier run left in the prefix.
+"$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+/usr/lib/wine/wineserver -w
 
 # Wine's devices.
 unset QUILLARO_DRIVE_SET
@@ -139,6 +135,63 @@ click 38 80 # Option1(1), Primary Slave: the Maxtor drive
 shoot "$window" primary-slave
 expect_pixel primary-slave "$bar_x" "${bar_y[1]}" 255,255,0 "Maxtor 96147H8 is FAIR: second bar yellow"
 [ "$(pixel primary-slave "$bar_x" "${bar_y[3]}")" != 255,0,0 ] || fail "the red bar survived"
+
+# The arrow keys on the drive buttons, the focus on Primary Slave since its click: each step
+# marks the next button round the group and reads its drive, and the focus follows. Up reaches
+# Primary Master (CRITICAL), Up again comes round to Secondary Slave (no drive, no lit bar), Down
+# comes back to Primary Master and Down again to Primary Slave (FAIR).
+lit=(255,0,0 unlit 255,0,0 255,255,0)
+bar=(3 3 3 1)
+for step in 0 1 2 3; do
+  [ "$step" -lt 2 ] && key=Up || key=Down
+  xdotool key "$key"
+  sleep 0.5
+  shoot "$window" "arrow-key-$step"
+  if [ "${lit[step]}" = unlit ]; then
+    expect_pixel "arrow-key-$step" "$bar_x" "${bar_y[3]}" \
+      "$(pixel "arrow-key-$step" "$bar_x" "${bar_y[0]}")" "$key to Secondary Slave: no bar lit"
+  else
+    expect_pixel "arrow-key-$step" "$bar_x" "${bar_y[${bar[step]}]}" "${lit[step]}" \
+      "$key, step $((step + 1)) round the drive buttons"
+  fi
+done
+echo "the arrow keys step round the drive buttons and read each drive"
+
+# The volume list: the line under the mouse shows where its volume lives in a tip, beside the
+# pointer; below the last line there is none. List1 at 150, 650 twips in Frame9, at 240, 3865
+# on the tab: its first line from pixel 34, 311 of the client area.
+tool_tip() {
+  xwininfo -root -tree |
+    awk '/\("quillaro.exe"/ && /has no name/ && $0 !~ / 1x1\+/ { print $1 }' |
+    while read -r id; do
+      xwininfo -id "$id" | grep -q 'Map State: IsViewable' && { echo "$id"; break; }
+    done
+}
+xdotool mousemove --window "$window" $((120 + 3)) $((317 + 22))
+sleep 0.2
+xdotool mousemove --window "$window" $((124 + 3)) $((317 + 22))
+tip=
+for _ in $(seq 30); do tip=$(tool_tip); [ -n "$tip" ] && break; sleep 0.1; done
+[ -n "$tip" ] || fail "no tip over the volume list's line"
+import -window root "$out/volume-tip.png"
+echo "screenshot: $out/volume-tip.png"
+eval "$(xwininfo -id "$tip" | awk -F: '/Absolute upper-left X/ {gsub(/ /,"",$2); print "X=" $2}
+                                      /Absolute upper-left Y/ {gsub(/ /,"",$2); print "Y=" $2}
+                                      /Width/ {gsub(/ /,"",$2); print "W=" $2}
+                                      /Height/ {gsub(/ /,"",$2); print "H=" $2}')"
+# Wide enough for a line of text: "\Device\HarddiskVolume1 on C:\" in Wine.
+[ "$W" -gt 100 ] || fail "the tip is $W pixels wide: no text"
+xdotool mousemove --window "$window" $((124 + 3)) $((350 + 22))
+sleep 1.5
+[ -z "$(tool_tip)" ] || fail "a tip below the volume list's last line"
+import -window root "$out/volume-no-tip.png"
+# Where the tip stood, the screen shows something else without it.
+for shot in volume-tip volume-no-tip; do
+  convert "$out/$shot.png" -crop "${W}x$H+$X+$Y" +repage "$work/$shot.png"
+done
+changed=$(compare -metric AE "$work/volume-tip.png" "$work/volume-no-tip.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt $((W * H / 20)) ] || fail "the tip shows nothing of its own ($changed pixels)"
+echo "the volume list tells where the volume under the mouse lives"
 
 click 434 57 # Image1(2), the help picture of the status frame
 help=$(find_window '^ Help$')
@@ -198,32 +251,6 @@ for _ in $(seq 25); do [ -z "$(tray_icon)" ] && break; sleep 0.2; done
 [ -z "$(tray_icon)" ] || fail "the icon stayed in the notification area"
 kill "$icewm_pid"
 echo "the notification area: icon added, window restored, Exit ended the program, icon removed"
-
-# At 120 dots per inch the window is 589 pixels wide, so a real mouse move along the top row of
-# its client area can carry the numbers of the icon's mouse messages (0x201 to 0x205, from 513
-# pixels on). Such a move must not open the icon's menu.
-set_dots_per_inch 120
-trap 'cleanup; set_dots_per_inch 96' EXIT
-mkdir "$work/large"
-cp "$bin/Quillaro.exe" "$work/large/"
-start_quillaro "$work/large/Quillaro.exe"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH" = 589 ] || fail "at 120 dots per inch the window is $WIDTH pixels wide, not 589"
-# Client x 517 (WM_RBUTTONUP) at y 0, whatever the frame's width and the caption's height.
-for x in $(seq 519 523); do
-  for y in $(seq 18 40); do
-    # Each move on its own, or Wine merges it into the next.
-    xdotool mousemove --window "$window" "$x" "$y" sleep 0.04 mousemove --window "$window" 200 200 \
-      sleep 0.03
-  done
-done
-sleep 1
-[ -z "$(program_menu)" ] || fail "a mouse move over the window opened the icon's menu"
-press "$window" alt+F4
-expect_ends "$quillaro" "Quillaro.exe at 120 dots per inch"
-set_dots_per_inch 96
-trap cleanup EXIT
-echo "at 120 dots per inch: mouse moves over the window's top row open no menu"
 
 # The uninstaller in a scratch program folder, with the Run value registered.
 run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'

@@ -6,6 +6,7 @@
 #include "HeaderLabels.h"
 #include "KeyboardRules.h"
 #include "SkipTaskbar.h"
+#include "SysTray.h"
 #include "WindowLook.h"
 
 #include <QCheckBox>
@@ -69,7 +70,8 @@ void SetColours(QWidget& widget, const Control& control)
 
 } // namespace
 
-Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
+Form1View::Form1View(Form1& form, TwipsScale scale)
+    : form_(form), scale_(scale), engine_(form, *this)
 {
     const Form1State& state = form_.State();
     setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
@@ -80,27 +82,26 @@ Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
     setFixedSize(OuterSize());
     CentreOnScreen();
 
+    std::vector<QWidget*> painted;
     for (const Control* control : state.AllControls()) {
-        if (control->Kind == ControlKind::TabControl) {
+        const ControlKind kind = control->Kind;
+        if (kind == ControlKind::TabControl) {
             BuildTabControl(*control);
-            continue;
+        } else if (kind != ControlKind::Timer) {
+            QWidget* widget = CreateWidget(*control);
+            widget->setObjectName(FromText(control->Name));
+            widgets_[control->Name] = widget;
+            if (kind == ControlKind::Label || kind == ControlKind::Shape ||
+                kind == ControlKind::Image)
+                painted.push_back(widget);
         }
-        if (control->Kind == ControlKind::Timer) {
-            AddTimer(*control);
-            continue;
-        }
-        QWidget* widget = CreateWidget(*control);
-        widget->setObjectName(FromText(control->Name));
-        widgets_.push_back({control, widget, std::nullopt});
-        containers_[control->Name] = widget;
     }
     // Labels, shapes and pictures are painted on their container, beneath the controls that
     // have windows of their own: a list box covers the column headers that touch it.
-    for (const ShownControl& entry : widgets_) {
-        const ControlKind kind = entry.control->Kind;
-        if (kind == ControlKind::Label || kind == ControlKind::Shape || kind == ControlKind::Image)
-            entry.widget->lower();
-    }
+    for (QWidget* widget : painted)
+        widget->lower();
+    for (TimerId timer = 0; timer < engine_.Timers().size(); ++timer)
+        AddTimer(timer);
 
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(FromText(state.mPopupSys.Name));
@@ -116,16 +117,39 @@ Form1View::Form1View(Form1& form, TwipsScale scale) : form_(form), scale_(scale)
 
 void Form1View::Load()
 {
-    Forward([](Form1& form) { form.Form_Load(); });
+    Forward([](Form1& form) { form.Load(); });
 }
 
-void Form1View::AddTimer(const Control& control)
+void Form1View::Render()
+{
+    engine_.Render();
+}
+
+void Form1View::AddTimer(TimerId id)
 {
     auto* timer = new QTimer(this);
-    timer->setObjectName(FromText(control.Name));
-    connect(timer, &QTimer::timeout, this,
-            [this, &control] { Forward([&control](Form1& form) { form.Elapse(control); }); });
-    timers_.push_back({&control, timer, std::nullopt});
+    timer->setObjectName(FromText(engine_.Timers()[id]->Name));
+    connect(timer, &QTimer::timeout, this, [this, id] { engine_.Tick(id); });
+    timers_.push_back(timer);
+}
+
+void Form1View::StartTimer(TimerId id, int milliseconds, bool tickNow)
+{
+    QTimer* timer = timers_[id];
+    timer->setInterval(milliseconds);
+    timer->start();
+    if (tickNow)
+        QTimer::singleShot(0, timer, [this, id] { engine_.Tick(id); });
+}
+
+void Form1View::StopTimer(TimerId id)
+{
+    timers_[id]->stop();
+}
+
+void Form1View::Quit()
+{
+    QCoreApplication::quit();
 }
 
 void Form1View::BuildTabControl(const Control& control)
@@ -144,7 +168,7 @@ void Form1View::BuildTabControl(const Control& control)
         tabBar_->addTab(FromText(caption));
     connect(tabBar_, &QTabBar::currentChanged, this,
             [this](int tab) { Forward([tab](Form1& form) { form.ChooseTab(tab); }); });
-    containers_[control.Name] = tabControl_;
+    widgets_[control.Name] = tabControl_;
 }
 
 QWidget* Form1View::ContainerOf(const Control& control)
@@ -153,7 +177,7 @@ QWidget* Form1View::ContainerOf(const Control& control)
         return tabPages_.at(static_cast<std::size_t>(control.TabPage));
     if (control.Container.empty())
         return this;
-    return containers_.at(control.Container);
+    return widgets_.at(control.Container);
 }
 
 QWidget* Form1View::CreateWidget(const Control& control)
@@ -181,7 +205,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
             Forward([&](Form1& form) { marked = form.StepOption1(index, forward); });
             const Control& markedOption =
                 form_.State().Option1.at(static_cast<std::size_t>(marked));
-            containers_.at(markedOption.Name)->setFocus(); // the focus follows the selection
+            widgets_.at(markedOption.Name)->setFocus(); // the focus follows the selection
         });
         return option;
     }
@@ -245,72 +269,33 @@ QWidget* Form1View::CreateWidget(const Control& control)
     return new QWidget(parent);
 }
 
-void Form1View::Render()
+void Form1View::ApplyControl(const ControlChange& change)
 {
-    const Control& tabs = form_.State().SSTab1;
-    if (shownTabControl_ != tabs) {
-        RenderTabControl(tabs);
-        shownTabControl_ = tabs;
-    }
-    for (ShownControl& entry : widgets_) {
-        if (entry.shown == *entry.control)
-            continue;
-        RenderControl(*entry.control, *entry.widget, entry.shown);
-        entry.shown = *entry.control;
-    }
-    RenderWindow();
-    // After the window and the tab pages: what can be seen decides which timers run.
-    for (ShownTimer& timer : timers_)
-        RenderTimer(timer);
+    if (change.Now.Kind == ControlKind::TabControl)
+        RenderTabControl(change.Now);
+    else
+        RenderControl(change, *widgets_.at(change.Now.Name));
 }
 
-// A timer inside a control runs only while that control is on the screen: what it moves
-// goes to where it belongs at its first tick after it shows again.
-void Form1View::RenderTimer(ShownTimer& entry)
+void Form1View::ApplyWindow(const WindowChange& change)
 {
-    const Control& control = *entry.control;
-    const bool seen = control.Container.empty() || containers_.at(control.Container)->isVisible();
-    const bool runs = control.Enabled && seen;
-    const bool newInterval = !entry.shown || entry.shown->Interval != control.Interval;
-    entry.shown = control;
-    if (!runs) {
-        entry.timer->stop();
-    } else if (!entry.timer->isActive() || newInterval) {
-        entry.timer->setInterval(control.Interval);
-        entry.timer->start();
-        if (!control.Container.empty())
-            QTimer::singleShot(0, entry.timer, [this, &control] {
-                Forward([&control](Form1& form) { form.Elapse(control); });
-            });
-    }
-}
-
-void Form1View::RenderWindow()
-{
-    Form1Look look = Form1Look::Of(form_.State());
-    if (shownWindow_ == look)
-        return;
-    const bool unloaded = shownWindow_ && shownWindow_->Loaded && !look.Loaded;
-    if (!shownWindow_ || shownWindow_->Caption != look.Caption)
+    const Form1Look& look = change.Now;
+    if (change.Changed(&Form1Look::Caption))
         setWindowTitle(FromText(look.Caption));
-    if (!shownWindow_ || shownWindow_->PopupMenu != look.PopupMenu)
+    if (change.Changed(&Form1Look::PopupMenu))
         RenderMenu(look.PopupMenu);
     // Whether the window manager may give the window a task button, stated before anything
     // maps it (leaving the minimised state does) and again after, as Qt rewrites that state
     // whenever it maps the window.
     if (look.Visible)
         SkipTaskbar(*this, !look.ShowInTaskbar);
-    if (!shownWindow_ || shownWindow_->WindowState != look.WindowState)
+    if (change.Changed(&Form1Look::WindowState))
         setWindowState(look.WindowState == FormWindowState::Minimized
                            ? windowState() | Qt::WindowMinimized
                            : windowState() & ~Qt::WindowMinimized);
     setVisible(look.Visible);
     if (look.Visible)
         SkipTaskbar(*this, !look.ShowInTaskbar);
-    shownWindow_ = std::move(look);
-    // With its only window unloaded, the program ends.
-    if (unloaded)
-        QCoreApplication::quit();
 }
 
 void Form1View::RenderMenu(const Menu& menu)
@@ -343,14 +328,12 @@ void Form1View::RenderTabControl(const Control& control)
     tabBar_->setCurrentIndex(control.Value);
 }
 
-void Form1View::RenderControl(const Control& control, QWidget& widget,
-                              const std::optional<Control>& shown)
+void Form1View::RenderControl(const ControlChange& change, QWidget& widget)
 {
-    const auto changed = [&](auto member) { return !shown || (*shown).*member != control.*member; };
-    const bool moved = changed(&Control::Left) || changed(&Control::Top) ||
-                       changed(&Control::Width) || changed(&Control::Height);
+    const Control& control = change.Now;
+    const auto changed = [&change](auto member) { return change.Changed(member); };
     // A wrapped label's height depends on its font and caption as well as on its design size.
-    if (moved || changed(&Control::Font) || changed(&Control::Caption))
+    if (Moved(change) || changed(&Control::Font) || changed(&Control::Caption))
         widget.setGeometry(ToQRect(scale_.ToPixels(control)));
     if (changed(&Control::Font))
         widget.setFont(DesignFont(control.Font, QGuiApplication::font()));
@@ -454,7 +437,7 @@ void Form1View::OpenPopupMenu(const Menu& menu)
 
 void Form1View::WindowMessage(HWND hWnd, UINT uMsg, WPARAM /*wParam*/, LPARAM lParam)
 {
-    if (hWnd == Handle() && uMsg == WM_MOUSEMOVE)
+    if (hWnd == Handle() && uMsg == kTrayIconMessage)
         Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
 }
 

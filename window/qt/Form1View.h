@@ -1,18 +1,16 @@
 #pragma once
 // The main window on screen: one Qt widget per control of Form1State, placed at its twips
-// position, a QTimer per timer and a QMenu for the popup menu. It holds no state of its own:
-// after every event it forwards, it renders what changed in the form's state since it last
-// looked.
+// position, a QTimer per timer and a QMenu for the popup menu. It holds no state of its own: the
+// render engine tells it, after every event it forwards, what changed in the form's state.
 
 #include "Form1.h"
-#include "Form1Look.h"
 #include "NotifyIcon.h"
+#include "RenderEngine.h"
 #include "TwipsScale.h"
 
 #include <QWidget>
 
 #include <array>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +20,7 @@ class QMenu;
 class QTabBar;
 class QTimer;
 
-class Form1View final : public QWidget {
+class Form1View final : public QWidget, private ViewSurface {
 public:
     Form1View(Form1& form, TwipsScale scale);
 
@@ -46,28 +44,20 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // What a widget last showed of its control; nothing before the first rendering.
-    struct ShownControl {
-        const Control* control;
-        QWidget* widget;
-        std::optional<Control> shown;
-    };
-    struct ShownTimer {
-        const Control* control;
-        QTimer* timer;
-        std::optional<Control> shown;
-    };
+    // ViewSurface
+    void ApplyControl(const ControlChange& change) override;
+    void ApplyWindow(const WindowChange& change) override;
+    void StartTimer(TimerId timer, int milliseconds, bool tickNow) override;
+    void StopTimer(TimerId timer) override;
+    void Quit() override;
 
     void BuildTabControl(const Control& control);
     QWidget* CreateWidget(const Control& control);
     QWidget* ContainerOf(const Control& control);
-    void AddTimer(const Control& control);
-    void RenderWindow();
+    void AddTimer(TimerId timer);
     void RenderMenu(const Menu& menu);
-    void RenderControl(const Control& control, QWidget& widget,
-                       const std::optional<Control>& shown);
+    void RenderControl(const ControlChange& change, QWidget& widget);
     void RenderTabControl(const Control& control);
-    void RenderTimer(ShownTimer& timer);
     QSize OuterSize() const;
     void CentreOnScreen();
     void FitOuterSize();
@@ -76,20 +66,17 @@ private:
     template <typename Action>
     void Forward(Action&& action)
     {
-        action(form_);
-        Render();
+        engine_.Forward(std::forward<Action>(action));
     }
 
     Form1& form_;
     TwipsScale scale_;
+    RenderEngine engine_;
     QWidget* tabControl_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QFrame* tabPanel_ = nullptr;
     std::array<QWidget*, 3> tabPages_{};
-    std::optional<Control> shownTabControl_;
     QMenu* popupMenu_ = nullptr;
-    std::vector<ShownControl> widgets_;
-    std::vector<ShownTimer> timers_;
-    std::unordered_map<std::string, QWidget*> containers_;
-    std::optional<Form1Look> shownWindow_;
+    std::vector<QTimer*> timers_;                       // by TimerId
+    std::unordered_map<std::string, QWidget*> widgets_; // by the control's name
 };

@@ -3,9 +3,9 @@
 #include "AnimationWindow.h"
 #include "ControlWindows.h"
 #include "Resources.h"
+#include "SysTray.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 namespace {
 
@@ -44,7 +44,7 @@ void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC conta
 } // namespace
 
 Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
-    : form_(form), scale_(dotsPerInch), look_(dotsPerInch)
+    : form_(form), scale_(dotsPerInch), look_(dotsPerInch), engine_(form, *this)
 {
     RegisterWindowClasses(instance, WindowProc, ContainerProc);
     helpIcon_ = static_cast<HICON>(
@@ -70,12 +70,10 @@ Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
     for (const Control* control : state.AllControls()) {
         if (control->Kind == ControlKind::TabControl)
             BuildTabControl(*control, instance);
-        else if (control->Kind == ControlKind::Timer)
-            timers_.push_back({control, std::nullopt});
-        else
+        else if (control->Kind != ControlKind::Timer)
             CreateControl(*control, instance);
     }
-    Render();
+    engine_.Render();
 }
 
 Form1Window::~Form1Window()
@@ -92,7 +90,7 @@ Form1Window::~Form1Window()
 
 void Form1Window::Load()
 {
-    Forward([](Form1& form) { form.Form_Load(); });
+    Forward([](Form1& form) { form.Load(); });
 }
 
 void Form1Window::BuildTabControl(const Control& control, HINSTANCE instance)
@@ -149,76 +147,64 @@ void Form1Window::CreateControl(const Control& control, HINSTANCE instance)
     } else if (control.Kind == ControlKind::FlashPlayer) {
         animation_ = window;
     }
-    controlByWindow_[window] = controls_.size();
+    const std::size_t index = controls_.size();
+    controlByWindow_[window] = index;
+    controlByName_[control.Name] = index;
     if (caption != nullptr)
-        controlByWindow_[caption] = controls_.size();
-    controls_.push_back({&control, window, caption, std::nullopt});
+        controlByWindow_[caption] = index;
+    controls_.push_back({&control, window, caption, nullptr});
+
+    // The option buttons take their arrow keys, the list box tells where the mouse is.
+    if (control.Kind == ControlKind::OptionButton || control.Kind == ControlKind::ListBox)
+        controls_.back().standardProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1Window::ControlProc)));
+    if (control.Kind == ControlKind::ListBox)
+        AddListToolTip(window, instance);
 }
 
-const Form1Window::ShownControl* Form1Window::Find(HWND window) const
+// A tool over the whole list whose text is the line under the mouse; the list relays its mouse
+// messages to it.
+void Form1Window::AddListToolTip(HWND list, HINSTANCE instance)
+{
+    listToolTip_ =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE; // what every version of the common controls takes
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = const_cast<char*>("");
+    SendMessageA(listToolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+const Form1Window::ControlWindow* Form1Window::Find(HWND window) const
 {
     const auto found = controlByWindow_.find(window);
     return found != controlByWindow_.end() ? &controls_[found->second] : nullptr;
 }
 
-void Form1Window::Render()
+void Form1Window::ApplyControl(const ControlChange& change)
 {
-    const Control& tabs = form_.State().SSTab1;
-    if (shownTabControl_ != tabs) {
-        RenderTabControl(tabs);
-        shownTabControl_ = tabs;
-    }
-    for (ShownControl& entry : controls_) {
-        if (entry.shown == *entry.control)
-            continue;
-        RenderControl(entry);
-        entry.shown = *entry.control;
-    }
-    RenderWindow();
-    // After the window and the tab pages: what can be seen decides which timers run and
-    // whether the animation plays.
-    for (std::size_t i = 0; i < timers_.size(); ++i)
-        RenderTimer(i);
-    if (animation_ != nullptr)
-        PlayAnimation(animation_, IsWindowVisible(animation_) && !IsIconic(window_));
+    const Control& control = change.Now;
+    if (control.Kind == ControlKind::TabControl)
+        RenderTabControl(control);
+    else
+        RenderControl(change, controls_[controlByName_.at(control.Name)]);
+    if (control.Kind == ControlKind::TabControl || control.Kind == ControlKind::FlashPlayer)
+        PlayAnimationWhileSeen();
 }
 
-// A timer inside a control runs only while that control is on the screen: what it moves goes to
-// where it belongs at its first tick after it shows again.
-void Form1Window::RenderTimer(std::size_t index)
+void Form1Window::ApplyWindow(const WindowChange& change)
 {
-    ShownTimer& entry = timers_[index];
-    const Control& control = *entry.control;
-    const bool seen =
-        control.Container.empty() || IsWindowVisible(containers_.at(control.Container));
-    const bool runs = control.Enabled && control.Interval > 0 && seen;
-    const bool newInterval = !entry.shown || entry.shown->Interval != control.Interval;
-    entry.shown = control;
-    const UINT_PTR id = index + 1;
-    if (!runs) {
-        if (entry.running)
-            KillTimer(window_, id);
-        entry.running = false;
-    } else if (!entry.running || newInterval) {
-        SetTimer(window_, id, static_cast<UINT>(control.Interval), nullptr);
-        entry.running = true;
-        if (!control.Container.empty())
-            PostMessageA(window_, WM_TIMER, id, 0);
-    }
-}
-
-void Form1Window::RenderWindow()
-{
-    Form1Look look = Form1Look::Of(form_.State());
-    if (shownWindow_ == look)
-        return;
-    const bool unloaded = shownWindow_ && shownWindow_->Loaded && !look.Loaded;
-    if (!shownWindow_ || shownWindow_->Caption != look.Caption)
+    const Form1Look& look = change.Now;
+    if (change.Changed(&Form1Look::Caption))
         SetWindowTextA(window_, look.Caption.c_str());
-    if (!shownWindow_ || shownWindow_->PopupMenu != look.PopupMenu)
+    if (change.Changed(&Form1Look::PopupMenu))
         RenderMenu(look.PopupMenu);
     // An owned window has no task button unless it asks for one.
-    if (!shownWindow_ || shownWindow_->ShowInTaskbar != look.ShowInTaskbar) {
+    if (change.Changed(&Form1Look::ShowInTaskbar)) {
         const auto style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE));
         SetWindowLongPtrA(window_, GWL_EXSTYLE,
                           look.ShowInTaskbar ? style | WS_EX_APPWINDOW
@@ -230,10 +216,30 @@ void Form1Window::RenderWindow()
         ShowWindow(window_, SW_MINIMIZE);
     else
         ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
-    shownWindow_ = std::move(look);
-    // With its only window unloaded, the program ends.
-    if (unloaded)
-        DestroyWindow(window_);
+    PlayAnimationWhileSeen();
+}
+
+void Form1Window::PlayAnimationWhileSeen()
+{
+    if (animation_ != nullptr)
+        PlayAnimation(animation_, engine_.Seen(form_.State().ShockwaveFlash1));
+}
+
+void Form1Window::StartTimer(TimerId timer, int milliseconds, bool tickNow)
+{
+    SetTimer(window_, timer + 1, static_cast<UINT>(milliseconds), nullptr);
+    if (tickNow)
+        PostMessageA(window_, WM_TIMER, timer + 1, 0);
+}
+
+void Form1Window::StopTimer(TimerId timer)
+{
+    KillTimer(window_, timer + 1);
+}
+
+void Form1Window::Quit()
+{
+    DestroyWindow(window_);
 }
 
 void Form1Window::RenderMenu(const Menu& menu)
@@ -286,15 +292,13 @@ void Form1Window::RenderTabControl(const Control& control)
     SendMessageA(tabControl_, TCM_SETCURSEL, static_cast<WPARAM>(control.Value), 0);
 }
 
-void Form1Window::RenderControl(ShownControl& entry)
+void Form1Window::RenderControl(const ControlChange& change, const ControlWindow& entry)
 {
-    const Control& control = *entry.control;
-    const std::optional<Control>& shown = entry.shown;
-    const auto changed = [&](auto member) { return !shown || (*shown).*member != control.*member; };
+    const Control& control = change.Now;
+    const auto changed = [&change](auto member) { return change.Changed(member); };
     HWND window = entry.window;
 
-    if (changed(&Control::Left) || changed(&Control::Top) || changed(&Control::Width) ||
-        changed(&Control::Height)) {
+    if (Moved(change)) {
         const PixelRect place = scale_.ToPixels(control);
         MoveWindow(window, place.Left, place.Top, place.Width, place.Height, TRUE);
         if (entry.caption != nullptr)
@@ -327,6 +331,8 @@ void Form1Window::RenderControl(ShownControl& entry)
             for (const std::string& item : control.Items)
                 SendMessageA(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         }
+        if (changed(&Control::Items) || changed(&Control::ItemToolTips))
+            ShowListToolTip(window, -1); // the next move of the mouse finds its line again
         SendMessageA(window, LB_SETCURSEL, static_cast<WPARAM>(control.ListIndex), 0);
         break;
     case ControlKind::Slider:
@@ -342,7 +348,7 @@ void Form1Window::RenderControl(ShownControl& entry)
 
 LRESULT Form1Window::ControlColours(HWND control, HDC dc)
 {
-    const ShownControl* entry = Find(control);
+    const ControlWindow* entry = Find(control);
     if (entry == nullptr)
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     const Control& look = *entry->control;
@@ -354,7 +360,7 @@ LRESULT Form1Window::ControlColours(HWND control, HDC dc)
 // A shape: its fill inside a black border of its border width.
 void Form1Window::DrawShape(const DRAWITEMSTRUCT& item)
 {
-    const ShownControl* entry = Find(item.hwndItem);
+    const ControlWindow* entry = Find(item.hwndItem);
     if (entry == nullptr)
         return;
     const Control& shape = *entry->control;
@@ -364,12 +370,25 @@ void Form1Window::DrawShape(const DRAWITEMSTRUCT& item)
     FillRect(item.hDC, &inside, look_.Brush(shape.FillColor));
 }
 
-bool Form1Window::IsPointerMove(LPARAM position) const
+// The tip of a line of the volume list: where that volume lives. None for -1, for a line
+// without a tip and past the last line.
+void Form1Window::ShowListToolTip(HWND list, int line)
 {
-    const DWORD screen = GetMessagePos();
-    POINT pointer{GET_X_LPARAM(screen), GET_Y_LPARAM(screen)};
-    ScreenToClient(window_, &pointer);
-    return pointer.x == GET_X_LPARAM(position) && pointer.y == GET_Y_LPARAM(position);
+    if (listToolTip_ == nullptr || line == toolTipLine_)
+        return;
+    toolTipLine_ = line;
+    const std::vector<std::string>& tips = form_.State().List1.ItemToolTips;
+    std::string text;
+    if (line >= 0 && static_cast<std::size_t>(line) < tips.size())
+        text = tips[static_cast<std::size_t>(line)];
+    // Hidden first: the tip shows the new line's text once the mouse has rested on it.
+    SendMessageA(listToolTip_, TTM_POP, 0, 0);
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = text.data();
+    SendMessageA(listToolTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
@@ -381,7 +400,7 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
             Forward([name = items[item].Name](Form1& form) { form.ClickMenu(name); });
         return;
     }
-    const ShownControl* entry = Find(from);
+    const ControlWindow* entry = Find(from);
     if (entry == nullptr)
         return;
     const Control& control = *entry->control;
@@ -443,7 +462,7 @@ LRESULT CALLBACK Form1Window::ContainerProc(HWND window, UINT message, WPARAM wP
     case WM_ERASEBKGND: {
         RECT area{};
         GetClientRect(window, &area);
-        const ShownControl* entry = self->Find(window);
+        const ControlWindow* entry = self->Find(window);
         const HBRUSH brush = entry != nullptr ? self->look_.Brush(entry->control->BackColor)
                                               : GetSysColorBrush(COLOR_BTNFACE);
         FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
@@ -452,6 +471,56 @@ LRESULT CALLBACK Form1Window::ContainerProc(HWND window, UINT message, WPARAM wP
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+// The option buttons and the list box: what the view does first, then the control's own
+// procedure.
+LRESULT CALLBACK Form1Window::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<Form1Window*>(
+        GetWindowLongPtrA(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+    const ControlWindow* entry = self != nullptr ? self->Find(window) : nullptr;
+    if (entry == nullptr || entry->standardProc == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return self->HandleControlMessage(*entry, message, wParam, lParam);
+}
+
+LRESULT Form1Window::HandleControlMessage(const ControlWindow& entry, UINT message, WPARAM wParam,
+                                          LPARAM lParam)
+{
+    const Control& control = *entry.control;
+    const auto standard = [&] {
+        return CallWindowProcA(entry.standardProc, entry.window, message, wParam, lParam);
+    };
+    if (control.Kind == ControlKind::OptionButton) {
+        // The arrow keys step round the group as the form decides, not as the dialog manager
+        // would; with Ctrl or Shift they are left to it.
+        if (message == WM_GETDLGCODE)
+            return standard() | DLGC_WANTARROWS;
+        const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
+        if (message == WM_KEYDOWN && plain &&
+            (wParam == VK_UP || wParam == VK_LEFT || wParam == VK_DOWN || wParam == VK_RIGHT)) {
+            const bool forward = wParam == VK_DOWN || wParam == VK_RIGHT;
+            int marked = control.Index;
+            Forward([&](Form1& form) { marked = form.StepOption1(control.Index, forward); });
+            // The focus follows the selection.
+            const Control& option = form_.State().Option1.at(static_cast<std::size_t>(marked));
+            SetFocus(controls_[controlByName_.at(option.Name)].window);
+            return 0;
+        }
+    } else if (control.Kind == ControlKind::ListBox && listToolTip_ != nullptr) {
+        if (message == WM_MOUSEMOVE) {
+            const auto hit =
+                static_cast<DWORD>(SendMessageA(entry.window, LB_ITEMFROMPOINT, 0, lParam));
+            ShowListToolTip(entry.window, HIWORD(hit) == 0 ? LOWORD(hit) : -1);
+        }
+        if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+            message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) {
+            MSG relayed{entry.window, message, wParam, lParam, 0, {}};
+            SendMessageA(listToolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+    }
+    return standard();
 }
 
 LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -478,12 +547,8 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             Forward([value](Form1& form) { form.ScrollSlider1(value); });
         }
         return 0;
-    case WM_MOUSEMOVE:
-        // The icon's mouse messages arrive as mouse moves whose position argument is the mouse
-        // message. On a large screen a real move over the window's top edge can carry one of
-        // those numbers too; it is told apart by the pointer standing at its position.
-        if (!IsPointerMove(lParam))
-            Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
+    case kTrayIconMessage:
+        Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
         return 0;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED) {
@@ -497,12 +562,9 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
         return ControlColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
-    case WM_TIMER: {
-        const std::size_t index = wParam - 1;
-        if (index < timers_.size())
-            Forward([&control = *timers_[index].control](Form1& form) { form.Elapse(control); });
+    case WM_TIMER:
+        engine_.Tick(wParam - 1);
         return 0;
-    }
     case WM_CLOSE:
         // The close box unloads the form; the window goes only once the form has gone.
         Forward([](Form1& form) { form.Unload(); });

@@ -3,6 +3,8 @@
 
 #include "AboutAnimation.h"
 #include "ClassicLook.h"
+#include "OffscreenArguments.h"
+#include "SysTray.h"
 #include "ViewFixture.h"
 #include "WindowLook.h"
 
@@ -18,8 +20,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-
-#include <cstdlib>
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(Form1ViewTest, MinimisingHidesAndTheIconsClickShowsTheWindow)
     EXPECT_EQ(form.State().WindowState, FormWindowState::Minimized);
     EXPECT_FALSE(view.isVisible());
 
-    view.WindowMessage(view.Handle(), WM_MOUSEMOVE, 1, WM_LBUTTONUP);
+    view.WindowMessage(view.Handle(), kTrayIconMessage, 1, WM_LBUTTONUP);
     EXPECT_TRUE(view.isVisible());
     EXPECT_FALSE(view.isMinimized());
     EXPECT_EQ(form.State().WindowState, FormWindowState::Normal);
@@ -232,9 +232,9 @@ TEST_F(Form1ViewTest, MinimisingHidesAndTheIconsClickShowsTheWindow)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InstallFontSubstitutes();
-    QApplication app(argc, argv);
+    testsupport::OffscreenArguments qt(argv[0]);
+    QApplication app(qt.argc, qt.argv);
     ApplyWindowLook();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,307 @@
+// The render engine under a recording view, without a display: what is applied and when, which
+// timers run, the end of the program, and events that arrive while a message box is open.
+
+#include "RenderEngine.h"
+#include "FakeWorld.h"
+#include "Form1.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+struct AppliedControl {
+    Control now;
+    std::optional<Control> before;
+};
+
+struct RunningTimer {
+    int milliseconds;
+    bool tickedNow;
+    friend bool operator==(const RunningTimer&, const RunningTimer&) = default;
+};
+
+// Records what the engine asks of a view.
+class RecordingView final : public ViewSurface {
+public:
+    void ApplyControl(const ControlChange& change) override
+    {
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        controls.push_back(
+            {change.Now, change.Before ? std::optional(*change.Before) : std::nullopt});
+        if (onApply)
+            onApply(change.Now);
+        --depth;
+    }
+    void ApplyWindow(const WindowChange& change) override { windows.push_back(change.Now); }
+    void StartTimer(TimerId timer, int milliseconds, bool tickNow) override
+    {
+        timers[Name(timer)] = {milliseconds, tickNow};
+    }
+    void StopTimer(TimerId timer) override { timers.erase(Name(timer)); }
+    void Quit() override { ++quits; }
+
+    std::string Name(TimerId timer) const { return engine->Timers().at(timer)->Name; }
+    std::vector<std::string> AppliedNames() const
+    {
+        std::vector<std::string> names;
+        for (const AppliedControl& applied : controls)
+            names.push_back(applied.now.Name);
+        return names;
+    }
+
+    const RenderEngine* engine = nullptr;
+    std::vector<AppliedControl> controls;
+    std::vector<Form1Look> windows;
+    std::map<std::string, RunningTimer> timers;
+    int quits = 0;
+    int depth = 0;
+    int maxDepth = 0;
+    std::function<void(const Control&)> onApply;
+};
+
+class RenderEngineTest : public testing::Test {
+protected:
+    RenderEngineTest() { view.engine = &engine; }
+
+    // Renders and forgets what the view was asked until now.
+    void RenderAfresh()
+    {
+        engine.Render();
+        view.controls.clear();
+        view.windows.clear();
+    }
+
+    FakeWorld world;
+    Form1 form{world.Services()};
+    Form1State& state = form.State();
+    RecordingView view;
+    RenderEngine engine{form, view};
+};
+
+TEST_F(RenderEngineTest, AppliesEveryControlOnceThenOnlyWhatChanged)
+{
+    engine.Render();
+    std::size_t shown = 0;
+    for (const Control* control : state.AllControls())
+        shown += control->Kind == ControlKind::Timer ? 0 : 1;
+    ASSERT_EQ(view.controls.size(), shown);
+    EXPECT_EQ(view.controls.front().now.Name, "SSTab1"); // the tab pages before what is on them
+    for (const AppliedControl& applied : view.controls)
+        EXPECT_FALSE(applied.before) << applied.now.Name;
+    ASSERT_EQ(view.windows.size(), 1u);
+
+    RenderAfresh();
+    engine.Render();
+    EXPECT_TRUE(view.controls.empty());
+    EXPECT_TRUE(view.windows.empty());
+
+    state.Label12.Caption = "Primary Master : IDE Drive";
+    engine.Render();
+    ASSERT_EQ(view.AppliedNames(), std::vector<std::string>{"Label12"});
+    const AppliedControl& label = view.controls[0];
+    ASSERT_TRUE(label.before);
+    const ControlChange change{label.now, &*label.before};
+    EXPECT_TRUE(change.Changed(&Control::Caption));
+    EXPECT_FALSE(change.Changed(&Control::Font));
+    EXPECT_FALSE(Moved(change));
+    EXPECT_TRUE(view.windows.empty());
+}
+
+TEST_F(RenderEngineTest, ATimerRunsWhileEnabledWithAPeriodAboveZero)
+{
+    engine.Render();
+    // Timer2 checks from the start, whether the window shows or not; the rest wait.
+    EXPECT_EQ(view.timers, (std::map<std::string, RunningTimer>{{"Timer2", {10000, false}}}));
+
+    state.Timer1.Enabled = true;
+    state.Timer1.Interval = 0;
+    engine.Render();
+    EXPECT_FALSE(view.timers.contains("Timer1"));
+
+    state.Timer1.Interval = 20;
+    engine.Render();
+    EXPECT_EQ(view.timers.at("Timer1"), (RunningTimer{20, false}));
+    state.Timer1.Interval = 30; // a new period starts it again
+    engine.Render();
+    EXPECT_EQ(view.timers.at("Timer1"), (RunningTimer{30, false}));
+
+    state.Timer1.Interval = 0;
+    engine.Render();
+    EXPECT_FALSE(view.timers.contains("Timer1"));
+    state.Timer1.Interval = 5000;
+    state.Timer1.Enabled = false;
+    engine.Render();
+    EXPECT_FALSE(view.timers.contains("Timer1"));
+}
+
+// Timer3 sits in the credits' window on the About tab: it runs, with a tick at once to put the
+// credits where they belong, only while that window is on the screen.
+TEST_F(RenderEngineTest, ATimerInsideAControlRunsOnlyWhileThatControlIsSeen)
+{
+    engine.Forward([](Form1& target) { target.Load(); }); // a first start: the window shows
+    EXPECT_FALSE(view.timers.contains("Timer3"));
+    engine.Forward([](Form1& target) { target.ChooseTab(2); });
+    EXPECT_EQ(view.timers.at("Timer3"), (RunningTimer{10, true}));
+    EXPECT_TRUE(engine.Seen(state.creditsscroll));
+
+    const std::vector<std::pair<const char*, std::function<void(Form1State&, bool)>>> hiders{
+        {"another tab", [](Form1State& s, bool hide) { s.SSTab1.Value = hide ? 1 : 2; }},
+        {"the window hidden", [](Form1State& s, bool hide) { s.Visible = !hide; }},
+        {"the window minimised",
+         [](Form1State& s, bool hide) {
+             s.WindowState = hide ? FormWindowState::Minimized : FormWindowState::Normal;
+         }},
+        {"the container hidden", [](Form1State& s, bool hide) { s.Picture2.Visible = !hide; }},
+    };
+    for (const auto& [name, hide] : hiders) {
+        SCOPED_TRACE(name);
+        hide(state, true);
+        engine.Render();
+        EXPECT_FALSE(view.timers.contains("Timer3"));
+        EXPECT_FALSE(engine.Seen(state.creditsscroll));
+        hide(state, false);
+        engine.Render();
+        EXPECT_EQ(view.timers.at("Timer3"), (RunningTimer{10, true}));
+    }
+}
+
+TEST_F(RenderEngineTest, TheProgramEndsOnceTheWindowHasUnloaded)
+{
+    engine.Render(); // not loaded yet: nothing ends
+    engine.Forward([](Form1& target) { target.Load(); });
+    EXPECT_EQ(view.quits, 0);
+
+    engine.Forward([](Form1& target) { target.Unload(); });
+    EXPECT_EQ(view.quits, 1);
+    ASSERT_FALSE(view.windows.empty());
+    EXPECT_FALSE(view.windows.back().Visible); // hidden first
+    engine.Render();
+    EXPECT_EQ(view.quits, 1);
+}
+
+// A toolkit call that reports back at once (showing a window minimised reports its new size)
+// runs its event, and the engine renders its outcome after the rendering under way.
+TEST_F(RenderEngineTest, AnEventDuringRenderingIsRenderedAfterIt)
+{
+    bool forwarded = false;
+    view.onApply = [&](const Control& control) {
+        if (control.Name == "Label12" && !forwarded) {
+            forwarded = true;
+            engine.Forward([](Form1& target) { target.ChooseTab(1); });
+        }
+    };
+    engine.Render();
+    EXPECT_EQ(view.maxDepth, 1);
+    EXPECT_EQ(view.controls.back().now.Name, "SSTab1");
+    EXPECT_EQ(view.controls.back().now.Value, 1);
+}
+
+// One event of the toolkit, as the view forwards it.
+struct EventCase {
+    const char* name;
+    std::function<void(Form1&, FakeWorld&)> event;
+};
+
+void PrintTo(const EventCase& event, std::ostream* out)
+{
+    *out << event.name;
+}
+
+class EventsWhileABoxIsOpenTest : public RenderEngineTest,
+                                  public testing::WithParamInterface<EventCase> {
+protected:
+    EventsWhileABoxIsOpenTest()
+    {
+        for (DriveReport& drive : world.drives) {
+            drive.Kind = DriveKind::IdeDrive;
+            drive.Model = "MAXTOR";
+        }
+        engine.Forward([](Form1& target) { target.Load(); }); // a first start: the window shows
+        state.List1.Items = {" C:", " D:"};
+        engine.Render();
+    }
+
+    // Everything the events below can change.
+    auto Observed() const
+    {
+        return std::tuple(world.reads.size(), world.boxes.shown.size(), world.window.foreground,
+                          world.window.popups, state.Loaded, state.Visible, state.SSTab1.Value,
+                          state.Option1[2].Value, state.Check1.Value, state.Slider1.Value,
+                          state.List1.ListIndex, state.Label37.Caption);
+    }
+
+    void Deliver(const EventCase& event)
+    {
+        engine.Forward([&](Form1& target) { event.event(target, world); });
+    }
+};
+
+TEST_P(EventsWhileABoxIsOpenTest, AreDroppedAndNothingRendersMeanwhile)
+{
+    const EventCase& event = GetParam();
+    std::size_t appliedWhileOpen = 0;
+    world.boxes.whileOpen = [&] {
+        const std::size_t applied = view.controls.size() + view.windows.size();
+        Deliver(event);
+        appliedWhileOpen = view.controls.size() + view.windows.size() - applied;
+    };
+    auto before = Observed();
+    engine.Forward([](Form1& target) { target.ClickImage1(0); }); // a help box
+    std::get<1>(before) += 1;                                     // that box, and only that
+    EXPECT_EQ(Observed(), before);
+    EXPECT_EQ(appliedWhileOpen, 0u);
+
+    // The same event with no box open does change something.
+    world.boxes.whileOpen = nullptr;
+    Deliver(event);
+    EXPECT_NE(Observed(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, EventsWhileABoxIsOpenTest,
+    testing::Values(
+        EventCase{"OptionClick", [](Form1& form, FakeWorld&) { form.ClickOption1(2); }},
+        EventCase{"ArrowKey", [](Form1& form, FakeWorld&) { form.StepOption1(1, true); }},
+        EventCase{"TabChange", [](Form1& form, FakeWorld&) { form.ChooseTab(1); }},
+        EventCase{"CheckBox",
+                  [](Form1& form, FakeWorld&) { form.ClickCheckBox(form.State().Check1); }},
+        EventCase{"Slider", [](Form1& form, FakeWorld&) { form.ScrollSlider1(12); }},
+        EventCase{"VolumeClick", [](Form1& form, FakeWorld&) { form.ClickList1(1); }},
+        EventCase{"HelpClick", [](Form1& form, FakeWorld&) { form.ClickImage1(3); }},
+        EventCase{"TrayClick", [](Form1& form, FakeWorld&) { form.NotifyIconCallback(514); }},
+        EventCase{"TrayRightClick", [](Form1& form, FakeWorld&) { form.NotifyIconCallback(517); }},
+        EventCase{"MenuExit", [](Form1& form, FakeWorld&) { form.ClickMenu("mPopExit"); }},
+        EventCase{"CloseBox", [](Form1& form, FakeWorld&) { form.Unload(); }},
+        EventCase{"UptimeTick",
+                  [](Form1& form, FakeWorld& world) {
+                      world.ticks.Now += 3'600'000;
+                      form.Elapse(form.State().Timer4);
+                  }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The window state follows the toolkit's word even while a box is open, so that the icon's
+// click afterwards brings back a window minimised meanwhile.
+TEST_F(RenderEngineTest, AWindowMinimisedWhileABoxIsOpenComesBackByTheIcon)
+{
+    engine.Forward([](Form1& target) { target.Load(); });
+    world.boxes.whileOpen = [this] {
+        engine.Forward([](Form1& target) { target.ChangeWindowState(FormWindowState::Minimized); });
+    };
+    engine.Forward([](Form1& target) { target.ClickImage1(0); });
+    EXPECT_EQ(view.windows.back().WindowState, FormWindowState::Minimized);
+    EXPECT_TRUE(state.Visible); // its Resize event, which hides it, was dropped
+
+    engine.Forward([](Form1& target) { target.NotifyIconCallback(514); });
+    EXPECT_EQ(view.windows.back().WindowState, FormWindowState::Normal);
+    EXPECT_TRUE(view.windows.back().Visible);
+}
+
+} // namespace
