@@ -6,6 +6,7 @@
 
 #include "OffscreenArguments.h"
 #include "QtNotificationArea.h"
+#include "SentMessage.h"
 #include "StatusNotifierTypes.h"
 #include "SysTray.h"
 
@@ -113,13 +114,7 @@ private:
     std::unique_ptr<WatcherObject> object_;
 };
 
-struct Message {
-    HWND hWnd;
-    UINT uMsg;
-    WPARAM wParam;
-    LPARAM lParam;
-    friend bool operator==(const Message&, const Message&) = default;
-};
+using Message = testsupport::SentMessage;
 
 class StatusNotifierTest : public testing::Test {
 protected:
