@@ -278,4 +278,34 @@ TEST(LinuxVolumesTest, AnswersFromTheMountTableAndSysfs)
         << "no disk under proc";
 }
 
+// The table is kept between calls: a mount or an unmount in between must still show.
+TEST(LinuxVolumesTest, SeesTheMountTableAsItIsAtEachCall)
+{
+    FakeBlockSysfs sysfs;
+    sysfs.AddDisk({"sda", "8:0", 0, 0, 512});
+    sysfs.AddPartition("sda", "sda2", "8:2");
+    sysfs.AddDisk({"sdb", "8:16", 1, 0, 4096});
+    sysfs.AddPartition("sdb", "sdb1", "8:17");
+    testsupport::ScratchFolder folder;
+    const auto mountInfo = folder.path() / "mountinfo";
+    const std::string root = "27 1 8:2 / / rw - ext4 /dev/root rw\n";
+    const std::string stick =
+        "40 27 8:17 / " + folder.path().string() + " rw - vfat /dev/sdb1 rw\n";
+    platform::LinuxVolumes volumes({mountInfo, sysfs.Root()});
+
+    testsupport::WriteFile(mountInfo, root);
+    EXPECT_EQ(volumes.GetDriveTypeA("D:\\"), DRIVE_NO_ROOT_DIR);
+    testsupport::WriteFile(mountInfo, root + stick);
+    EXPECT_EQ(volumes.GetDriveTypeA("D:\\"), DRIVE_REMOVABLE);
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    ASSERT_EQ(
+        volumes.GetDiskFreeSpaceA("D:\\", &sectorsPerCluster, &bytesPerSector, nullptr, nullptr),
+        TRUE);
+    EXPECT_EQ(bytesPerSector, 4096u);
+    testsupport::WriteFile(mountInfo, root);
+    EXPECT_EQ(volumes.GetDriveTypeA("D:\\"), DRIVE_NO_ROOT_DIR);
+    EXPECT_FALSE(volumes.LocateVolume("D:\\"));
+}
+
 } // namespace
