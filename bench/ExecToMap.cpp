@@ -30,11 +30,11 @@ ReplyPtr<Reply> Owned(Reply* reply)
 
 std::string Title(xcb_connection_t* connection, xcb_window_t window)
 {
-    const auto reply = Owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         1024),
-        nullptr));
+    const auto reply =
+        Owned(xcb_get_property_reply(connection,
+                                     xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME,
+                                                      XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                                     nullptr));
     if (!reply)
         return {};
     return {static_cast<const char*>(xcb_get_property_value(reply.get())),

@@ -8,7 +8,7 @@
 #     SECONDS each: Quillaro on its first tab, with the About tab shown, and hidden behind its
 #     icon after the About tab was shown.
 # The floor is a bare QApplication with one QLabel window of the main window's size
-# (bench/BareQtWindow.cpp). Quillaro starts for the first time in a program folder of its own
+# (bench/qt/BareQtWindow.cpp). Quillaro starts for the first time in a program folder of its own
 # each run (its window stays on the screen), on the recorded drives' drive set. Medians are
 # printed, then the ratios against the floor and the targets.
 #   bash bench/startup-vs-qt.sh [RUNS] [SECONDS]

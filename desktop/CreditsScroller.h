@@ -20,6 +20,11 @@ struct CreditsScroller {
 std::int64_t CreditsTop(const CreditsScroller& scroller, std::int64_t startTop,
                         std::uint64_t ticks);
 
+// How often the credits need to be put in place to move on by a pixel each time, on a screen of
+// `twipsPerPixel` (15 at 96 dots per inch: every 30 ms); more often would only put them on the
+// same pixel again. Never more often than the ticks they move by.
+int CreditsPixelPeriodMs(double twipsPerPixel);
+
 inline constexpr int kAnimationFrameCount = 24;
 inline constexpr int kAnimationFramesPerSecond = 12;
 inline constexpr int kAnimationWidth = 173;

@@ -50,6 +50,7 @@ void Form1::Form_Load()
 {
     state_.Loaded = true;
     StartCredits();
+    animationStart_ = services_.Ticks.GetTickCount64();
     state_.SSTab1.Font.Name = "Verdana";
     state_.SSTab1.Font.Size = 7;
     if (const auto saved = LoadSavedState(services_.Files))
@@ -214,6 +215,14 @@ void Form1::Elapse(const Control& Timer)
 
 // The window is as the toolkit reports it, whatever runs: a restore that follows then brings
 // back a window that was minimised while a box was open.
+void Form1::ShowAnimationFrame()
+{
+    Deliver([this] {
+        state_.ShockwaveFlash1.Value =
+            AnimationFrame(services_.Ticks.GetTickCount64() - animationStart_);
+    });
+}
+
 void Form1::ChangeWindowState(FormWindowState State)
 {
     if (state_.WindowState == State)

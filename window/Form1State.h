@@ -89,7 +89,7 @@ struct Form1State {
     Control Check2, Check1;
 
     // Tab 2, "About".
-    Control ShockwaveFlash1;
+    Control ShockwaveFlash1; // the looping animation; its Value is the frame on show
     Control Picture2, creditsbox, creditsscroll;
     Control Label28, Label18, Label36, Label19;
     Control Label21, Label22, Label20, Label23, Label27;

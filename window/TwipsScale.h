@@ -19,6 +19,7 @@ public:
 
     int ToPixels(Twips twips) const;
     PixelRect ToPixels(const Control& control) const;
+    double TwipsPerPixel() const { return twipsPerPixel_; }
 
 private:
     double twipsPerPixel_;
