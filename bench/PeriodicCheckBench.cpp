@@ -2,9 +2,9 @@
 // and a real program folder: the state file read, the drive shown (read, table, state file
 // written and flushed to the disk, logical details of the root's volume), the values compared.
 
-#include "DiskBackend.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"
+#include "InstallationNames.h"
 #include "LinuxVolumes.h"
 #include "sim/SimulatedDriver.h"
 
@@ -16,9 +16,14 @@
 
 namespace {
 
-class CountedBoxes final : public MessageBoxes {
+class CountedBoxes final : public platform::MessageBoxes {
 public:
-    void MsgBox(std::string_view, MsgBoxStyle, std::string_view) override { ++Shown; }
+    platform::MsgBoxResult MsgBox(std::string_view, platform::MsgBoxStyle,
+                                  std::string_view) override
+    {
+        ++Shown;
+        return platform::MsgBoxResult::Ok;
+    }
     int Shown = 0;
 };
 
@@ -43,7 +48,6 @@ void BM_PeriodicCheck(benchmark::State& state)
         platform::sim::LoadBlob(QUILLARO_REAL_DRIVES_DIR "/ST9100821AS--3.CME/blob"));
     platform::sim::SimulatedDriver driver(std::move(drives),
                                           platform::sim::SimulatedDriver::Log::Discard);
-    const platform::ScopedDiskBackend useDriver(driver);
 
     std::string scratch =
         (std::filesystem::temp_directory_path() / "quillaro-bench-XXXXXX").string();
@@ -60,9 +64,9 @@ void BM_PeriodicCheck(benchmark::State& state)
     std::int64_t reads = 0;
     Form1 form({.Boxes = boxes,
                 .ReadDrive =
-                    [&reads](DriveSlot slot) {
+                    [&reads, &driver](DriveSlot slot) {
                         ++reads;
-                        return ReadDrive(slot);
+                        return ReadDrive(driver, slot);
                     },
                 .Files = folder,
                 .Tray = tray,
@@ -78,7 +82,8 @@ void BM_PeriodicCheck(benchmark::State& state)
         form.Timer2_Timer();
 
     // Every check re-read the drive, found its values where they were and saved them.
-    if (reads != state.iterations() + 1 || boxes.Shown != 0 || !folder.FileExists("smdata.bin"))
+    if (reads != state.iterations() + 1 || boxes.Shown != 0 ||
+        !folder.FileExists(installation::StateFile))
         state.SkipWithError("the checks did not run as they should");
     std::filesystem::remove_all(scratch);
 }

@@ -1,7 +1,6 @@
 // One ReadDrive of a real drive's dump over the simulated driver: open, five requests, close
 // and the decoding, on both platform families.
 
-#include "DiskBackend.h"
 #include "mSMARTCall.h"
 #include "sim/SimulatedDriver.h"
 
@@ -18,13 +17,12 @@ void ReadRealDrive(benchmark::State& state, DWORD platformId, DriveSlot slot)
     drives.positions[static_cast<std::size_t>(slot)] = platform::sim::PositionFromBlob(
         platform::sim::LoadBlob(QUILLARO_REAL_DRIVES_DIR "/ST9100821AS--3.CME/blob"));
     SimulatedDriver driver(std::move(drives), SimulatedDriver::Log::Discard);
-    platform::ScopedDiskBackend scope(driver);
 
     for (auto _ : state) {
-        DriveReport report = ReadDrive(slot);
+        DriveReport report = ReadDrive(driver, slot);
         benchmark::DoNotOptimize(report);
     }
-    if (ReadDrive(slot).AttributeCount != 24)
+    if (ReadDrive(driver, slot).AttributeCount != 24)
         state.SkipWithError("the drive did not decode");
 }
 
@@ -43,9 +41,8 @@ BENCHMARK(BM_ReadDrive9x);
 void BM_ReadDriveAbsent(benchmark::State& state)
 {
     SimulatedDriver driver({}, SimulatedDriver::Log::Discard);
-    platform::ScopedDiskBackend scope(driver);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadDrive(1));
+        benchmark::DoNotOptimize(ReadDrive(driver, 1));
 }
 BENCHMARK(BM_ReadDriveAbsent);
 

@@ -17,13 +17,16 @@ seconds=${1:-60}
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target quillaro >/dev/null
+source "$build/installation-names.sh"
+# The main window's title, as a pattern for xdotool.
+title="^${name_ProductTitle//./\\.}\$"
 
 source tests/support/x-display.sh
 start_display
 # A desktop with a notification area, where a minimised window hides behind its icon.
 start_window_manager
 
-drives=$(realpath ../shared/testdata/real-drives)
+drives=$(realpath tests/data/real-drives)
 cat >"$work/drives.driveset" <<SET
 [Primary Master]
 present
@@ -34,7 +37,7 @@ quillaro=$(program_folder_copy "$build/bin/quillaro")
 QUILLARO_DRIVE_SET=$work/drives.driveset "$quillaro" >"$work/program.log" 2>&1 &
 program=$!
 pids+=("$program")
-window=$(await_window '^Quillaro v1\.0$') || fail "the window did not appear"
+window=$(await_window "$title") || fail "the window did not appear"
 sleep 2
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -69,6 +72,6 @@ click 387 18 # the About tab
 measure "About tab shown"
 xdotool windowminimize "$window"
 sleep 1
-xdotool search --onlyvisible --name '^Quillaro v1\.0$' >/dev/null && fail "minimising did not hide"
+xdotool search --onlyvisible --name "$title" >/dev/null && fail "minimising did not hide"
 measure "hidden (About tab last shown)"
 echo "resident: $(awk '/^VmRSS/ {print $2, $3}' "/proc/$program/status")"

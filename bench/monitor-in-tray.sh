@@ -13,6 +13,7 @@ build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
       -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target quillaro check_bench
+source "$build/installation-names.sh"
 
 echo "== One periodic check (state file read, drive shown and saved with fsync, compared)"
 "$build/bin/check_bench"
@@ -23,11 +24,11 @@ icewm >/dev/null 2>&1 &
 pids+=($!)
 program=$(program_folder_copy "$build/bin/quillaro")
 # A state file: the start restores it and ends hidden in the notification area.
-printf ' 1 \r\n 30 \r\n 1 \r\n 0 \r\n 0 \r\n' >"$(dirname "$program")/smdata.bin"
+printf ' 1 \r\n 30 \r\n 1 \r\n 0 \r\n 0 \r\n' >"$(dirname "$program")/$name_StateFile"
 cat >"$work/drives.driveset" <<SET
 [Primary Master]
 present
-blob = $PWD/../shared/testdata/real-drives/ST9100821AS--3.CME/blob
+blob = $PWD/tests/data/real-drives/ST9100821AS--3.CME/blob
 SET
 sleep 2
 QUILLARO_DRIVE_SET=$work/drives.driveset "$program" >"$work/program.log" 2>&1 &
@@ -36,7 +37,8 @@ pids+=($pid)
 
 switches() { cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ {sum += $2} END {print sum}'; }
 sleep 60
-! xdotool search --onlyvisible --name '^Quillaro v1\.0$' >/dev/null || fail "the window is not hidden"
+! xdotool search --onlyvisible --name "^${name_ProductTitle//./\\.}\$" >/dev/null ||
+  fail "the window is not hidden"
 rss=$(awk '/VmRSS/ {print $2}' /proc/"$pid"/status)
 threads=$(ls /proc/"$pid"/task | wc -l)
 before=$(switches)

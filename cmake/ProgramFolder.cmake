@@ -8,14 +8,17 @@
 # the rules below fail to find the target.
 install(TARGETS ${QUILLARO_MainProgram} ${QUILLARO_Uninstaller} RUNTIME DESTINATION .
         COMPONENT program)
-# The marker names the uninstaller as the folder's user finds it.
+# The marker and the help page name the uninstaller as the folder's user finds it.
 if(WIN32)
   set(QUILLARO_UninstallerFile ${QUILLARO_WindowsUninstaller})
 else()
   set(QUILLARO_UninstallerFile ${QUILLARO_Uninstaller})
 endif()
 configure_file(installer/installation-marker.in ${PROJECT_BINARY_DIR}/${QUILLARO_Marker} @ONLY)
-install(FILES installer/${QUILLARO_HelpPage} installer/${QUILLARO_License}
+# The help page and the licence carry the product's title; the help page names the files too.
+configure_file(installer/${QUILLARO_HelpPage}.in ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} @ONLY)
+configure_file(installer/${QUILLARO_License}.in ${PROJECT_BINARY_DIR}/${QUILLARO_License} @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} ${PROJECT_BINARY_DIR}/${QUILLARO_License}
               ${PROJECT_BINARY_DIR}/${QUILLARO_Marker}
         DESTINATION . COMPONENT program)
 if(WIN32)

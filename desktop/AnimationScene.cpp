@@ -88,3 +88,8 @@ std::vector<SceneShape> AnimationScene(int frame)
     AddHead(scene, frame);
     return scene;
 }
+
+int AnimationFrame(std::uint64_t elapsedMs)
+{
+    return static_cast<int>(elapsedMs * kAnimationFramesPerSecond / 1000 % kAnimationFrameCount);
+}

@@ -4,10 +4,17 @@
 // kAnimationHeight units, painted in order over white; each window toolkit paints the list with
 // its own anti-aliased painter.
 
-#include "CreditsScroller.h"
-
 #include <cstdint>
 #include <vector>
+
+// A two-second loop: 24 frames at 12 frames per second, on a stage of 173 x 172 units.
+inline constexpr int kAnimationFrameCount = 24;
+inline constexpr int kAnimationFramesPerSecond = 12;
+inline constexpr int kAnimationWidth = 173;
+inline constexpr int kAnimationHeight = 172;
+
+// The frame shown `elapsedMs` after the animation started, looping every two seconds.
+int AnimationFrame(std::uint64_t elapsedMs);
 
 struct ScenePoint {
     double X = 0;

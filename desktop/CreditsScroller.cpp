@@ -40,8 +40,3 @@ int CreditsPixelPeriodMs(double twipsPerPixel)
     const auto period = std::lround(kCreditsTickMs * twipsPerPixel / kCreditsStep);
     return std::max(kCreditsTickMs, static_cast<int>(period));
 }
-
-int AnimationFrame(std::uint64_t elapsedMs)
-{
-    return static_cast<int>(elapsedMs * kAnimationFramesPerSecond / 1000 % kAnimationFrameCount);
-}

@@ -1,8 +1,8 @@
 #pragma once
-// The About tab's moving parts as functions of time: the credits picture that a 10 ms timer
-// would move up 5 twips per tick, restarting below its window once it has left at the top,
-// and the frame of the looping animation. The window draws them from the clock only while
-// they can be seen, and they are where the ticking timer would have put them.
+// The About tab's credits as a function of time: the picture that Timer3, every 10 ms, would
+// move up 5 twips per tick, restarting below its window once it has left at the top. The
+// window places it from the clock only while it can be seen, and it is where the ticking timer
+// would have put it.
 
 #include <cstdint>
 
@@ -24,11 +24,3 @@ std::int64_t CreditsTop(const CreditsScroller& scroller, std::int64_t startTop,
 // `twipsPerPixel` (15 at 96 dots per inch: every 30 ms); more often would only put them on the
 // same pixel again. Never more often than the ticks they move by.
 int CreditsPixelPeriodMs(double twipsPerPixel);
-
-inline constexpr int kAnimationFrameCount = 24;
-inline constexpr int kAnimationFramesPerSecond = 12;
-inline constexpr int kAnimationWidth = 173;
-inline constexpr int kAnimationHeight = 172;
-
-// The frame shown `elapsedMs` after the animation started, looping every two seconds.
-int AnimationFrame(std::uint64_t elapsedMs);

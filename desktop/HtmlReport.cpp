@@ -1,5 +1,7 @@
 #include "HtmlReport.h"
 
+#include "Product.h"
+
 #include <initializer_list>
 
 namespace {
@@ -61,7 +63,7 @@ std::string HtmlReportText(const HtmlReportContent& content)
     Page page;
     page.Line({"<html><head><title>SMART Values</title></head>"});
     page.Line({R"(<body bgcolor="#76BCF5">)"});
-    page.Line({R"(<p align="center"><b><font face="Arial">KEMRO Quillaro v1.0</font></b></p>)"});
+    page.Line({R"(<p align="center"><b><font face="Arial">)", kKemroTitle, "</font></b></p>"});
     page.Line({R"(<p align="left">)", Escaped(content.DriveLine), "<br>"});
     page.Line({"Model: ", Escaped(content.Model), "<br>"});
     page.Line({"Firmware: ", Escaped(content.Firmware), "<br>"});

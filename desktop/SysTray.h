@@ -1,12 +1,13 @@
 #pragma once
-// The main window's icon in the notification area: the record it is added and removed with, and
-// what the icon's mouse messages ask of the window.
+// SysTray, the main window's icon in the notification area: the record it is added and removed
+// with, and what the icon's mouse messages ask of the window.
 
 #include "NotifyIcon.h"
+#include "Product.h"
 
 #include <string_view>
 
-inline constexpr std::string_view kTrayTip = "KEMRO Quillaro v1.0";
+inline constexpr std::string_view kTrayTip = kKemroTitle;
 
 // The message the icon's mouse events come back to the window as: one of the window's own, so
 // that no message of the system's (a real mouse move, say) can pass for it.

@@ -1,6 +1,7 @@
 #pragma once
-// The volume list of the "HDD Specifics" tab and the logical details of one volume, asked of
-// the volume calls exactly as the window lists them: letters A: to V:, fixed volumes only.
+// mVolumeInfo, the volume queries: the volume list of the "HDD Specifics" tab and the logical
+// details of one volume, asked of the volume calls exactly as the window lists them: letters A:
+// to V:, fixed volumes only.
 
 #include "Win32Volume.h"
 

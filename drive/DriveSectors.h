@@ -3,6 +3,7 @@
 // enable command, then identify, attribute values and thresholds, the device closed. ReadDrive
 // decodes the sectors it returns; quillaro-dump saves them for a bug report.
 
+#include "DiskBackend.h"
 #include "mSMARTCall.h"
 #include "mSMARTDef.h"
 
@@ -16,4 +17,4 @@ struct DriveSectors {
 };
 
 // Never throws; a position without a drive gives Kind NotInstalled and no sectors.
-DriveSectors ReadDriveSectors(DriveSlot slot);
+DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot);

@@ -1,16 +1,14 @@
 #include "SmartRequests.h"
 
-#include "Win32Disk.h"
-
 #include <string>
 
 namespace smart_requests {
 namespace {
 
 // Only the 9x driver needs the slave bit; the NT driver addresses the device by number.
-BYTE DataCommandDriveHead(DriveSlot slot)
+BYTE DataCommandDriveHead(platform::DiskBackend& disk, DriveSlot slot)
 {
-    if (IsNtFamily())
+    if (IsNtFamily(disk))
         return DRIVE_HEAD_MASTER;
     return static_cast<BYTE>(DRIVE_HEAD_MASTER | ((slot & 1) != 0 ? DRIVE_HEAD_SLAVE_BIT : 0));
 }
@@ -36,36 +34,35 @@ SENDCMDINPARAMS Command(DWORD bufferSize, BYTE features, BYTE cylLow, BYTE cylHi
 DeviceHandle::~DeviceHandle()
 {
     if (IsOpen())
-        platform::CloseHandle(handle_);
+        disk_.CloseHandle(handle_);
 }
 
-bool IsNtFamily()
+bool IsNtFamily(platform::DiskBackend& disk)
 {
     OSVERSIONINFOA info{};
     info.dwOSVersionInfoSize = sizeof info;
-    return platform::GetVersionExA(&info) != 0 && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    return disk.GetVersionExA(info) != 0 && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
-HANDLE OpenDrive(DriveSlot slot)
+HANDLE OpenDrive(platform::DiskBackend& disk, DriveSlot slot)
 {
     if (slot < 0 || slot > 3)
         return INVALID_HANDLE_VALUE; // no such position, and the device map has no bit for it
-    if (IsNtFamily()) {
+    if (IsNtFamily(disk)) {
         const std::string path = "\\\\.\\PhysicalDrive" + std::to_string(slot);
-        return platform::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                     0);
+        return disk.CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     }
     // The 9x SMARTVSD driver serves every position; bDriveNumber picks one per command.
-    return platform::CreateFileA("\\\\.\\SMARTVSD", 0, 0, nullptr, CREATE_NEW, 0, 0);
+    return disk.CreateFileA("\\\\.\\SMARTVSD", 0, 0, CREATE_NEW);
 }
 
-bool GetDriverVersion(HANDLE device, GETVERSIONINPARAMS& version)
+bool GetDriverVersion(platform::DiskBackend& disk, HANDLE device, GETVERSIONINPARAMS& version)
 {
     version = {};
     DWORD returned = 0;
-    return platform::DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version,
-                                     sizeof version, &returned, nullptr) != 0;
+    return disk.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, sizeof version,
+                                returned) != 0;
 }
 
 bool IsMapBitSet(BYTE map, int bit)
@@ -75,51 +72,50 @@ bool IsMapBitSet(BYTE map, int bit)
     return (map & (1u << bit)) != 0;
 }
 
-bool EnableSmart(HANDLE device, DriveSlot slot)
+bool EnableSmart(platform::DiskBackend& disk, HANDLE device, DriveSlot slot)
 {
     // The enable command never carries the slave bit, on either family.
     SENDCMDINPARAMS in =
         Command(0, ENABLE_SMART, SMART_CYL_LOW, SMART_CYL_HI, DRIVE_HEAD_MASTER, SMART_CMD, slot);
     std::array<BYTE, SENDCMDOUT_HEADER_LENGTH> out{};
     DWORD returned = 0;
-    return platform::DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &in, SENDCMDIN_LENGTH,
-                                     out.data(), SENDCMDOUT_HEADER_LENGTH, &returned, nullptr) != 0;
+    return disk.DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &in, SENDCMDIN_LENGTH, out.data(),
+                                SENDCMDOUT_HEADER_LENGTH, returned) != 0;
 }
 
-DriveKind PrepareDrive(HANDLE device, DriveSlot slot)
+DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device, DriveSlot slot)
 {
     GETVERSIONINPARAMS version;
-    if (!GetDriverVersion(device, version))
+    if (!GetDriverVersion(disk, device, version))
         return DriveKind::NotInstalled;
     if (!IsMapBitSet(version.bIDEDeviceMap, slot))
         return DriveKind::NotInstalled;
     const DriveKind kind =
         IsMapBitSet(version.bIDEDeviceMap, slot + 4) ? DriveKind::AtapiDrive : DriveKind::IdeDrive;
     // A device that refuses the enable command reads as no device, whatever its map bits say.
-    if (!EnableSmart(device, slot))
+    if (!EnableSmart(disk, device, slot))
         return DriveKind::NotInstalled;
     return kind;
 }
 
-SENDCMDINPARAMS IdentifyCommand(BYTE command, DriveSlot slot)
+SENDCMDINPARAMS IdentifyCommand(platform::DiskBackend& disk, BYTE command, DriveSlot slot)
 {
-    return Command(IDENTIFY_BUFFER_SIZE, 0, 0, 0, DataCommandDriveHead(slot), command, slot);
+    return Command(IDENTIFY_BUFFER_SIZE, 0, 0, 0, DataCommandDriveHead(disk, slot), command, slot);
 }
 
-SENDCMDINPARAMS SmartDataCommand(BYTE subCommand, DriveSlot slot)
+SENDCMDINPARAMS SmartDataCommand(platform::DiskBackend& disk, BYTE subCommand, DriveSlot slot)
 {
     return Command(READ_ATTRIBUTE_BUFFER_SIZE, subCommand, SMART_CYL_LOW, SMART_CYL_HI,
-                   DataCommandDriveHead(slot), SMART_CMD, slot);
+                   DataCommandDriveHead(disk, slot), SMART_CMD, slot);
 }
 
-bool ReceiveDriveData(HANDLE device, const SENDCMDINPARAMS& in, OutputRecord& out)
+bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device, const SENDCMDINPARAMS& in,
+                      OutputRecord& out)
 {
     out.fill(0);
     DWORD returned = 0;
-    // DeviceIoControl takes a non-const input pointer; the driver only reads it.
-    SENDCMDINPARAMS input = in;
-    if (platform::DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &input, SENDCMDIN_LENGTH,
-                                  out.data(), SENDCMDOUT_DATA_LENGTH, &returned, nullptr) != 0)
+    if (disk.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, SENDCMDIN_LENGTH, out.data(),
+                             SENDCMDOUT_DATA_LENGTH, returned) != 0)
         return true;
     out.fill(0); // a driver may leave partial data behind a refusal; it must read as empty
     return false;

@@ -1,8 +1,10 @@
 #pragma once
 // The driver requests a drive read is made of: opening the position's device, the version
 // query, the enable command and the three data commands. ReadDrive decodes what they return;
-// ReadDriveSectors keeps the raw sectors.
+// ReadDriveSectors keeps the raw sectors. Each request goes to the disk back end the read was
+// handed, by the kernel32 call's own name.
 
+#include "DiskBackend.h"
 #include "mSMARTCall.h"
 #include "mSMARTDef.h"
 
@@ -15,7 +17,7 @@ using OutputRecord = std::array<BYTE, SENDCMDOUT_DATA_LENGTH>;
 // Closes the device on every way out of a read.
 class DeviceHandle {
 public:
-    explicit DeviceHandle(HANDLE handle) : handle_(handle) {}
+    DeviceHandle(platform::DiskBackend& disk, HANDLE handle) : disk_(disk), handle_(handle) {}
     ~DeviceHandle();
     DeviceHandle(const DeviceHandle&) = delete;
     DeviceHandle& operator=(const DeviceHandle&) = delete;
@@ -24,31 +26,34 @@ public:
     HANDLE Get() const { return handle_; }
 
 private:
+    platform::DiskBackend& disk_;
     HANDLE handle_;
 };
 
 // Asked afresh every time: the answer is never cached between or within reads.
-bool IsNtFamily();
+bool IsNtFamily(platform::DiskBackend& disk);
 
 // "\\.\PhysicalDriveN" on the NT family, "\\.\SMARTVSD" on the 9x family; nothing is
 // opened for a slot outside 0 to 3.
-HANDLE OpenDrive(DriveSlot slot);
+HANDLE OpenDrive(platform::DiskBackend& disk, DriveSlot slot);
 
-bool GetDriverVersion(HANDLE device, GETVERSIONINPARAMS& version);
+bool GetDriverVersion(platform::DiskBackend& disk, HANDLE device, GETVERSIONINPARAMS& version);
 
 // Bit 7 (the Secondary Slave's ATAPI bit) is never taken as set.
 bool IsMapBitSet(BYTE map, int bit);
 
-bool EnableSmart(HANDLE device, DriveSlot slot);
+bool EnableSmart(platform::DiskBackend& disk, HANDLE device, DriveSlot slot);
 
 // The open device's kind after the version query, the device-map test and the enable
 // command; NotInstalled when any of them fails.
-DriveKind PrepareDrive(HANDLE device, DriveSlot slot);
+DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device, DriveSlot slot);
 
-SENDCMDINPARAMS IdentifyCommand(BYTE command, DriveSlot slot);
-SENDCMDINPARAMS SmartDataCommand(BYTE subCommand, DriveSlot slot);
+// The data commands' records; the family decides the drive/head register.
+SENDCMDINPARAMS IdentifyCommand(platform::DiskBackend& disk, BYTE command, DriveSlot slot);
+SENDCMDINPARAMS SmartDataCommand(platform::DiskBackend& disk, BYTE subCommand, DriveSlot slot);
 
 // Sends a data command; the output stays all zero when the driver refuses it.
-bool ReceiveDriveData(HANDLE device, const SENDCMDINPARAMS& in, OutputRecord& out);
+bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device, const SENDCMDINPARAMS& in,
+                      OutputRecord& out);
 
 } // namespace smart_requests

@@ -3,10 +3,10 @@
 #include "DriveDecoding.h"
 #include "DriveSectors.h"
 
-DriveReport ReadDrive(DriveSlot slot)
+DriveReport ReadDrive(platform::DiskBackend& disk, DriveSlot slot)
 {
     try {
-        return DecodeDriveReport(ReadDriveSectors(slot));
+        return DecodeDriveReport(ReadDriveSectors(disk, slot));
     } catch (...) {
         return {}; // out of memory while building the report: report nothing rather than fail
     }

@@ -1,5 +1,8 @@
 #pragma once
-// Reading one drive position: identify data, S.M.A.R.T. attribute values and thresholds.
+// mSMARTCall, the drive-access module: reading one drive position (ReadDrive) for its identify
+// data, S.M.A.R.T. attribute values and thresholds. Its records and constants are mSMARTDef's.
+
+#include "DiskBackend.h"
 
 #include <cstdint>
 #include <string>
@@ -38,5 +41,7 @@ struct DriveReport {
 
 // Opens the position's device, asks the driver for the device map, enables S.M.A.R.T., reads
 // identify data, attribute values and thresholds, and closes the device. Never throws: every
-// failure shows as an empty or NotInstalled report.
-DriveReport ReadDrive(DriveSlot slot);
+// failure shows as an empty or NotInstalled report. The driver is reached through `disk`, the
+// back end main() built (the machine's own, or a simulated driver); the read keeps nothing of
+// it, nor anything else, between calls.
+DriveReport ReadDrive(platform::DiskBackend& disk, DriveSlot slot);

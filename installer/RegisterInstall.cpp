@@ -4,9 +4,11 @@
 //                                                    always, as an administrator), else for
 //                                                    the user running it
 //   quillaro-register menu-entry FOLDER APPLICATIONS put it into the applications menu (Linux)
-// FOLDER is the absolute path of the program folder.
+// FOLDER is the absolute path of the program folder. Of the environment it reads only where the
+// autostart entries live (Linux), in main().
 
 #include "InstallationNames.h"
+#include "ProgramEnvironment.h"
 #include "SaveString.h"
 
 #ifndef _WIN32
@@ -14,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -32,13 +35,13 @@ bool ForEveryone()
 #endif
 }
 
-int RegisterAutostart(const std::string& program)
+int RegisterAutostart(platform::Registry& registry, const std::string& program)
 {
     const bool forEveryone = ForEveryone();
     // Quoted as a Run value command line, so a folder with blanks stays one word.
     const LONG error =
-        savestring(forEveryone ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, installation::RunKeyPath,
-                   installation::RunValueName, '"' + program + '"');
+        savestring(registry, forEveryone ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                   installation::RunKeyPath, installation::RunValueName, '"' + program + '"');
     if (error == ERROR_SUCCESS)
         return 0;
     std::cerr << "quillaro-register: cannot register autostart for "
@@ -99,6 +102,8 @@ int Usage()
 
 int main(int argc, char* argv[])
 {
+    const platform::ProgramEnvironment environment =
+        platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
     if (argc < 3)
         return Usage();
     const std::string_view command = argv[1];
@@ -111,7 +116,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     if (command == "autostart" && argc == 3)
-        return RegisterAutostart(program);
+        return RegisterAutostart(*platform::MachineRegistry(environment), program);
 #ifndef _WIN32
     if (command == "menu-entry" && argc == 4)
         return AddMenuEntry(program, argv[3]);

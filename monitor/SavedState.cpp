@@ -1,5 +1,6 @@
 #include "SavedState.h"
 
+#include "InstallationNames.h"
 #include "NumberText.h"
 
 namespace {
@@ -57,13 +58,13 @@ SavedState ReadSavedState(std::span<const std::string> lines)
 bool SaveState(platform::ProgramFolder& folder, const SavedSettings& settings,
                std::span<const ShownRow> rows)
 {
-    return folder.WriteWholeFile(kStateFileName, SavedStateText(settings, rows));
+    return folder.WriteWholeFile(installation::StateFile, SavedStateText(settings, rows));
 }
 
 std::optional<SavedState> LoadSavedState(const platform::ProgramFolder& folder)
 {
-    if (!folder.FileExists(kStateFileName))
+    if (!folder.FileExists(installation::StateFile))
         return std::nullopt;
-    const auto lines = folder.ReadLines(kStateFileName, kStateFileLimits);
+    const auto lines = folder.ReadLines(installation::StateFile, kStateFileLimits);
     return ReadSavedState(lines.value_or(std::vector<std::string>{}));
 }

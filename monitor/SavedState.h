@@ -1,7 +1,7 @@
 #pragma once
-// The state file smdata.bin: the settings and the last attribute values, as text lines ending
-// in CR LF. Lines 1 to 5 hold numbers in the print-a-number form (" 30 "), then one
-// "NAME=value" line per shown attribute row.
+// The state file (installation::StateFile, smdata.bin): the settings and the last attribute
+// values, as text lines ending in CR LF. Lines 1 to 5 hold numbers in the print-a-number form
+// (" 30 "), then one "NAME=value" line per shown attribute row.
 
 #include "ProgramFolder.h"
 #include "ShownRow.h"
@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-inline constexpr std::string_view kStateFileName = "smdata.bin";
 
 // Five number lines and at most 255 attribute lines; a sound line is a few dozen bytes, so a
 // damaged or hostile file costs at most a few hundred kilobytes of reading.
@@ -47,10 +45,10 @@ SavedState ReadSavedState(std::span<const std::string> lines);
 // A whole number from 0 to 255, with blanks around it allowed.
 std::optional<std::uint8_t> ReadByteNumber(std::string_view line);
 
-// Writes smdata.bin; false when the folder would not take it (the previous file then stays).
+// Writes the state file; false when the folder would not take it (the previous file then stays).
 bool SaveState(platform::ProgramFolder& folder, const SavedSettings& settings,
                std::span<const ShownRow> rows);
 
-// Reads smdata.bin; nothing when it does not exist. A file that exists but cannot be read
+// Reads the state file; nothing when it does not exist. A file that exists but cannot be read
 // reads as empty lines.
 std::optional<SavedState> LoadSavedState(const platform::ProgramFolder& folder);

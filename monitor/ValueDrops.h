@@ -2,14 +2,15 @@
 // Finding the attribute values that dropped since the last save, and the warning that lists
 // them.
 
+#include "Product.h"
 #include "ShownRow.h"
 
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kDropWarningTitle = " KEMRO Quillaro v1.0";
+// The warning box's title: the KEMRO title after one blank.
+inline const std::string kDropWarningTitle = std::string(" ") + kKemroTitle;
 
 // The saved names, in file order, whose value dropped: saved line k ("NAME=value") against
 // shown row k. A line counts as dropped when row k has the same name (exactly, case included)

@@ -1,9 +1,11 @@
 #pragma once
-// The seam between the drive-access code and the machine: the four kernel32 calls it makes,
-// as an interface. The free functions of Win32Disk.h forward to the active back end, so the
-// drive-access code reads exactly as it would on Windows while tests and the simulated driver
-// swap in what stands behind it.
+// The seam between the drive-access code and the machine: the four kernel32 calls a drive read
+// makes, as an interface. main() builds the back end and hands it down; the drive-access code
+// makes its calls on the one it is given, by their Windows names, so it reads as it would on
+// Windows whatever stands behind: the system itself, the Linux back end or the simulated driver.
 
+#include "DriveReadNotes.h"
+#include "ProgramEnvironment.h"
 #include "Win32Types.h"
 
 #include <memory>
@@ -21,27 +23,14 @@ public:
                                  DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
                                  DWORD& bytesReturned) = 0;
     virtual BOOL CloseHandle(HANDLE handle) = 0;
+
+    // What the back end noticed while reading that a drive read cannot tell; nothing for a
+    // back end that notices nothing.
+    virtual DriveReadNotes Notes() const { return {}; }
 };
 
-// The back end the free functions use: the one installed last, else the machine's own.
-DiskBackend& ActiveDiskBackend();
-
-// Replaces the active back end for the rest of the run (nullptr returns to the machine's own).
-void InstallDiskBackend(std::unique_ptr<DiskBackend> backend);
-
-// Puts a back end in place for one scope, restoring the previous one afterwards. For tests.
-class ScopedDiskBackend {
-public:
-    explicit ScopedDiskBackend(DiskBackend& backend);
-    ~ScopedDiskBackend();
-    ScopedDiskBackend(const ScopedDiskBackend&) = delete;
-    ScopedDiskBackend& operator=(const ScopedDiskBackend&) = delete;
-
-private:
-    DiskBackend* previous_;
-};
-
-// What the machine itself offers when nothing has been installed.
-std::unique_ptr<DiskBackend> MachineDiskBackend();
+// The disks of this machine as the environment has them: the simulated driver serving the
+// drive set it names, else the system's own.
+std::unique_ptr<DiskBackend> MachineDiskBackend(const ProgramEnvironment& environment);
 
 } // namespace platform

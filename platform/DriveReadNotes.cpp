@@ -3,34 +3,13 @@
 #include <utility>
 
 namespace platform {
-namespace {
 
-std::vector<FailedRead> failedReads;
-std::vector<std::string> devicesLeftOut;
-
-} // namespace
-
-std::vector<FailedRead> FailedReads()
+void DriveReadNotes::AddFailedRead(FailedRead failure)
 {
-    return failedReads;
-}
-
-void ReportFailedRead(FailedRead failure)
-{
-    std::erase_if(failedReads, [&](const FailedRead& earlier) {
+    std::erase_if(FailedReads, [&](const FailedRead& earlier) {
         return earlier.position == failure.position && earlier.command == failure.command;
     });
-    failedReads.push_back(std::move(failure));
-}
-
-std::vector<std::string> DevicesLeftOut()
-{
-    return devicesLeftOut;
-}
-
-void ReportDevicesLeftOut(std::vector<std::string> devices)
-{
-    devicesLeftOut = std::move(devices);
+    FailedReads.push_back(std::move(failure));
 }
 
 } // namespace platform

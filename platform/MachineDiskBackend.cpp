@@ -9,10 +9,10 @@
 
 namespace platform {
 
-std::unique_ptr<DiskBackend> MachineDiskBackend()
+std::unique_ptr<DiskBackend> MachineDiskBackend(const ProgramEnvironment& environment)
 {
     // A drive set named in the environment stands in for the machine's disks.
-    if (auto simulated = sim::DriverFromEnvironment())
+    if (auto simulated = sim::DriverFromEnvironment(environment))
         return simulated;
 #ifdef _WIN32
     return std::make_unique<WindowsDiskBackend>();

@@ -16,37 +16,54 @@ declare -A allowed=(
   [window]="window monitor desktop drive platform"
   [tools]="tools desktop drive platform"
   [bench]="window monitor desktop drive platform"
-  [installer]="installer desktop platform"
+  [installer]="installer platform"
   [uninstaller]="uninstaller platform"
 )
 
 mapfile -t sources < <(find "${!allowed[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-mapfile -t headers < <(printf '%s\n' "${sources[@]}" | grep '\.h$')
+# A header that CMake writes from a template (X.h.in) belongs to the template's folder.
+mapfile -t headers < <(printf '%s\n' "${sources[@]}" | grep '\.h$'
+                       find "${!allowed[@]}" -type f -name '*.h.in' | sed 's/\.in$//')
+
+# Every header under each name an include may give it: its path, and each shorter tail of it
+# that starts after a slash.
+declare -A headers_named=()
+for header in "${headers[@]}"; do
+  tail=$header
+  while true; do
+    headers_named[$tail]+="$header"$'\n'
+    [[ $tail == */* ]] || break
+    tail=${tail#*/}
+  done
+done
 
 failures=0
 fail() { echo "$1"; failures=$((failures + 1)); }
 
-for file in "${sources[@]}"; do
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"'
+while IFS= read -r line; do
+  file=${line%%:*}
+  [[ ${line#*:} =~ $include ]] || continue
+  name=${BASH_REMATCH[1]}
   layer=${file%%/*}
-  while IFS= read -r name; do
-    if [ -f "$(dirname "$file")/$name" ]; then
-      candidates=("$(dirname "$file")/$name")
-    else
-      mapfile -t candidates < <(printf '%s\n' "${headers[@]}" |
-        awk -v name="$name" '$0 == name || substr($0, length($0) - length(name)) == "/" name')
-    fi
-    [ ${#candidates[@]} -gt 0 ] || { fail "$file: cannot find \"$name\""; continue; }
-    ok=0
-    for candidate in "${candidates[@]}"; do
-      [[ " ${allowed[$layer]} " == *" ${candidate%%/*} "* ]] && ok=1
-    done
-    [ $ok -eq 1 ] || fail "$file: $layer/ must not include ${candidates[0]}"
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-
-  if [[ "/$file" != */qt/* ]] && grep -q '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
-    fail "$file: Qt outside a qt/ folder"
+  if [ -f "${file%/*}/$name" ]; then
+    candidates=("${file%/*}/$name")
+  elif [ -n "${headers_named[$name]:-}" ]; then
+    mapfile -t candidates <<<"${headers_named[$name]%$'\n'}"
+  else
+    fail "$file: cannot find \"$name\""
+    continue
   fi
-done
+  ok=0
+  for candidate in "${candidates[@]}"; do
+    [[ " ${allowed[$layer]} " == *" ${candidate%%/*} "* ]] && ok=1
+  done
+  [ $ok -eq 1 ] || fail "$file: $layer/ must not include ${candidates[0]}"
+done < <(grep -HE "$include" "${sources[@]}")
+
+while IFS= read -r file; do
+  [[ "/$file" == */qt/* ]] || fail "$file: Qt outside a qt/ folder"
+done < <(grep -lE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "${sources[@]}")
 
 if [ $failures -gt 0 ]; then
   echo "$failures import(s) against the layers"

@@ -5,66 +5,33 @@
 #include "Leftovers.h"
 #include "modRegEdit.h"
 
+#ifdef _WIN32
+#include "AsciiCase.h"
+#endif
+
 #include <cerrno>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
+#include <utility>
 
 namespace uninstaller {
 
-namespace {
+using platform::MsgBoxResult;
+using platform::MsgBoxStyle;
 
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
-}
-
-// A folder of root's needs root to change. Windows says no more than access denied.
-bool IsRoots([[maybe_unused]] const std::filesystem::path& folder)
-{
-#ifdef _WIN32
-    return false;
-#else
-    struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && status.st_uid == 0;
-#endif
-}
-
-// The autostart value is gone when it was deleted, was not there, or its key could not even
-// be opened (no autostart folder is known, so none holds it).
-void RemoveAutostartValue(HKEY root, Leftovers& leftovers)
-{
-    const LONG deleted = DeleteValue(root, installation::RunKeyPath, installation::RunValueName);
-    if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ||
-        deleted == ERROR_INVALID_HANDLE)
-        return;
-    const bool forEveryone = root == HKEY_LOCAL_MACHINE;
-    leftovers.Add(forEveryone ? "the start-at-login entry for all users"
-                              : "your start-at-login entry",
-                  deleted != ERROR_ACCESS_DENIED ? "error " + std::to_string(deleted)
-                  : forEveryone                  ? NeedsAdministrator
-                                                 : "no permission");
-}
-
-} // namespace
-
-Form1::Form1(MsgBox msgBox, std::filesystem::path programFile)
-    : msgBox_(std::move(msgBox)), programFile_(std::move(programFile)),
-      folder_(programFile_.parent_path())
+Form1::Form1(Form1Services services) : services_(std::move(services))
 {
 }
 
 void Form1::Load()
 {
-    const int answer = msgBox_("Would you like to remove Quillaro v1.0 and all of its components?",
-                               vbYesNo + vbQuestion + vbDefaultButton2, " Confirm to proceed...");
-    if (answer != vbYes) {
+    const MsgBoxResult answer = services_.Boxes.MsgBox(
+        std::string("Would you like to remove ") + kProductTitle + " and all of its components?",
+        MsgBoxStyle::YesNoQuestion, " Confirm to proceed...");
+    if (answer != MsgBoxResult::Yes) {
         loaded_ = false;
         return;
     }
     // A copy started anywhere else (a download folder, a home folder) removes nothing there.
-    const auto installation = FindInstallation(folder_);
+    const auto installation = FindInstallation(services_.Folder);
     if (!installation) {
         label1Caption_ = HoldsAnInstalledName() ? NotAnInstallation : Complete;
         return;
@@ -86,26 +53,49 @@ void Form1::Command1_Click()
     loaded_ = false;
 }
 
-// unlink never removes a folder and removes a link rather than what it points to, so nothing
-// outside the program folder is touched; the uninstaller never removes itself. (Windows' unlink
-// is the runtime's, with the same errno values.)
-void Form1::RemoveFile(const char* name, Leftovers& leftovers) const
+// The autostart value is gone when it was deleted, was not there, or its key could not even
+// be opened (no autostart folder is known, so none holds it).
+void Form1::RemoveAutostartValue(HKEY root, Leftovers& leftovers)
 {
-    const auto file = folder_ / name;
-    if (IsSameFile(file, programFile_) || ::unlink(file.string().c_str()) == 0)
+    const LONG deleted =
+        DeleteValue(services_.Registry, root, installation::RunKeyPath, installation::RunValueName);
+    if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ||
+        deleted == ERROR_INVALID_HANDLE)
         return;
-    const int error = errno;
-    if (error != ENOENT)
-        leftovers.Add(name, FileRemovalProblem(error, IsRoots(folder_)));
+    const bool forEveryone = root == HKEY_LOCAL_MACHINE;
+    leftovers.Add(forEveryone ? "the start-at-login entry for all users"
+                              : "your start-at-login entry",
+                  deleted != ERROR_ACCESS_DENIED ? "error " + std::to_string(deleted)
+                  : forEveryone                  ? NeedsAdministrator
+                                                 : "no permission");
+}
+
+// The folder removes a link rather than what it points to and never a folder, so nothing
+// outside the program folder is touched; the uninstaller never removes itself.
+void Form1::RemoveFile(const char* name, Leftovers& leftovers)
+{
+    if (IsProgramItself(name))
+        return;
+    const int error = services_.Folder.RemoveFile(name);
+    if (error != 0 && error != ENOENT)
+        leftovers.Add(name, FileRemovalProblem(error, services_.Folder.Entry(".").OwnedByRoot));
+}
+
+// Windows' file names ignore case.
+bool Form1::IsProgramItself(std::string_view name) const
+{
+#ifdef _WIN32
+    return EqualsIgnoringAsciiCase(name, services_.ProgramName);
+#else
+    return name == services_.ProgramName;
+#endif
 }
 
 bool Form1::HoldsAnInstalledName() const
 {
-    for (const char* name : installation::RemovedFiles) {
-        std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(folder_ / name, error)))
+    for (const char* name : installation::RemovedFiles)
+        if (services_.Folder.Entry(name).Type != platform::FolderEntry::Kind::Missing)
             return true;
-    }
     return false;
 }
 

@@ -1,32 +1,40 @@
 #pragma once
-// The uninstaller's window as plain state and event handlers: Load asks the user, removes the
-// autostart value and the installed files from the program's own folder when that folder is an
-// installation of Quillaro, and fills Label1 with what happened; Command1 ends the program.
-// The Qt view only shows this state and forwards the clicks.
+// Form1, the uninstaller's only window, as plain state and event handlers: Load asks the user,
+// removes the autostart value and the installed files from the program's own folder when that
+// folder is an installation of Quillaro, and fills Label1 with what happened; Command1 ends the
+// program. The Qt and Win32 views only show this state and forward the clicks.
 
-#include "MsgBox.h"
+#include "MessageBoxes.h"
+#include "Product.h"
+#include "ProgramFolder.h"
+#include "TwipsScale.h"
+#include "Win32Registry.h"
 
-#include <filesystem>
 #include <string>
 
 namespace uninstaller {
 
 class Leftovers;
 
-// Design-time layout, in twips.
-struct TwipsRect {
-    int left;
-    int top;
-    int width;
-    int height;
+// Everything the uninstaller reaches outside itself, handed to Form1 in one piece: main() fills
+// it with the real services, tests with fakes.
+struct Form1Services {
+    platform::MessageBoxes& Boxes;   // the question before anything is removed
+    platform::Registry& Registry;    // where the autostart value lives
+    platform::ProgramFolder& Folder; // the uninstaller's own folder, whose installed files go
+    std::string ProgramName;         // the uninstaller's own file there, which always stays
 };
 
 class Form1 {
 public:
-    static constexpr const char* Caption = "Quillaro v1.0 Un-Installer";
-    static constexpr int Width = 4620;
-    static constexpr int Height = 1140;
+    // The window's design, in twips: "Quillaro v1.0 Un-Installer", a fixed border and no
+    // taskbar button.
+    inline static const std::string Caption = std::string(kProductTitle) + " Un-Installer";
+    static constexpr Twips Width = 4620;
+    static constexpr Twips Height = 1140;
+    // Label1: the outcome, "Un-Install Complete!" and what stayed; empty until Load has run.
     static constexpr TwipsRect Label1Rect{120, 200, 4335, 450};
+    // Command1: the "OK" button, which ends the program.
     static constexpr TwipsRect Command1Rect{1800, 600, 1095, 375};
     static constexpr const char* Command1Caption = "OK";
 
@@ -34,8 +42,7 @@ public:
     static constexpr const char* NotAnInstallation =
         "Nothing removed: this folder holds no installation of Quillaro.";
 
-    // programFile is the running uninstaller itself; the files it removes sit beside it.
-    Form1(MsgBox msgBox, std::filesystem::path programFile);
+    explicit Form1(Form1Services services);
 
     // Load event: runs before the window is first shown.
     void Load();
@@ -50,12 +57,12 @@ public:
     const std::string& Label1Caption() const { return label1Caption_; }
 
 private:
-    void RemoveFile(const char* name, Leftovers& leftovers) const;
+    void RemoveAutostartValue(HKEY root, Leftovers& leftovers);
+    void RemoveFile(const char* name, Leftovers& leftovers);
+    bool IsProgramItself(std::string_view name) const;
     bool HoldsAnInstalledName() const;
 
-    MsgBox msgBox_;
-    std::filesystem::path programFile_;
-    std::filesystem::path folder_;
+    Form1Services services_;
     bool loaded_ = true;
     std::string label1Caption_;
 };

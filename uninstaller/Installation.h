@@ -1,12 +1,13 @@
 #pragma once
 // Whether a folder holds an installation of Quillaro, and whose it is. The install step marks
-// every program folder it fills; a folder with Quillaro's main program in it counts too. An
-// installation owned by root was made for all users and registered to start for all of them;
-// any other was made by one user for themselves.
+// every program folder it fills; a folder with Quillaro's main program in it counts too. On
+// Linux an installation owned by root was made for all users and registered to start for all of
+// them; any other was made by one user for themselves. On Windows an installation is registered
+// in the machine's Run key, as the Run key is meant.
 
+#include "ProgramFolder.h"
 #include "Win32Registry.h"
 
-#include <filesystem>
 #include <optional>
 
 namespace uninstaller {
@@ -16,6 +17,6 @@ struct Installation {
 };
 
 // Nothing when neither the marker nor the main program is a regular file in the folder.
-std::optional<Installation> FindInstallation(const std::filesystem::path& folder);
+std::optional<Installation> FindInstallation(const platform::ProgramFolder& folder);
 
 } // namespace uninstaller

@@ -2,12 +2,12 @@
 
 namespace uninstaller {
 
-LONG DeleteValue(HKEY Hkey, std::string strPath, std::string strValue)
+LONG DeleteValue(platform::Registry& registry, HKEY Hkey, std::string strPath, std::string strValue)
 {
     HKEY keyHandle = 0;
-    RegOpenKeyA(Hkey, strPath.c_str(), &keyHandle);
-    const LONG deleted = RegDeleteValueA(keyHandle, strValue.c_str());
-    RegCloseKey(keyHandle);
+    registry.RegOpenKeyA(Hkey, strPath.c_str(), &keyHandle);
+    const LONG deleted = registry.RegDeleteValueA(keyHandle, strValue.c_str());
+    registry.RegCloseKey(keyHandle);
     return deleted;
 }
 

@@ -2,12 +2,11 @@
 // The window's controls as plain data: what each one shows and where, in the units and the
 // colour notation of the window design. The Qt view only renders these values.
 
+#include "TwipsScale.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Window positions and sizes: twips (1/1440 inch), single precision as the design keeps them.
-using Twips = float;
 
 // 0x00BBGGRR for a plain colour; with the high bit set, the low byte names a system colour.
 using OleColor = std::uint32_t;

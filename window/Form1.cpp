@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AnimationScene.h"
 #include "AttributeTable.h"
 #include "CapacityText.h"
 #include "CreditsScroller.h"
@@ -22,6 +23,8 @@
 #include <utility>
 
 namespace {
+
+using platform::MsgBoxStyle;
 
 constexpr int kAboutTab = 2;
 
@@ -213,8 +216,6 @@ void Form1::Elapse(const Control& Timer)
         Deliver([this] { Timer4_Timer(); });
 }
 
-// The window is as the toolkit reports it, whatever runs: a restore that follows then brings
-// back a window that was minimised while a box was open.
 void Form1::ShowAnimationFrame()
 {
     Deliver([this] {
@@ -223,6 +224,8 @@ void Form1::ShowAnimationFrame()
     });
 }
 
+// The window is as the toolkit reports it, whatever runs: a restore that follows then brings
+// back a window that was minimised while a box was open.
 void Form1::ChangeWindowState(FormWindowState State)
 {
     if (state_.WindowState == State)
@@ -307,7 +310,7 @@ void Form1::Timer2_Timer()
 {
     if (!checkTimer_.Tick(state_.IntervalMinutes, state_.CheckTicks))
         return;
-    if (!services_.Files.FileExists(kStateFileName)) {
+    if (!services_.Files.FileExists(installation::StateFile)) {
         SaveState();
     } else {
         const SavedState saved = LoadSavedState(services_.Files).value_or(SavedState{});

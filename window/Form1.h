@@ -1,6 +1,7 @@
 #pragma once
-// The main window's behaviour: its event handlers and operations over Form1State. Plain C++;
-// the view forwards what the user and the toolkit do and renders the state afterwards.
+// Form1, the main window: its event handlers and operations over Form1State. Plain C++; the
+// view forwards what the user and the toolkit do and renders the state afterwards. What each
+// control is, by its design name, is in Form1State.h and doc/design-names.md.
 
 #include "CheckTimer.h"
 #include "Form1Services.h"

@@ -1,6 +1,7 @@
 // The main window as designed: every control's place, caption, font and look at load time.
 
 #include "Form1State.h"
+#include "Product.h"
 
 #include <string>
 #include <tuple>
@@ -307,7 +308,7 @@ void PlaceControls(Form1State& s, Place&& place)
     Label28.Height = 375;
     Label28.ForeColor = Rgb(255, 0, 0);
     Label28.Font = {"Arial", 9.75f, true};
-    Control& Label18 = place(s.Label18, CreditLabel("Label18", 480, 120, 2655, "Quillaro v1.0"));
+    Control& Label18 = place(s.Label18, CreditLabel("Label18", 480, 120, 2655, kProductTitle));
     Label18.Height = 495;
     Label18.Font = {"Arial", 9.75f, true};
     Control& Label36 = place(s.Label36, CreditLabel("Label36", 960, 840, 1095, "(c) 2026"));
@@ -342,7 +343,7 @@ void PlaceControls(Form1State& s, Place&& place)
 
 Form1State::Form1State()
 {
-    Caption = "Quillaro v1.0";
+    Caption = kProductTitle;
     Width = 7065;
     Height = 6510;
     TabCaptions = {"HDD Specifics", "S.M.A.R.T. Values", "About"};

@@ -13,15 +13,16 @@
 #include <functional>
 #include <string>
 
+// ReadDrive over the disk back end main() built, bound to it there.
 using DriveReader = std::function<DriveReport(DriveSlot)>;
 
 struct Form1Services {
-    MessageBoxes& Boxes;
-    DriveReader ReadDrive = ::ReadDrive; // over the disk back end main() installed
-    std::string DecimalSeparator = ".";  // the user's, for the capacity line
-    platform::ProgramFolder& Files;      // where the state file and the report live
-    platform::NotificationArea& Tray;    // the desktop's notification area
-    WindowCalls& Window;                 // the window's handle, icon, foreground and popup menu
-    platform::VolumeBackend& Volumes;    // the volumes behind the drive letters
-    platform::TickCounter& Ticks;        // the time since the system started
+    platform::MessageBoxes& Boxes;      // the help texts and the drop warning
+    DriveReader ReadDrive;              // what a drive position holds
+    std::string DecimalSeparator = "."; // the user's, for the capacity line
+    platform::ProgramFolder& Files;     // where the state file and the report live
+    platform::NotificationArea& Tray;   // the desktop's notification area
+    WindowCalls& Window;                // the window's handle, icon, foreground and popup menu
+    platform::VolumeBackend& Volumes;   // the volumes behind the drive letters
+    platform::TickCounter& Ticks;       // the time since the system started
 };

@@ -1,5 +1,6 @@
 #include "RenderEngine.h"
 
+#include "AnimationScene.h"
 #include "CreditsScroller.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "BoundedLines.h"
 
+#include "RegularFile.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -43,6 +45,22 @@ std::vector<std::string> BoundedLines::Finish() &&
     if (!current_.empty() && !Full())
         EndLine();
     return std::move(lines_);
+}
+
+std::optional<std::vector<std::string>> ReadBoundedLines(const std::filesystem::path& path,
+                                                         LineLimits limits)
+{
+    BoundedLines lines(limits);
+    switch (ReadRegularFile(path, [&](std::string_view bytes) { return lines.Feed(bytes); })) {
+    case RegularFileRead::Done:
+    case RegularFileRead::ReadFailed:
+        return std::move(lines).Finish();
+    case RegularFileRead::CannotOpen:
+    case RegularFileRead::Folder:
+    case RegularFileRead::NotARegularFile:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include "ProgramFolder.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +34,10 @@ private:
     std::string current_;
     bool tooLong_ = false;
 };
+
+// The lines of the regular file at `path`, read as BoundedLines says; nothing when it is not a
+// regular file that can be opened for reading. A read that fails midway keeps the lines before.
+std::optional<std::vector<std::string>> ReadBoundedLines(const std::filesystem::path& path,
+                                                         LineLimits limits);
 
 } // namespace platform

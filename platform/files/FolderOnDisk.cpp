@@ -2,29 +2,14 @@
 
 #include "BoundedLines.h"
 #include "ReplaceFile.h"
-#include "UniqueFd.h"
 
-#include <array>
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace platform {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::optional<std::string> Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-} // namespace
 
 bool FolderOnDisk::FileExists(std::string_view name) const
 {
@@ -37,23 +22,7 @@ std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view
 {
     if (!Located())
         return std::nullopt;
-    // Non-blocking: a FIFO put in the file's place must not stall the window.
-    const UniqueFd file(
-        ::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-
-    BoundedLines lines(limits);
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0 || !lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            break;
-    }
-    return std::move(lines).Finish();
+    return ReadBoundedLines(folder_ / name, limits);
 }
 
 bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view content)
@@ -68,7 +37,24 @@ bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view conten
     return files::ReplaceFile(folder_ / name, content) == 0;
 }
 
-FolderOnDisk ProgramFolderOfThisProcess()
+FolderEntry FolderOnDisk::Entry(std::string_view name) const
+{
+    struct stat status {};
+    if (!Located() || ::lstat((folder_ / name).c_str(), &status) != 0)
+        return {};
+    return {S_ISREG(status.st_mode) ? FolderEntry::Kind::RegularFile : FolderEntry::Kind::Other,
+            status.st_uid == 0};
+}
+
+// unlink never removes a folder and removes a link rather than what it points to.
+int FolderOnDisk::RemoveFile(std::string_view name)
+{
+    if (!Located())
+        return ENOENT;
+    return ::unlink((folder_ / name).c_str()) == 0 ? 0 : errno;
+}
+
+FolderOnDisk ProgramFolderOfThisProcess(const ProgramEnvironment& environment)
 {
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
@@ -76,8 +62,8 @@ FolderOnDisk ProgramFolderOfThisProcess()
     choice.ExecutableFolder = executable.parent_path();
     choice.ExecutableFolderWritable =
         !error && ::access(choice.ExecutableFolder.c_str(), W_OK) == 0;
-    choice.XdgStateHome = Variable("XDG_STATE_HOME");
-    choice.Home = Variable("HOME");
+    choice.XdgStateHome = environment.StateHome;
+    choice.Home = environment.Home;
     return ChooseProgramFolder(choice);
 }
 

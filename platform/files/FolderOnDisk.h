@@ -3,6 +3,7 @@
 // executable, or in the user's state folder when the executable's folder cannot be written
 // (an installation for all users).
 
+#include "ProgramEnvironment.h"
 #include "ProgramFolder.h"
 
 #include <filesystem>
@@ -24,6 +25,8 @@ public:
     std::optional<std::vector<std::string>> ReadLines(std::string_view name,
                                                       LineLimits limits) const override;
     bool WriteWholeFile(std::string_view name, std::string_view content) override;
+    FolderEntry Entry(std::string_view name) const override;
+    int RemoveFile(std::string_view name) override;
 
 private:
     // A folder that could not be found (an empty or relative path) holds no files and takes
@@ -47,8 +50,8 @@ struct FolderChoice {
 // executable's folder all the same: the program then runs on with its state in memory.
 FolderOnDisk ChooseProgramFolder(const FolderChoice& choice);
 
-// The choice for this process, from /proc/self/exe and the environment. On Windows: the
-// executable's folder when a file can be made there, else %LOCALAPPDATA%\quillaro.
-FolderOnDisk ProgramFolderOfThisProcess();
+// The choice for this process, from /proc/self/exe and the environment's state folders. On
+// Windows: the executable's folder when a file can be made there, else %LOCALAPPDATA%\quillaro.
+FolderOnDisk ProgramFolderOfThisProcess(const ProgramEnvironment& environment);
 
 } // namespace platform

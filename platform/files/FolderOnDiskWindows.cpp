@@ -1,12 +1,13 @@
 #include "FolderOnDisk.h"
 
 #include "BoundedLines.h"
-#include "windows/DiskFile.h"
+#include "windows/UniqueHandle.h"
 
-#include <array>
-#include <cstdlib>
+#include <algorithm>
+#include <cerrno>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 
@@ -52,12 +53,6 @@ bool ReplaceWholeFile(const fs::path& file, std::string_view content)
     return false;
 }
 
-std::optional<std::string> Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 // Whether files can be made in the folder: a probe file that goes when it is closed.
 bool CanWriteIn(const fs::path& folder)
 {
@@ -98,18 +93,9 @@ bool FolderOnDisk::FileExists(std::string_view name) const
 std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view name,
                                                                 LineLimits limits) const
 {
-    windows::UniqueHandle file;
-    if (!Located() ||
-        windows::OpenDiskFile(folder_ / name, file) != windows::DiskFileOpening::Opened)
+    if (!Located())
         return std::nullopt;
-    BoundedLines lines(limits);
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const long long got = windows::ReadSome(file.get(), buffer.data(), buffer.size());
-        if (got <= 0 || !lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            break;
-    }
-    return std::move(lines).Finish();
+    return ReadBoundedLines(folder_ / name, limits);
 }
 
 bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view content)
@@ -123,15 +109,35 @@ bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view conten
     return ReplaceWholeFile(folder_ / name, content);
 }
 
+FolderEntry FolderOnDisk::Entry(std::string_view name) const
+{
+    if (!Located())
+        return {};
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder_ / name, error);
+    if (!fs::exists(status))
+        return {};
+    return {fs::is_regular_file(status) ? FolderEntry::Kind::RegularFile
+                                        : FolderEntry::Kind::Other};
+}
+
+// The runtime's unlink, with the same errno values as on Linux: it never removes a folder.
+int FolderOnDisk::RemoveFile(std::string_view name)
+{
+    if (!Located())
+        return ENOENT;
+    return ::unlink((folder_ / name).string().c_str()) == 0 ? 0 : errno;
+}
+
 // Beside the executable when it can write there; otherwise "quillaro" in the user's local
 // application data (%LOCALAPPDATA%), made on the first write.
-FolderOnDisk ProgramFolderOfThisProcess()
+FolderOnDisk ProgramFolderOfThisProcess(const ProgramEnvironment& environment)
 {
     FolderChoice choice;
     choice.ExecutableFolder = ExecutableFile().parent_path();
     choice.ExecutableFolderWritable =
         choice.ExecutableFolder.is_absolute() && CanWriteIn(choice.ExecutableFolder);
-    choice.XdgStateHome = Variable("LOCALAPPDATA");
+    choice.XdgStateHome = environment.LocalAppData;
     return ChooseProgramFolder(choice);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The folder where the program keeps its files (the state file, the HTML report) and the few
-// whole-file operations done there. Files are named by plain file names; every file is opened,
-// used and closed within one call, so nothing stays open between calls.
+// The folder where a program keeps its files (the state file, the HTML report; the installed
+// files the uninstaller removes) and the few whole-file operations done there. Files are named
+// by plain file names; every file is opened, used and closed within one call, so nothing stays
+// open between calls.
 
 #include <cstddef>
 #include <optional>
@@ -15,6 +16,15 @@ namespace platform {
 struct LineLimits {
     std::size_t MaxLines = 0;
     std::size_t MaxLineBytes = 0;
+};
+
+// What stands in the folder under a name: the name's own entry, a link not followed.
+struct FolderEntry {
+    enum class Kind { Missing, RegularFile, Other }; // Other: a folder, a link, a device, ...
+
+    Kind Type = Kind::Missing;
+    // Root's on Linux, where that makes an installation one for all users; false on Windows.
+    bool OwnedByRoot = false;
 };
 
 class ProgramFolder {
@@ -32,6 +42,13 @@ public:
     // Replaces the file's whole content in one step. On failure (false) the previous file, if
     // any, stays as it was and nothing else is left in the folder.
     virtual bool WriteWholeFile(std::string_view name, std::string_view content) = 0;
+
+    // The entry under `name`; "." is the folder itself.
+    virtual FolderEntry Entry(std::string_view name) const = 0;
+
+    // Removes the name from the folder: a link itself, never what it points to, and never a
+    // folder. 0 once it is gone, else the errno of the failure (ENOENT: there was nothing).
+    virtual int RemoveFile(std::string_view name) = 0;
 };
 
 } // namespace platform

@@ -1,8 +1,6 @@
 #include "LinuxDiskBackend.h"
 
 #include "AtaTopology.h"
-#include "DiskAccessProblem.h"
-#include "DriveReadNotes.h"
 #include "DriverKit.h"
 
 #include <cstring>
@@ -63,14 +61,14 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     if (!position)
         return INVALID_HANDLE_VALUE;
     const ata::AtaTopology topology(sysfsRoot_);
-    ReportDevicesLeftOut(topology.DevicesBeyondPositions());
+    notes_.DevicesLeftOut = topology.DevicesBeyondPositions();
     if (topology.ClassAt(*position) == ata::AtaDeviceClass::None)
         return INVALID_HANDLE_VALUE;
 
     std::string problem;
     auto helper = ata::HelperSession::Start(helper_, problem, answerBound_);
     if (!helper) {
-        ReportDiskAccessProblem(problem);
+        notes_.AccessProblem = problem;
         return INVALID_HANDLE_VALUE;
     }
     while (nextHandle_ == INVALID_HANDLE_VALUE || open_.contains(nextHandle_))
@@ -131,21 +129,21 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const
 
     const auto reply = device.helper->Exchange({device.position, *request});
     if (!reply) {
-        ReportDiskAccessProblem(device.helper->TimedOut()
-                                    ? "the drive at position " + std::to_string(device.position) +
-                                          " did not answer within " +
-                                          std::to_string(answerBound_.count()) +
-                                          " ms and is read no further; it may be failing"
-                                    : "the ATA helper " + helper_.string() + " stopped answering");
+        notes_.AccessProblem = device.helper->TimedOut()
+                                   ? "the drive at position " + std::to_string(device.position) +
+                                         " did not answer within " +
+                                         std::to_string(answerBound_.count()) +
+                                         " ms and is read no further; it may be failing"
+                                   : "the ATA helper " + helper_.string() + " stopped answering";
         return FALSE;
     }
     if (reply->status == ata::HelperStatus::NoPermission)
-        ReportDiskAccessProblem(NoPermissionProblem(helper_));
+        notes_.AccessProblem = NoPermissionProblem(helper_);
     // A refused enable is how a device without S.M.A.R.T. shows as not installed; a read that
     // fails after it is worth telling.
     if (reply->status == ata::HelperStatus::CommandFailed && ata::TransfersSector(*request))
-        ReportFailedRead({device.position, std::string(ata::CommandName(*request)),
-                          ata::DescribeCompletion(reply->kernelReport)});
+        notes_.AddFailedRead({device.position, std::string(ata::CommandName(*request)),
+                              ata::DescribeCompletion(reply->kernelReport)});
     if (reply->status != ata::HelperStatus::Done)
         return FALSE;
     std::memcpy(outBuffer, reply->record.data(), reply->record.size());

@@ -31,6 +31,10 @@ public:
                          DWORD& bytesReturned) override;
     BOOL CloseHandle(HANDLE handle) override;
 
+    // Why drives could not be reached, the reads they failed and the devices left out, as of
+    // this back end's latest call.
+    DriveReadNotes Notes() const override { return notes_; }
+
 private:
     struct OpenDevice {
         int position = 0;
@@ -48,6 +52,7 @@ private:
     std::chrono::milliseconds answerBound_;
     std::map<HANDLE, OpenDevice> open_;
     HANDLE nextHandle_ = 1;
+    DriveReadNotes notes_;
 };
 
 } // namespace platform

@@ -5,7 +5,6 @@
 #include "InstallationNames.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -14,19 +13,18 @@ namespace platform::registry {
 
 namespace {
 
-// An environment variable that names an absolute folder; relative ones are ignored, as the
-// XDG base directory rules require.
-std::optional<std::filesystem::path> AbsoluteFolderFromEnvironment(const char* name)
+// A variable's folder when it is absolute; relative ones are ignored, as the XDG base directory
+// rules require.
+std::optional<std::filesystem::path> AbsoluteFolder(const std::optional<std::string>& value)
 {
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/')
+    if (!value || !value->starts_with('/'))
         return std::nullopt;
-    return std::filesystem::path(value);
+    return std::filesystem::path(*value);
 }
 
-std::optional<std::filesystem::path> HomeFolder()
+std::optional<std::filesystem::path> HomeFolder(const ProgramEnvironment& environment)
 {
-    if (auto home = AbsoluteFolderFromEnvironment("HOME"))
+    if (auto home = AbsoluteFolder(environment.Home))
         return home;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -44,22 +42,15 @@ bool IsRunKeyPath(std::string_view subKey)
     return EqualsIgnoringAsciiCase(subKey, installation::RunKeyPath);
 }
 
-std::optional<std::filesystem::path> RunKeyFolder(HKEY root)
+RunKeyFolders RunKeyFoldersFor(const ProgramEnvironment& environment)
 {
-    switch (root) {
-    case HKEY_LOCAL_MACHINE:
-        if (auto redirected = AbsoluteFolderFromEnvironment("QUILLARO_SYSTEM_AUTOSTART_DIR"))
-            return redirected;
-        return std::filesystem::path("/etc/xdg/autostart");
-    case HKEY_CURRENT_USER:
-        if (auto config = AbsoluteFolderFromEnvironment("XDG_CONFIG_HOME"))
-            return *config / "autostart";
-        if (auto home = HomeFolder())
-            return *home / ".config" / "autostart";
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
+    RunKeyFolders folders{
+        AbsoluteFolder(environment.SystemAutostart).value_or("/etc/xdg/autostart"), std::nullopt};
+    if (auto config = AbsoluteFolder(environment.ConfigHome))
+        folders.User = *config / "autostart";
+    else if (auto home = HomeFolder(environment))
+        folders.User = *home / ".config" / "autostart";
+    return folders;
 }
 
 std::optional<std::string> ValueFileName(std::string_view valueName)

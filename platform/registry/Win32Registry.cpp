@@ -4,62 +4,18 @@
 #include "RunKey.h"
 
 #include <cerrno>
-#include <map>
-#include <mutex>
 #include <new>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
-using platform::registry::IsRunKeyPath;
-using platform::registry::RunKeyFolder;
-using platform::registry::ValueEntryText;
-using platform::registry::ValueFileName;
+namespace platform {
+
+namespace registry {
 
 namespace {
 
-// The keys opened and not yet closed, by handle. Each one is the Run key of a root, held as
-// the autostart folder it stood for when it was opened.
-class OpenKeys {
-public:
-    HKEY Add(std::filesystem::path folder)
-    {
-        const std::scoped_lock lock(mutex_);
-        do {
-            next_ = next_ + 1 < firstRoot ? next_ + 1 : firstHandle; // never 0 nor a root key
-        } while (keys_.contains(next_));
-        keys_.emplace(next_, std::move(folder));
-        return next_;
-    }
-
-    std::optional<std::filesystem::path> Folder(HKEY key) const
-    {
-        const std::scoped_lock lock(mutex_);
-        const auto found = keys_.find(key);
-        if (found == keys_.end())
-            return std::nullopt;
-        return found->second;
-    }
-
-    bool Remove(HKEY key)
-    {
-        const std::scoped_lock lock(mutex_);
-        return keys_.erase(key) == 1;
-    }
-
-private:
-    static constexpr HKEY firstHandle = 0x100;
-    static constexpr HKEY firstRoot = 0x80000000;
-    mutable std::mutex mutex_;
-    std::map<HKEY, std::filesystem::path> keys_;
-    HKEY next_ = firstHandle - 1;
-};
-
-OpenKeys& Keys()
-{
-    static OpenKeys keys;
-    return keys;
-}
+constexpr HKEY kFirstHandle = 0x100;
+constexpr HKEY kFirstRoot = 0x80000000;
 
 bool IsRoot(HKEY key)
 {
@@ -100,16 +56,28 @@ LONG Guarded(Call call)
     }
 }
 
-// What RegOpenKeyA and RegCreateKeyA share. missingKeyError is the answer for paths that are
-// not the Run key.
-LONG OpenRunKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult, LONG missingKeyError,
-                bool createFolder)
+} // namespace
+
+std::optional<std::filesystem::path> RunKeyRegistry::RunKeyFolder(HKEY root) const
+{
+    switch (root) {
+    case HKEY_LOCAL_MACHINE:
+        return folders_.System;
+    case HKEY_CURRENT_USER:
+        return folders_.User;
+    default:
+        return std::nullopt;
+    }
+}
+
+LONG RunKeyRegistry::OpenRunKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult, LONG missingKeyError,
+                                bool createFolder)
 {
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = 0;
     if (!IsRoot(hKey))
-        return Keys().Folder(hKey) ? missingKeyError : ERROR_INVALID_HANDLE;
+        return openKeys_.contains(hKey) ? missingKeyError : ERROR_INVALID_HANDLE;
     const auto folder = RunKeyFolder(hKey);
     if (lpSubKey == nullptr || !IsRunKeyPath(lpSubKey) || !folder)
         return missingKeyError;
@@ -119,41 +87,44 @@ LONG OpenRunKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult, LONG missingKeyErro
         if (error)
             return ErrorFromErrno(error.value());
     }
-    *phkResult = Keys().Add(*folder);
+    do {
+        // Never 0 nor a root key: from kFirstHandle up, round again after the last.
+        const bool counting = lastHandle_ >= kFirstHandle && lastHandle_ + 1 < kFirstRoot;
+        lastHandle_ = counting ? lastHandle_ + 1 : kFirstHandle;
+    } while (openKeys_.contains(lastHandle_));
+    openKeys_.emplace(lastHandle_, *folder);
+    *phkResult = lastHandle_;
     return ERROR_SUCCESS;
 }
 
-// The entry file of a value of an open key.
-LONG ValueFile(HKEY hKey, LPCSTR lpValueName, std::filesystem::path& file)
+LONG RunKeyRegistry::ValueFile(HKEY hKey, LPCSTR lpValueName, std::filesystem::path& file) const
 {
-    const auto folder = Keys().Folder(hKey);
-    if (!folder)
+    const auto folder = openKeys_.find(hKey);
+    if (folder == openKeys_.end())
         return ERROR_INVALID_HANDLE;
     if (lpValueName == nullptr || lpValueName[0] == '\0')
         return ERROR_INVALID_PARAMETER;
     const auto fileName = ValueFileName(lpValueName);
     if (!fileName)
         return ERROR_INVALID_PARAMETER;
-    file = *folder / *fileName;
+    file = folder->second / *fileName;
     return ERROR_SUCCESS;
 }
 
-} // namespace
-
-LONG RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
+LONG RunKeyRegistry::RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
 {
     return Guarded(
         [&] { return OpenRunKey(hKey, lpSubKey, phkResult, ERROR_FILE_NOT_FOUND, false); });
 }
 
-LONG RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
+LONG RunKeyRegistry::RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
 {
     return Guarded(
         [&] { return OpenRunKey(hKey, lpSubKey, phkResult, ERROR_ACCESS_DENIED, true); });
 }
 
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                    DWORD cbData)
+LONG RunKeyRegistry::RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
+                                    const BYTE* lpData, DWORD cbData)
 {
     return Guarded([&] {
         std::filesystem::path file;
@@ -164,14 +135,14 @@ LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
         std::string_view command(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
         command = command.substr(0, command.find('\0'));
         const std::string_view name(lpValueName);
-        if (!platform::xdg::IsValueText(name) || !platform::xdg::IsValueText(command) ||
-            platform::xdg::SplitCommandLine(command).empty())
+        if (!xdg::IsValueText(name) || !xdg::IsValueText(command) ||
+            xdg::SplitCommandLine(command).empty())
             return ERROR_INVALID_PARAMETER;
-        return ErrorFromErrno(platform::xdg::ReplaceFile(file, ValueEntryText(name, command)));
+        return ErrorFromErrno(xdg::ReplaceFile(file, ValueEntryText(name, command)));
     });
 }
 
-LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName)
+LONG RunKeyRegistry::RegDeleteValueA(HKEY hKey, LPCSTR lpValueName)
 {
     return Guarded([&] {
         std::filesystem::path file;
@@ -181,9 +152,18 @@ LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName)
     });
 }
 
-LONG RegCloseKey(HKEY hKey)
+LONG RunKeyRegistry::RegCloseKey(HKEY hKey)
 {
     if (IsRoot(hKey))
         return ERROR_SUCCESS;
-    return Keys().Remove(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return openKeys_.erase(hKey) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
+
+} // namespace registry
+
+std::unique_ptr<Registry> MachineRegistry(const ProgramEnvironment& environment)
+{
+    return std::make_unique<registry::RunKeyRegistry>(registry::RunKeyFoldersFor(environment));
+}
+
+} // namespace platform

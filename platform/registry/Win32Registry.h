@@ -1,10 +1,13 @@
 #pragma once
-// advapi32's registry calls with their Windows signatures and return codes: the system's own on
-// Windows. Linux has no registry; the one key the program uses, the Run key of the machine and
-// of the user, is kept there as XDG autostart entries (see RunKey.h). Any other key does not
-// exist on Linux.
+// advapi32's registry calls with their Windows signatures and return codes, as an interface
+// that main() builds and hands down: the system's own calls on Windows. Linux has no registry;
+// the one key the programs use, the Run key of the machine and of the user, is kept there as
+// XDG autostart entries (RunKeyRegistry in RunKey.h). Any other key does not exist on Linux.
 
+#include "ProgramEnvironment.h"
 #include "Win32Types.h"
+
+#include <memory>
 
 #ifndef _WIN32
 
@@ -27,25 +30,32 @@ constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_DISK_FULL = 112;
 constexpr LONG ERROR_CANTWRITE = 1013;
 
-// Opens the Run key below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER. Other paths give
-// ERROR_FILE_NOT_FOUND. On failure *phkResult is set to 0.
-LONG RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
-
-// Like RegOpenKeyA, and makes the autostart folder when it is missing. Keys other than the
-// Run key cannot be created here: ERROR_ACCESS_DENIED.
-LONG RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
-
-// Writes a REG_SZ value: cbData bytes of lpData, up to the first NUL if there is one. The
-// text is a command line as Run values hold it: words separated by blanks, double quotes
-// keeping blanks inside a word. Names and texts that are not UTF-8 or hold control
-// characters, empty names and names too long for an entry file give ERROR_INVALID_PARAMETER.
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                    DWORD cbData);
-
-// Removes a value; ERROR_FILE_NOT_FOUND when there is none.
-LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
-
-// Closes an opened key. Closing a root key succeeds and does nothing.
-LONG RegCloseKey(HKEY hKey);
-
 #endif
+
+namespace platform {
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+
+    // Opens a key below a root key. On failure *phkResult is set to 0.
+    virtual LONG RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) = 0;
+
+    // Like RegOpenKeyA, and makes the key when it is missing.
+    virtual LONG RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) = 0;
+
+    // Writes a value: cbData bytes of lpData.
+    virtual LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
+                                const BYTE* lpData, DWORD cbData) = 0;
+
+    // Removes a value; ERROR_FILE_NOT_FOUND when there is none.
+    virtual LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) = 0;
+
+    // Closes an opened key. Closing a root key succeeds and does nothing.
+    virtual LONG RegCloseKey(HKEY hKey) = 0;
+};
+
+// This machine's registry, with the Run keys' folders on Linux as the environment has them.
+std::unique_ptr<Registry> MachineRegistry(const ProgramEnvironment& environment);
+
+} // namespace platform

@@ -1,6 +1,6 @@
 #include "Blob.h"
 
-#include "RegularFile.h"
+#include "InputFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,7 +131,7 @@ Blob ParseBlob(std::span<const std::uint8_t> bytes, const std::string& name)
 Blob LoadBlob(const std::filesystem::path& path)
 {
     // One byte past the limit at most: enough to tell an oversized file.
-    const std::string content = ReadRegularFile(path, kMaxBlobSize, "drive blob");
+    const std::string content = ReadInputFile(path, kMaxBlobSize, "drive blob");
     return ParseBlob(
         std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
         path.string());

@@ -2,16 +2,15 @@
 
 #include "SimulatedDriver.h"
 
-#include <cstdlib>
 #include <iostream>
 
 namespace platform::sim {
 
-std::unique_ptr<DiskBackend> DriverFromEnvironment()
+std::unique_ptr<DiskBackend> DriverFromEnvironment(const ProgramEnvironment& environment)
 {
-    const char* file = std::getenv(kDriveSetVariable);
-    if (file == nullptr || *file == '\0')
+    if (!environment.DriveSet || environment.DriveSet->empty())
         return nullptr;
+    const std::string& file = *environment.DriveSet;
     DriveSet drives;
     try {
         drives = LoadDriveSet(file);

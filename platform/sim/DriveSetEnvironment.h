@@ -3,15 +3,14 @@
 // QUILLARO_DRIVE_SET=<drive-set file>.
 
 #include "DiskBackend.h"
+#include "ProgramEnvironment.h"
 
 #include <memory>
 
 namespace platform::sim {
 
-constexpr const char* kDriveSetVariable = "QUILLARO_DRIVE_SET";
-
-// The simulated driver serving the named drive set; nullptr when the variable is unset or
-// empty. An unusable file gives a driver with no drives, and the reason goes to stderr.
-std::unique_ptr<DiskBackend> DriverFromEnvironment();
+// The simulated driver serving the environment's drive set; nullptr when the variable is unset
+// or empty. An unusable file gives a driver with no drives, and the reason goes to stderr.
+std::unique_ptr<DiskBackend> DriverFromEnvironment(const ProgramEnvironment& environment);
 
 } // namespace platform::sim

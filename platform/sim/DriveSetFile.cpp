@@ -3,7 +3,7 @@
 
 #include "AsciiCase.h"
 #include "DriveSet.h"
-#include "RegularFile.h"
+#include "InputFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -327,7 +327,7 @@ DriveSet LoadDriveSet(const std::filesystem::path& path)
 {
     const std::string name = path.string();
     // A huge file named by mistake must not be read without end.
-    std::istringstream text(ReadRegularFile(path, kMaxDriveSetSize + 1, "drive-set file"));
+    std::istringstream text(ReadInputFile(path, kMaxDriveSetSize + 1, "drive-set file"));
     if (text.view().size() > kMaxDriveSetSize)
         throw LoadError(name + ": is too large for a drive-set file (over 1 MiB)");
     return ParseDriveSet(text, name, path.parent_path());

@@ -1,5 +1,6 @@
 // The animation's scene: every frame stays on its stage, as each toolkit paints the stage
-// scaled into the control and cuts off whatever lies outside, and every frame moves.
+// scaled into the control and cuts off whatever lies outside, and every frame moves; and which
+// frame shows when.
 
 #include "AnimationScene.h"
 
@@ -49,6 +50,17 @@ TEST(AnimationSceneTest, EachFrameDiffersFromTheOneBefore)
         const int before = (frame + kAnimationFrameCount - 1) % kAnimationFrameCount;
         EXPECT_NE(AnimationScene(frame), AnimationScene(before)) << "frame " << frame;
     }
+}
+
+TEST(AnimationTest, TwentyFourFramesAtTwelvePerSecondLoopEveryTwoSeconds)
+{
+    EXPECT_EQ(AnimationFrame(0), 0);
+    EXPECT_EQ(AnimationFrame(83), 0);
+    EXPECT_EQ(AnimationFrame(84), 1);
+    EXPECT_EQ(AnimationFrame(1000), 12);
+    EXPECT_EQ(AnimationFrame(1999), 23);
+    EXPECT_EQ(AnimationFrame(2000), 0);
+    EXPECT_EQ(AnimationFrame(3'600'000 + 500), 6);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The credits' position as a function of the ticks since they were placed, checked against a
-// timer that really ticks, and the animation's frames.
+// timer that really ticks.
 
 #include "CreditsScroller.h"
 
@@ -73,17 +73,6 @@ TEST(CreditsScrollerTest, APutInPlaceEveryPixelIsOftenEnough)
     for (const auto& screen : screens)
         EXPECT_EQ(CreditsPixelPeriodMs(screen.twipsPerPixel), screen.milliseconds)
             << screen.twipsPerPixel << " twips a pixel";
-}
-
-TEST(AnimationTest, TwentyFourFramesAtTwelvePerSecondLoopEveryTwoSeconds)
-{
-    EXPECT_EQ(AnimationFrame(0), 0);
-    EXPECT_EQ(AnimationFrame(83), 0);
-    EXPECT_EQ(AnimationFrame(84), 1);
-    EXPECT_EQ(AnimationFrame(1000), 12);
-    EXPECT_EQ(AnimationFrame(1999), 23);
-    EXPECT_EQ(AnimationFrame(2000), 0);
-    EXPECT_EQ(AnimationFrame(3'600'000 + 500), 6);
 }
 
 } // namespace

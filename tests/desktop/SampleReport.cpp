@@ -19,14 +19,13 @@ int main(int argc, char** argv)
     }
     platform::sim::DriveSet drives;
     drives.positions[0] = platform::sim::PositionFromBlob(platform::sim::LoadBlob(argv[1]));
-    platform::InstallDiskBackend(std::make_unique<platform::sim::SimulatedDriver>(
-        std::move(drives), platform::sim::SimulatedDriver::Log::Discard));
+    platform::sim::SimulatedDriver driver(std::move(drives));
 
     FakeWorld world;
     platform::FolderOnDisk folder{std::filesystem::absolute(argv[2])};
     Form1Services services = world.Services(folder);
-    services.ReadDrive = [](DriveSlot slot) {
-        DriveReport report = ReadDrive(slot);
+    services.ReadDrive = [&driver](DriveSlot slot) {
+        DriveReport report = ReadDrive(driver, slot);
         report.Model = "<script>document.title='injected'</script>" + report.Model;
         report.Firmware = "\"><img src=x onerror=\"document.title='injected'\">";
         report.SerialNumber = "A&B <b>bold</b>";

@@ -33,7 +33,7 @@ TEST_F(DeviceMapTest, SecondarySlaveIsNeverAtapiBecauseBitSevenIsIgnored)
     SimulatedPosition drive = DriveWithTables(ValuesSector({}), ThresholdsSector({}));
     drive.atapi = true; // map 0x88
     Use(test_support::SetWith(3, drive, k9x));
-    EXPECT_EQ(ReadDrive(3).Kind, DriveKind::IdeDrive);
+    EXPECT_EQ(ReadDrive(Driver(), 3).Kind, DriveKind::IdeDrive);
 }
 
 TEST_F(DeviceMapTest, AtapiBitMakesAnAtapiDriveThatStillReadsOn)
@@ -43,7 +43,7 @@ TEST_F(DeviceMapTest, AtapiBitMakesAnAtapiDriveThatStillReadsOn)
     drive.identifyRefused = true;
     for (const DriveSlot slot : {0, 2}) {
         Use(test_support::SetWith(slot, drive));
-        const DriveReport report = ReadDrive(slot);
+        const DriveReport report = ReadDrive(Driver(), slot);
         EXPECT_EQ(report.Kind, DriveKind::AtapiDrive);
         EXPECT_EQ(report.Model, "");
         EXPECT_EQ(report.Cylinders, 0);
@@ -58,8 +58,8 @@ TEST_F(DeviceMapTest, NinexSlaveIsAddressedByDriveNumberNotByTheSharedDevice)
     set.positions[0] = Drive(IdentifySector({.model = "MASTER"}), {}, {});
     set.positions[1] = Drive(IdentifySector({.model = "SLAVE"}), {}, {});
     Use(set);
-    EXPECT_EQ(ReadDrive(1).Model.substr(0, 5), "SLAVE");
-    EXPECT_EQ(ReadDrive(0).Model.substr(0, 6), "MASTER");
+    EXPECT_EQ(ReadDrive(Driver(), 1).Model.substr(0, 5), "SLAVE");
+    EXPECT_EQ(ReadDrive(Driver(), 0).Model.substr(0, 6), "MASTER");
 }
 
 // --- Identify data --------------------------------------------------------------------
@@ -72,7 +72,7 @@ TEST_F(IdentifyTest, TextsArePairSwappedAndKeptUntrimmed)
                                                        .firmware = "1.02",
                                                        .serial = "     WD-WMANK4051741"}),
                                        {}, {})));
-    const DriveReport report = ReadDrive(0);
+    const DriveReport report = ReadDrive(Driver(), 0);
     EXPECT_EQ(report.Model, "WDC WD2500JB-00REA0" + std::string(21, ' '));
     EXPECT_EQ(report.Firmware, "1.02    ");
     EXPECT_EQ(report.SerialNumber, "     WD-WMANK4051741");
@@ -82,7 +82,7 @@ TEST_F(IdentifyTest, NulPaddingStaysInTheText)
 {
     const std::string model = "MCCOE64GEMPP" + std::string(28, '\0');
     Use(test_support::SetWith(0, Drive(IdentifySector({.model = model}), {}, {})));
-    EXPECT_EQ(ReadDrive(0).Model, model);
+    EXPECT_EQ(ReadDrive(Driver(), 0).Model, model);
 }
 
 TEST_F(IdentifyTest, GeometryWordsAreUnsigned)
@@ -90,7 +90,7 @@ TEST_F(IdentifyTest, GeometryWordsAreUnsigned)
     Use(test_support::SetWith(
         0, Drive(IdentifySector({.cylinders = 40000, .heads = 65535, .sectorsPerTrack = 63}), {},
                  {})));
-    const DriveReport report = ReadDrive(0);
+    const DriveReport report = ReadDrive(Driver(), 0);
     EXPECT_EQ(report.Cylinders, 40000);
     EXPECT_EQ(report.Heads, 65535);
     EXPECT_EQ(report.SectorsPerTrack, 63);
@@ -100,10 +100,10 @@ TEST_F(IdentifyTest, BytesPastTheFirstHalfOfTheSectorPlayNoPart)
 {
     SimulatedPosition drive = Drive(IdentifySector({}), {}, {});
     Use(test_support::SetWith(0, drive));
-    const DriveReport plain = ReadDrive(0);
+    const DriveReport plain = ReadDrive(Driver(), 0);
     std::fill(drive.identify.begin() + 256, drive.identify.end(), std::uint8_t{0xEE});
     Use(test_support::SetWith(0, drive));
-    EXPECT_EQ(ReadDrive(0), plain);
+    EXPECT_EQ(ReadDrive(Driver(), 0), plain);
 }
 
 TEST_F(IdentifyTest, ASecondReadDoesNotInheritTheFirstReadsTexts)
@@ -113,8 +113,8 @@ TEST_F(IdentifyTest, ASecondReadDoesNotInheritTheFirstReadsTexts)
     set.positions[1] = Drive(IdentifySector({}), {}, {});
     set.positions[1].identifyRefused = true;
     Use(set);
-    ASSERT_EQ(ReadDrive(0).Model.substr(0, 5), "FIRST");
-    const DriveReport second = ReadDrive(1);
+    ASSERT_EQ(ReadDrive(Driver(), 0).Model.substr(0, 5), "FIRST");
+    const DriveReport second = ReadDrive(Driver(), 1);
     EXPECT_EQ(second.Model, "");
     EXPECT_EQ(second.SerialNumber, "");
     EXPECT_EQ(second.Firmware, "");
@@ -130,7 +130,7 @@ TEST_F(AttributeTableTest, EmptyEntriesAreSkippedWithoutEndingTheTable)
     Use(test_support::SetWith(
         0, DriveWithTables(ValuesSector({{1, 100, 90, 0x000F}, {0, 0, 0}, {3, 95, 92, 0x0003}}),
                            ThresholdsSector({{1, 51}, {0, 0}, {3, 21}}))));
-    const DriveReport report = ReadDrive(0);
+    const DriveReport report = ReadDrive(Driver(), 0);
     ASSERT_EQ(report.AttributeCount, 2);
     EXPECT_EQ(report.Attributes,
               (std::vector<SmartAttribute>{{1, "READ ERROR RATE", 100, 51, 90, 0x000F},
@@ -142,7 +142,7 @@ TEST_F(AttributeTableTest, UnknownIdsGetANumberedName)
     Use(test_support::SetWith(
         0, DriveWithTables(ValuesSector({{195, 1, 1}, {9, 2, 2}, {229, 3, 3}, {255, 4, 4}}),
                            ThresholdsSector({}))));
-    const DriveReport report = ReadDrive(0);
+    const DriveReport report = ReadDrive(Driver(), 0);
     ASSERT_EQ(report.Attributes.size(), 4u);
     EXPECT_EQ(report.Attributes[0].Name, "Unknown value (195)");
     EXPECT_EQ(report.Attributes[1].Name, "POWER ON HOURS COUNT");
@@ -154,7 +154,7 @@ TEST_F(AttributeTableTest, ThresholdsArePairedByIdNotByPosition)
 {
     Use(test_support::SetWith(0, DriveWithTables(ValuesSector({{1, 100, 100}, {3, 100, 100}}),
                                                  ThresholdsSector({{3, 21}, {200, 99}, {1, 51}}))));
-    const DriveReport report = ReadDrive(0);
+    const DriveReport report = ReadDrive(Driver(), 0);
     ASSERT_EQ(report.Attributes.size(), 2u);
     EXPECT_EQ(report.Attributes[0].Threshold, 51);
     EXPECT_EQ(report.Attributes[1].Threshold, 21);
@@ -164,7 +164,7 @@ TEST_F(AttributeTableTest, RepeatedIdsGiveTheFirstRecordTheLastThreshold)
 {
     Use(test_support::SetWith(0, DriveWithTables(ValuesSector({{5, 100, 100}, {5, 90, 90}}),
                                                  ThresholdsSector({{5, 10}, {5, 36}}))));
-    const DriveReport report = ReadDrive(0);
+    const DriveReport report = ReadDrive(Driver(), 0);
     ASSERT_EQ(report.Attributes.size(), 2u);
     EXPECT_EQ(report.Attributes[0].Threshold, 36);
     EXPECT_EQ(report.Attributes[1].Threshold, 0);
@@ -186,7 +186,7 @@ TEST_F(AttributeTableTest, AFullTableGivesThirtyRecordsAndNothingBeyondIsRead)
     std::fill(drive.thresholds.begin() + 362, drive.thresholds.end(), std::uint8_t{7});
     Use(test_support::SetWith(2, drive));
 
-    const DriveReport report = ReadDrive(2);
+    const DriveReport report = ReadDrive(Driver(), 2);
     ASSERT_EQ(report.AttributeCount, 30);
     ASSERT_EQ(report.Attributes.size(), 30u);
     EXPECT_EQ(report.Attributes[6].Threshold, 6); // id 7 keeps its own threshold

@@ -1,6 +1,5 @@
 // Every way a read can fail, and what the report says then.
 
-#include "ScratchFolder.h"
 #include "SimulatedDriveFixture.h"
 #include "mSMARTCall.h"
 
@@ -47,7 +46,7 @@ TEST_P(ReadDriveFailures, ReportsTheFailureAndLeavesNoHandleOpen)
     c.breakDrive(drive);
     auto& driver = Use(test_support::SetWith(kSlot, drive, c.platformId));
 
-    const DriveReport report = ReadDrive(kSlot);
+    const DriveReport report = ReadDrive(Driver(), kSlot);
 
     switch (c.outcome) {
     case Outcome::NotInstalled:
@@ -120,7 +119,7 @@ TEST_F(ReadDriveHandles, RepeatedFailedReadsLeaveNoHandleBehind)
 
     for (int round = 0; round < 50; ++round)
         for (DriveSlot slot : {0, 1, 3})
-            EXPECT_EQ(ReadDrive(slot).Kind, DriveKind::NotInstalled);
+            EXPECT_EQ(ReadDrive(Driver(), slot).Kind, DriveKind::NotInstalled);
 
     EXPECT_EQ(driver.HandlesOpened(), 150);
     EXPECT_EQ(driver.OpenHandles(), 0);
@@ -129,19 +128,17 @@ TEST_F(ReadDriveHandles, RepeatedFailedReadsLeaveNoHandleBehind)
 TEST_F(ReadDriveHandles, PositionOutsideZeroToThreeSendsNothing)
 {
     auto& driver = Use(test_support::SetWith(0, WorkingDrive()));
-    EXPECT_EQ(ReadDrive(4), DriveReport{});
-    EXPECT_EQ(ReadDrive(-1), DriveReport{});
+    EXPECT_EQ(ReadDrive(Driver(), 4), DriveReport{});
+    EXPECT_EQ(ReadDrive(Driver(), -1), DriveReport{});
     EXPECT_TRUE(driver.Requests().empty());
 }
 
 TEST(ReadDriveWithoutDevices, EveryPositionIsNotInstalled)
 {
     // The machine's own back end, not a simulated one.
-    const testsupport::ScopedEnvironment noDriveSet("QUILLARO_DRIVE_SET", std::nullopt);
-    const auto machine = platform::MachineDiskBackend();
-    platform::ScopedDiskBackend scope(*machine);
+    const auto machine = platform::MachineDiskBackend({});
     for (DriveSlot slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(ReadDrive(slot), DriveReport{});
+        EXPECT_EQ(ReadDrive(*machine, slot), DriveReport{});
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_P(ReadDriveRequests, SendsTheFiveRequestsInOrderOnOneHandleAndClosesIt)
                                                    test_support::ThresholdsSector({{1, 6}})),
                                              c.platformId));
 
-    EXPECT_EQ(ReadDrive(c.slot).Kind, DriveKind::IdeDrive);
+    EXPECT_EQ(ReadDrive(Driver(), c.slot).Kind, DriveKind::IdeDrive);
 
     const auto& requests = driver.Requests();
     ASSERT_EQ(requests.size(), 7u);

@@ -42,9 +42,9 @@ TEST_P(RealDrive, DecodesAsSmartctlDoes)
 
     // The same drive read as an NT master and as a 9x slave decodes the same.
     Use(test_support::SetWith(0, drive, VER_PLATFORM_WIN32_NT));
-    const DriveReport report = ReadDrive(0);
+    const DriveReport report = ReadDrive(Driver(), 0);
     Use(test_support::SetWith(3, drive, VER_PLATFORM_WIN32_WINDOWS));
-    EXPECT_EQ(ReadDrive(3), report);
+    EXPECT_EQ(ReadDrive(Driver(), 3), report);
     // Decoding needs no driver: the blob's own sectors give the same report.
     EXPECT_EQ(DecodeDriveReport({DriveKind::IdeDrive, blob.identify, blob.values, blob.thresholds}),
               report);

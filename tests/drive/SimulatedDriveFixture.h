@@ -1,5 +1,5 @@
 #pragma once
-// Puts a simulated driver serving a given drive set under ReadDrive for one test.
+// A simulated driver serving a given drive set, for one test to read through.
 
 #include "Sectors.h"
 #include "sim/SimulatedDriver.h"
@@ -13,9 +13,7 @@ class SimulatedDriveTest : public testing::Test {
 protected:
     platform::sim::SimulatedDriver& Use(platform::sim::DriveSet set)
     {
-        scope_.reset();
         driver_.emplace(std::move(set));
-        scope_.emplace(*driver_);
         return *driver_;
     }
 
@@ -32,5 +30,4 @@ protected:
 
 private:
     std::optional<platform::sim::SimulatedDriver> driver_;
-    std::optional<platform::ScopedDiskBackend> scope_;
 };

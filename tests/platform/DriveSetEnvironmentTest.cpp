@@ -11,9 +11,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ScopedEnvironment;
-
-constexpr const char* kVariable = "QUILLARO_DRIVE_SET";
 
 platform::sim::SimulatedDriver* Simulated(platform::DiskBackend& backend)
 {
@@ -31,10 +28,16 @@ bool OpensPrimaryMaster(platform::DiskBackend& backend)
     return true;
 }
 
+platform::ProgramEnvironment WithDriveSet(std::optional<std::string> driveSet)
+{
+    platform::ProgramEnvironment environment;
+    environment.DriveSet = std::move(driveSet);
+    return environment;
+}
+
 TEST(DriveSetEnvironmentTest, NamedDriveSetStandsInForTheMachine)
 {
-    const ScopedEnvironment driveSet(kVariable, QUILLARO_REAL_DRIVES_SET);
-    const auto backend = platform::MachineDiskBackend();
+    const auto backend = platform::MachineDiskBackend(WithDriveSet(QUILLARO_REAL_DRIVES_SET));
     EXPECT_NE(Simulated(*backend), nullptr);
     EXPECT_TRUE(OpensPrimaryMaster(*backend));
 }
@@ -42,10 +45,8 @@ TEST(DriveSetEnvironmentTest, NamedDriveSetStandsInForTheMachine)
 // The machine's own disks, whatever this machine has.
 TEST(DriveSetEnvironmentTest, UnsetOrEmptyMeansTheMachinesOwnBackEnd)
 {
-    for (const std::optional<std::string>& value : {std::optional<std::string>(), {""}}) {
-        const ScopedEnvironment driveSet(kVariable, value);
-        EXPECT_EQ(Simulated(*platform::MachineDiskBackend()), nullptr);
-    }
+    for (const std::optional<std::string>& value : {std::optional<std::string>(), {""}})
+        EXPECT_EQ(Simulated(*platform::MachineDiskBackend(WithDriveSet(value))), nullptr);
 }
 
 // Whoever names a drive set asked for a simulation: an unusable file leaves them with no
@@ -56,9 +57,8 @@ TEST(DriveSetEnvironmentTest, BadFileIsReportedAndNoDrivesAreServed)
     const fs::path bad = scratch.path() / "bad.driveset";
     testsupport::WriteFile(bad, "[Primary Master]\npresent\nsparkles\n");
     for (const fs::path& file : {bad, scratch.path() / "missing.driveset", scratch.path()}) {
-        const ScopedEnvironment driveSet(kVariable, file.string());
         testing::internal::CaptureStderr();
-        const auto backend = platform::MachineDiskBackend();
+        const auto backend = platform::MachineDiskBackend(WithDriveSet(file.string()));
         const std::string printed = testing::internal::GetCapturedStderr();
 
         auto* simulated = Simulated(*backend);
@@ -67,9 +67,8 @@ TEST(DriveSetEnvironmentTest, BadFileIsReportedAndNoDrivesAreServed)
         EXPECT_TRUE(printed.starts_with("QUILLARO_DRIVE_SET: " + file.string() + ":")) << printed;
         EXPECT_TRUE(printed.ends_with("No drives will be found.\n")) << printed;
     }
-    const ScopedEnvironment driveSet(kVariable, bad.string());
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(OpensPrimaryMaster(*platform::MachineDiskBackend()));
+    EXPECT_FALSE(OpensPrimaryMaster(*platform::MachineDiskBackend(WithDriveSet(bad.string()))));
     EXPECT_NE(testing::internal::GetCapturedStderr().find(bad.string() +
                                                           ":3: unknown setting 'sparkles'"),
               std::string::npos);

@@ -1,6 +1,4 @@
 #include "LinuxDiskBackend.h"
-#include "DiskAccessProblem.h"
-#include "DriveReadNotes.h"
 #include "DriverKit.h"
 #include "FakeSysfs.h"
 #include "HangGuard.h"
@@ -34,7 +32,6 @@ protected:
         for (int port : {1, 2})
             for (int device : {0, 1})
                 sysfs.AddDevice(port, device, "ata", "sd" + std::to_string(port * 2 + device));
-        platform::ReportDiskAccessProblem("");
     }
 
     // The fake helper's sector for a data request, or nothing when the request failed.
@@ -115,7 +112,8 @@ TEST_F(LinuxDiskBackendTest, FailedCommandsFailAndNoPermissionIsReported)
 {
     const HANDLE failing = backend.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING);
     EXPECT_FALSE(Receive(failing, Command(0, 0, 0, ID_CMD)));
-    EXPECT_EQ(platform::DiskAccessProblem(), "")
+    EXPECT_FALSE(Receive(failing, Command(0, 0, 0, ID_CMD))) << "read again, noted once";
+    EXPECT_EQ(backend.Notes().AccessProblem, "")
         << "a drive refusing a command is no access problem";
     const SENDCMDINPARAMS enable = Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD);
     std::array<BYTE, SENDCMDOUT_HEADER_LENGTH> out{};
@@ -126,7 +124,7 @@ TEST_F(LinuxDiskBackendTest, FailedCommandsFailAndNoPermissionIsReported)
 
     // The failed read is told with the kernel's answer; a refused enable, which is how a
     // device without S.M.A.R.T. reads as not installed, is not.
-    const auto failures = platform::FailedReads();
+    const auto failures = backend.Notes().FailedReads;
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].position, 2);
     EXPECT_EQ(failures[0].command, "IDENTIFY DEVICE");
@@ -135,9 +133,9 @@ TEST_F(LinuxDiskBackendTest, FailedCommandsFailAndNoPermissionIsReported)
 
     const HANDLE denied = backend.CreateFileA(kDrive[1], GENERIC_READ, 3, OPEN_EXISTING);
     EXPECT_FALSE(Receive(denied, Command(0, 0, 0, ID_CMD)));
-    EXPECT_TRUE(platform::DiskAccessProblem().starts_with("no permission"))
-        << platform::DiskAccessProblem();
-    EXPECT_NE(platform::DiskAccessProblem().find("setcap"), std::string::npos);
+    const std::string problem = backend.Notes().AccessProblem;
+    EXPECT_TRUE(problem.starts_with("no permission")) << problem;
+    EXPECT_NE(problem.find("setcap"), std::string::npos);
     backend.CloseHandle(denied);
 }
 
@@ -173,9 +171,9 @@ TEST_F(LinuxDiskBackendTest, NamesTheDevicesBeyondTheFourPositions)
     ahci.AddDevice(7, 0, "atapi", "sr0");
     LinuxDiskBackend sixPorts(ahci.Root(), FAKE_ATA_HELPER);
     const HANDLE device = sixPorts.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
-    EXPECT_EQ(platform::DevicesLeftOut(), (std::vector<std::string>{"sd5 (ata5)", "sr0 (ata7)"}));
+    EXPECT_EQ(sixPorts.Notes().DevicesLeftOut,
+              (std::vector<std::string>{"sd5 (ata5)", "sr0 (ata7)"}));
     sixPorts.CloseHandle(device);
-    platform::ReportDevicesLeftOut({});
 }
 
 TEST_F(LinuxDiskBackendTest, OpensOnlyThePhysicalDrivesZeroToThree)
@@ -194,18 +192,19 @@ TEST_F(LinuxDiskBackendTest, AMissingHelperMeansNotInstalledAndSaysWhy)
     LinuxDiskBackend withoutHelper(sysfs.Root(), sysfs.Root() / "quillaro-ata-helper");
     EXPECT_EQ(withoutHelper.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING),
               INVALID_HANDLE_VALUE);
-    const std::string problem = platform::DiskAccessProblem();
+    const std::string problem = withoutHelper.Notes().AccessProblem;
     EXPECT_TRUE(problem.starts_with("no permission")) << problem;
     EXPECT_NE(problem.find("quillaro-ata-helper"), std::string::npos) << problem;
     EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
 }
 
 // A drive stuck in a command holds the helper in the kernel for as long as the kernel likes;
-// the read gives up after the bound, stops the helper and reads nothing more from it.
+// the read gives up after the bound, stops the helper and reads nothing more from it. The bound
+// is short, yet long enough for a healthy helper to start and answer on a busy machine.
 TEST_F(LinuxDiskBackendTest, AHelperThatDoesNotAnswerEndsTheReadAfterTheBound)
 {
     const testsupport::HangGuard guard;
-    LinuxDiskBackend impatient(sysfs.Root(), FAKE_ATA_HELPER, std::chrono::milliseconds(200));
+    LinuxDiskBackend impatient(sysfs.Root(), FAKE_ATA_HELPER, std::chrono::milliseconds(2000));
     const HANDLE stuck = impatient.CreateFileA(kDrive[3], GENERIC_READ, 3, OPEN_EXISTING);
     ASSERT_NE(stuck, INVALID_HANDLE_VALUE);
     const SENDCMDINPARAMS enable = Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD);
@@ -213,8 +212,8 @@ TEST_F(LinuxDiskBackendTest, AHelperThatDoesNotAnswerEndsTheReadAfterTheBound)
     DWORD returned = 0;
     EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_SEND_DRIVE_COMMAND, &enable,
                                            SENDCMDIN_LENGTH, out.data(), out.size(), returned));
-    EXPECT_EQ(platform::DiskAccessProblem(),
-              "the drive at position 3 did not answer within 200 ms and is read no further; it "
+    EXPECT_EQ(impatient.Notes().AccessProblem,
+              "the drive at position 3 did not answer within 2000 ms and is read no further; it "
               "may be failing");
     const SENDCMDINPARAMS identify = Command(0, 0, 0, ID_CMD);
     EXPECT_FALSE(impatient.DeviceIoControl(stuck, SMART_RCV_DRIVE_DATA, &identify, SENDCMDIN_LENGTH,

@@ -1,11 +1,8 @@
 #pragma once
-// Test fixtures: a fresh folder removed afterwards, and environment variables set for one
-// scope.
+// Test fixtures: a fresh folder removed afterwards, and whole files written and read.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -37,51 +34,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(std::string name, const std::optional<std::string>& value)
-        : name_(std::move(name))
-    {
-        if (const char* old = std::getenv(name_.c_str()))
-            previous_ = old;
-        Set(value);
-    }
-    ~ScopedEnvironment() { Set(previous_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value) const
-    {
-#ifdef _WIN32
-        // An empty value removes the variable.
-        ::_putenv_s(name_.c_str(), value ? value->c_str() : "");
-#else
-        if (value)
-            ::setenv(name_.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-#endif
-    }
-
-    std::string name_;
-    std::optional<std::string> previous_;
-};
-
-// The two autostart folders of the registry layer, moved into a scratch folder.
-class ScratchAutostartFolders {
-public:
-    std::filesystem::path System() const { return root_.path() / "system-autostart"; }
-    std::filesystem::path UserConfig() const { return root_.path() / "user-config"; }
-    std::filesystem::path User() const { return UserConfig() / "autostart"; }
-    const std::filesystem::path& Root() const { return root_.path(); }
-
-private:
-    ScratchFolder root_;
-    ScopedEnvironment system_{"QUILLARO_SYSTEM_AUTOSTART_DIR", System().string()};
-    ScopedEnvironment user_{"XDG_CONFIG_HOME", UserConfig().string()};
 };
 
 inline std::string ReadFile(const std::filesystem::path& file)

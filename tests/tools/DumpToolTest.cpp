@@ -1,5 +1,7 @@
 // Runs quillaro-dump as a user would and checks what it prints and returns.
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -29,16 +31,6 @@ std::string Quote(const std::string& text)
 
 class DumpToolTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("quillaro-dump-test-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The machine's drive-set switch is cleared so the tool sees this machine as it is.
     DumpRun Dump(const std::string& arguments) const
     {
@@ -66,7 +58,9 @@ protected:
         return (fs::path(QUILLARO_REAL_DRIVES_DIR) / name / "blob").string();
     }
 
-    fs::path dir_;
+    // A folder of this test's own, which no other run of the tests on the machine shares.
+    testsupport::ScratchFolder scratch_;
+    const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(DumpToolTest, WithoutADriveSetEveryPositionIsNotInstalled)

@@ -1,155 +1,106 @@
-// The uninstaller's Load and OK handling against a scratch program folder, scratch autostart
-// folders and a fake message box.
+// The uninstaller's Load and OK handling against a program folder, a registry and a message box
+// held in memory.
 
 #include "Form1.h"
+#include "FakeMessageBoxes.h"
+#include "FakeProgramFolder.h"
+#include "FakeRegistry.h"
 #include "InstallationNames.h"
-#include "SaveString.h"
-#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/fsuid.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <filesystem>
+#include <cerrno>
 #include <set>
 #include <string>
-#include <vector>
 
-namespace fs = std::filesystem;
 using namespace uninstaller;
+using platform::MsgBoxResult;
 
 namespace {
 
-const std::vector<std::string> RemovedNames(installation::RemovedFiles.begin(),
-                                            installation::RemovedFiles.end());
-constexpr const char* ValueEntry = "quillaro-run-quillaro%7E%40%23.desktop";
-constexpr uid_t SomeUser = 64123; // owns nothing on the machine
+constexpr const char* kUninstaller = "quillaro-uninstall";
+constexpr const char* kAllInstalled[] = {"quillaro",         "help.htm",    "smdata.bin",
+                                         "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
 
-std::set<std::string> NamesIn(const fs::path& folder)
+std::set<std::string> NamesIn(const testsupport::FakeProgramFolder& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+    for (const auto& [name, content] : folder.Files)
+        names.insert(name);
+    names.insert(folder.Others.begin(), folder.Others.end());
     return names;
 }
 
-// Checks file access as an ordinary user would meet it, for one scope of a test run as root.
-class FileAccessAsUser {
-public:
-    FileAccessAsUser()
-    {
-        ::setfsgid(SomeUser);
-        ::setfsuid(SomeUser);
-    }
-    ~FileAccessAsUser()
-    {
-        ::setfsuid(0);
-        ::setfsgid(0);
-    }
-    FileAccessAsUser(const FileAccessAsUser&) = delete;
-    FileAccessAsUser& operator=(const FileAccessAsUser&) = delete;
-};
-
-struct Question {
-    std::string prompt;
-    int style;
-    std::string title;
-};
-
-// An installed program folder for all users (everything root's, as the test runs) with its
-// neighbours: the same names one folder up, a decoy value "Quillaro" beside the real one, and
-// files the uninstaller does not own.
+// An installed program folder for all users (everything root's) beside the uninstaller, files
+// the uninstaller does not own, and a decoy value "Quillaro" beside the real autostart value.
 class UninstallerTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    UninstallerTest()
     {
-        fs::create_directories(folder);
-        for (const auto& name : RemovedNames) {
-            testsupport::WriteFile(folder / name, name);
-            testsupport::WriteFile(outside / name, name);
-        }
-        for (const char* name :
-             {"quillaro-uninstall", "Quillaro.exe", "notes.txt", installation::Marker})
-            testsupport::WriteFile(folder / name, name);
-        ASSERT_EQ(Register(HKEY_LOCAL_MACHINE, installation::RunValueName), ERROR_SUCCESS);
-        ASSERT_EQ(Register(HKEY_LOCAL_MACHINE, "Quillaro"), ERROR_SUCCESS);
-    }
-
-    LONG Register(HKEY root, const char* value) const
-    {
-        return savestring(root, installation::RunKeyPath, value,
-                          '"' + (folder / installation::MainProgram).string() + '"');
+        for (const char* name : installation::RemovedFiles)
+            folder.Files[name] = name;
+        for (const char* name : {kUninstaller, "Quillaro.exe", "notes.txt", installation::Marker})
+            folder.Files[name] = name;
+        folder.RootOwned = true;
+        registry.RunValues[HKEY_LOCAL_MACHINE] = {{installation::RunValueName, "quillaro"},
+                                                  {"Quillaro", "decoy"}};
     }
 
     // Runs the Load event with the given answer to the question.
-    Form1 Run(int answer, const fs::path& programFile)
+    Form1 Run(MsgBoxResult answer, testsupport::FakeProgramFolder& in,
+              const std::string& programName = kUninstaller)
     {
+        boxes.answer = answer;
         Form1 form(
-            [this, answer](const std::string& prompt, int style, const std::string& title) {
-                questions.push_back({prompt, style, title});
-                return answer;
-            },
-            programFile);
+            {.Boxes = boxes, .Registry = registry, .Folder = in, .ProgramName = programName});
         form.Load();
         return form;
     }
-    Form1 Run(int answer) { return Run(answer, folder / "quillaro-uninstall"); }
+    Form1 Run(MsgBoxResult answer) { return Run(answer, folder); }
 
-    bool SystemEntryExists(const char* fileName) const
+    bool HasValue(HKEY root, const std::string& name)
     {
-        return fs::exists(autostart.System() / fileName);
+        return registry.RunValues[root].contains(name);
     }
 
-    void ExpectNeighboursUntouched() const
-    {
-        EXPECT_TRUE(SystemEntryExists("quillaro-run-quillaro.desktop")) << "decoy value Quillaro";
-        for (const auto& name : RemovedNames)
-            EXPECT_EQ(testsupport::ReadFile(outside / name), name)
-                << "outside the folder: " << name;
-    }
-
-    testsupport::ScratchAutostartFolders autostart;
-    fs::path outside = autostart.Root();
-    fs::path folder = autostart.Root() / "Quillaro Folder";
-    std::vector<Question> questions;
+    FakeMessageBoxes boxes;
+    testsupport::FakeRegistry registry;
+    testsupport::FakeProgramFolder folder;
 };
 
 TEST_F(UninstallerTest, AsksOnceWithYesNoQuestionAndNoAsDefault)
 {
-    Run(vbNo);
-    ASSERT_EQ(questions.size(), 1U);
-    EXPECT_EQ(questions[0].prompt,
+    Run(MsgBoxResult::No);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].prompt,
               "Would you like to remove Quillaro v1.0 and all of its components?");
-    EXPECT_EQ(questions[0].title, " Confirm to proceed...");
-    EXPECT_EQ(questions[0].style, 292);
+    EXPECT_EQ(boxes.shown[0].title, " Confirm to proceed...");
+    EXPECT_EQ(boxes.shown[0].style.Buttons, platform::MsgBoxButtons::YesNo);
+    EXPECT_EQ(boxes.shown[0].style.DefaultButton, platform::MsgBoxDefaultButton::Second);
+    EXPECT_EQ(boxes.shown[0].style.Value(), 292U);
 }
 
 TEST_F(UninstallerTest, AnyAnswerButYesRemovesNothingAndShowsNoWindow)
 {
     const auto before = NamesIn(folder);
-    for (const int answer : {int{vbNo}, 2 /* cancelled */, 0 /* box never answered */}) {
+    for (const MsgBoxResult answer :
+         {MsgBoxResult::No, MsgBoxResult::Cancel, MsgBoxResult{0} /* box never answered */}) {
         const Form1 form = Run(answer);
-        EXPECT_FALSE(form.IsLoaded()) << answer;
-        EXPECT_EQ(form.Label1Caption(), "") << answer;
+        EXPECT_FALSE(form.IsLoaded()) << static_cast<int>(answer);
+        EXPECT_EQ(form.Label1Caption(), "") << static_cast<int>(answer);
     }
     EXPECT_EQ(NamesIn(folder), before);
-    EXPECT_TRUE(SystemEntryExists(ValueEntry));
-    ExpectNeighboursUntouched();
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
 }
 
 TEST_F(UninstallerTest, YesRemovesTheValueTheFilesAndTheMarkerThenOkEnds)
 {
-    Form1 form = Run(vbYes);
+    Form1 form = Run(MsgBoxResult::Yes);
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
-    EXPECT_EQ(NamesIn(folder),
-              (std::set<std::string>{"quillaro-uninstall", "Quillaro.exe", "notes.txt"}));
-    EXPECT_FALSE(SystemEntryExists(ValueEntry));
-    ExpectNeighboursUntouched();
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{kUninstaller, "Quillaro.exe", "notes.txt"}));
+    EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, "Quillaro")) << "the decoy";
 
     form.Command1_Click();
     EXPECT_FALSE(form.IsLoaded());
@@ -157,151 +108,130 @@ TEST_F(UninstallerTest, YesRemovesTheValueTheFilesAndTheMarkerThenOkEnds)
 
 TEST_F(UninstallerTest, NothingLeftToRemoveStillCompletes)
 {
-    Run(vbYes);
-    const Form1 second = Run(vbYes);
+    Run(MsgBoxResult::Yes);
+    const Form1 second = Run(MsgBoxResult::Yes);
     EXPECT_EQ(second.Label1Caption(), "Un-Install Complete!");
-    EXPECT_TRUE(fs::exists(folder / "quillaro-uninstall"));
-    ExpectNeighboursUntouched();
+    EXPECT_TRUE(folder.Files.contains(kUninstaller));
 }
 
 TEST_F(UninstallerTest, MissingFilesAndValueAreNoLeftovers)
 {
-    fs::remove(folder / "quillaro");
-    fs::remove(folder / "smdata.bin");
-    fs::remove(autostart.System() / ValueEntry);
-    const Form1 form = Run(vbYes);
+    folder.Files.erase("quillaro");
+    folder.Files.erase("smdata.bin");
+    registry.RunValues.clear();
+    const Form1 form = Run(MsgBoxResult::Yes);
     EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
-    for (const auto& name : RemovedNames)
-        EXPECT_FALSE(fs::exists(folder / name)) << name;
-    ExpectNeighboursUntouched();
+    for (const char* name : installation::RemovedFiles)
+        EXPECT_FALSE(folder.Files.contains(name)) << name;
 }
 
-// A folder in place of a file cannot be unlinked by anyone, root included; the uninstaller
-// must neither remove it nor its content, must go on with the other names, and must say so.
+// What cannot be removed stays and is named with the reason; the rest goes, and the marker
+// stays so that a second run can finish the job.
 TEST_F(UninstallerTest, NamesThatCannotBeRemovedStayAndAreNamed)
 {
-    fs::remove(folder / "smdata.bin");
-    fs::create_directory(folder / "smdata.bin");
-    testsupport::WriteFile(folder / "smdata.bin" / "kept", "kept");
-    const Form1 form = Run(vbYes);
-    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!\nNot removed: smdata.bin (a folder)");
-    EXPECT_TRUE(fs::exists(folder / "smdata.bin" / "kept"));
-    EXPECT_TRUE(fs::exists(folder / installation::Marker)) << "kept for a second run";
-    for (const char* name : {"quillaro", "help.htm", "SMART_Values.htm", "License.txt"})
-        EXPECT_FALSE(fs::exists(folder / name)) << name;
-}
-
-// An immutable file is what a file held by the system looks like on Linux: no one may unlink
-// it until the flag is cleared. Setting the flag needs root and a file system that has it.
-TEST_F(UninstallerTest, ImmutableProgramFileStaysAndTheRestGoes)
-{
-    const fs::path program = folder / "quillaro";
-    const int fd = ::open(program.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    int flags = 0;
-    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-    if (!immutable) {
-        ::close(fd);
-        GTEST_SKIP() << "cannot make a file immutable here (needs root and ext4 or similar)";
+    const struct {
+        const char* name;
+        int error;
+        const char* caption;
+    } cases[] = {
+        {"smdata.bin", EISDIR, "Un-Install Complete!\nNot removed: smdata.bin (a folder)"},
+        {"quillaro", EPERM, "Un-Install Complete!\nNot removed: quillaro (protected)"},
+        {"help.htm", EROFS, "Un-Install Complete!\nNot removed: help.htm (read-only file system)"},
+        {"quillaro", ETXTBSY, "Un-Install Complete!\nNot removed: quillaro (in use)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FakeProgramFolder installed = folder;
+        installed.RemovalErrors[c.name] = c.error;
+        EXPECT_EQ(Run(MsgBoxResult::Yes, installed).Label1Caption(), c.caption);
+        EXPECT_TRUE(installed.Files.contains(c.name));
+        EXPECT_TRUE(installed.Files.contains(installation::Marker)) << "kept for a second run";
+        for (const char* name : installation::RemovedFiles)
+            EXPECT_EQ(installed.Files.contains(name), name == std::string(c.name)) << name;
     }
-
-    const Form1 form = Run(vbYes);
-    const bool stayed = fs::exists(program);
-    flags &= ~FS_IMMUTABLE_FL;
-    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    ::close(fd);
-
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!\nNot removed: quillaro (protected)");
-    EXPECT_FALSE(SystemEntryExists(ValueEntry));
-    for (const char* name : {"help.htm", "smdata.bin", "SMART_Values.htm", "License.txt"})
-        EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
 // An ordinary user running the uninstaller of an installation for all users can remove
 // nothing; the window names every item and the reason, and root can finish the job later.
 TEST_F(UninstallerTest, WithoutRootTheAllUsersInstallationStaysAndTheWindowSaysWhy)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to make an installation for all users";
-    fs::permissions(autostart.Root(), fs::perms(0755)); // others may look, as under /opt
     const auto before = NamesIn(folder);
-    {
-        const FileAccessAsUser user;
-        const Form1 form = Run(vbYes);
-        EXPECT_EQ(form.Label1Caption(),
-                  "Un-Install Complete!\n"
-                  "Not removed: the start-at-login entry for all users, quillaro, help.htm, "
-                  "smdata.bin, SMART_Values.htm, License.txt, quillaro-ata-helper (needs root)");
-    }
+    for (const char* name : kAllInstalled)
+        folder.RemovalErrors[name] = EACCES;
+    registry.Protected = {HKEY_LOCAL_MACHINE};
+    EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(),
+              "Un-Install Complete!\n"
+              "Not removed: the start-at-login entry for all users, quillaro, help.htm, "
+              "smdata.bin, SMART_Values.htm, License.txt, quillaro-ata-helper (needs root)");
     EXPECT_EQ(NamesIn(folder), before);
-    EXPECT_TRUE(SystemEntryExists(ValueEntry));
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
 
-    EXPECT_EQ(Run(vbYes).Label1Caption(), "Un-Install Complete!");
-    EXPECT_FALSE(SystemEntryExists(ValueEntry));
-    EXPECT_FALSE(fs::exists(folder / installation::Marker));
+    folder.RemovalErrors.clear();
+    registry.Protected.clear();
+    EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(), "Un-Install Complete!");
+    EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
+    EXPECT_FALSE(folder.Files.contains(installation::Marker));
+}
+
+// In a folder of one's own, what one may not remove is no matter of root.
+TEST_F(UninstallerTest, ANoPermissionInTheUsersOwnFolderSaysSo)
+{
+    folder.RootOwned = false;
+    folder.RemovalErrors["License.txt"] = EACCES;
+    registry.RunValues[HKEY_CURRENT_USER][installation::RunValueName] = "quillaro";
+    registry.Protected = {HKEY_CURRENT_USER};
+    EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(),
+              "Un-Install Complete!\n"
+              "Not removed: your start-at-login entry, License.txt (no permission)");
 }
 
 // A user's own installation registered the user's own start entry, and only that one goes.
 TEST_F(UninstallerTest, OneUserInstallationRemovesTheUsersEntryOnly)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to hand the installation to another user";
-    ASSERT_EQ(Register(HKEY_CURRENT_USER, installation::RunValueName), ERROR_SUCCESS);
-    fs::path marker = folder / installation::Marker;
-    ASSERT_EQ(::chown(marker.c_str(), SomeUser, SomeUser), 0);
-
-    EXPECT_EQ(Run(vbYes).Label1Caption(), "Un-Install Complete!");
-    EXPECT_FALSE(fs::exists(autostart.User() / ValueEntry));
-    EXPECT_TRUE(SystemEntryExists(ValueEntry)) << "the entry for all users is not this one's";
-}
-
-TEST_F(UninstallerTest, LinksAreRemovedNotWhatTheyPointTo)
-{
-    fs::remove(folder / "help.htm");
-    fs::create_symlink(outside / "help.htm", folder / "help.htm");
-    Run(vbYes);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "help.htm")));
-    ExpectNeighboursUntouched();
+    folder.RootOwned = false;
+    registry.RunValues[HKEY_CURRENT_USER][installation::RunValueName] = "quillaro";
+    EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(), "Un-Install Complete!");
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, installation::RunValueName));
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName))
+        << "the entry for all users is not this one's";
 }
 
 TEST_F(UninstallerTest, NeverRemovesItselfEvenUnderAnInstalledName)
 {
-    const Form1 form = Run(vbYes, folder / "quillaro");
+    const Form1 form = Run(MsgBoxResult::Yes, folder, "quillaro");
     EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
-    EXPECT_TRUE(fs::exists(folder / "quillaro"));
-    EXPECT_FALSE(fs::exists(folder / "help.htm"));
+    EXPECT_TRUE(folder.Files.contains("quillaro"));
+    EXPECT_FALSE(folder.Files.contains("help.htm"));
 }
 
 TEST_F(UninstallerTest, StartedFromAnotherInstallationRemovesOnlyThere)
 {
-    const fs::path other = autostart.Root() / "elsewhere";
-    fs::create_directory(other);
-    testsupport::WriteFile(other / installation::Marker, "");
-    testsupport::WriteFile(other / "License.txt", "");
-    EXPECT_EQ(Run(vbYes, other / "quillaro-uninstall").Label1Caption(), "Un-Install Complete!");
-    EXPECT_FALSE(fs::exists(other / "License.txt"));
-    EXPECT_TRUE(fs::exists(folder / "License.txt"));
+    testsupport::FakeProgramFolder other;
+    other.Files = {{installation::Marker, ""}, {"License.txt", ""}};
+    EXPECT_EQ(Run(MsgBoxResult::Yes, other).Label1Caption(), "Un-Install Complete!");
+    EXPECT_FALSE(other.Files.contains("License.txt"));
+    EXPECT_TRUE(folder.Files.contains("License.txt"));
 }
 
 // A copy of the uninstaller in a folder that is no installation (a download or home folder,
-// or a marker that is only a link) deletes nothing of what lies there, nor the start entry.
+// or a marker that is only a link) deletes nothing of what lies there, nor the start entry;
+// in a folder without any installed name it has nothing to say.
 TEST_F(UninstallerTest, CopyInAForeignFolderRemovesNothing)
 {
-    const fs::path home = autostart.Root() / "home";
-    fs::create_directory(home);
-    for (const char* name : {"help.htm", "smdata.bin", "License.txt"})
-        testsupport::WriteFile(home / name, name);
-    fs::create_directory(home / installation::MainProgram); // a checkout of the sources
-    fs::create_symlink(folder / installation::Marker, home / installation::Marker);
+    testsupport::FakeProgramFolder home;
+    home.Files = {{"help.htm", ""}, {"smdata.bin", ""}, {"License.txt", ""}};
+    home.Others = {installation::MainProgram /* a checkout of the sources */,
+                   installation::Marker /* a link */};
     const auto before = NamesIn(home);
-
-    const Form1 form = Run(vbYes, home / "quillaro-uninstall");
-    EXPECT_EQ(form.Label1Caption(),
+    EXPECT_EQ(Run(MsgBoxResult::Yes, home).Label1Caption(),
               "Nothing removed: this folder holds no installation of Quillaro.");
     EXPECT_EQ(NamesIn(home), before);
-    EXPECT_TRUE(SystemEntryExists(ValueEntry));
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
+
+    testsupport::FakeProgramFolder downloads;
+    downloads.Files = {{"notes.txt", ""}};
+    EXPECT_EQ(Run(MsgBoxResult::Yes, downloads).Label1Caption(), "Un-Install Complete!");
+    EXPECT_EQ(downloads.Files.size(), 1U);
 }
 
 } // namespace

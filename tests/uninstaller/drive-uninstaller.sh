@@ -23,12 +23,21 @@ stop_display() {
   rm -rf "$work"
 }
 
+# Waits (at most 20 s) for a window whose name matches to be seen, and so able to take the
+# focus, and prints its id. A search fails when a window closes while it walks the window tree,
+# as the question box does once answered: it is tried again.
+await_named_window() {
+  timeout 20 bash -c 'until xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null; do
+                        sleep 0.1
+                      done' _ "$1"
+}
+
 # Starts the uninstaller (the command's words: the program, perhaps behind setpriv) and waits
 # for its question box.
 start_uninstaller() {
   "$@" &
   uninstaller_pid=$!
-  question=$(timeout 20 xdotool search --sync --name "Confirm to proceed") || { echo "no question box"; return 1; }
+  question=$(await_named_window "Confirm to proceed") || { echo "no question box"; return 1; }
 }
 
 # Answers the question box with one key press (y for Yes, Return for the default).
@@ -54,7 +63,7 @@ expect_uninstaller_ends() {
 # it stays when a longer message makes the window taller).
 finish_with_ok() {
   local window
-  window=$(timeout 20 xdotool search --sync --name "Quillaro v1.0 Un-Installer") || { echo "no completion window"; return 1; }
+  window=$(await_named_window "Quillaro v1.0 Un-Installer") || { echo "no completion window"; return 1; }
   sleep 0.5 # let it paint
   completion_height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
   [ -z "${1:-}" ] || import -window root "$1"

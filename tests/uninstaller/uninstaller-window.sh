@@ -15,7 +15,10 @@ cp "$uninstaller_binary" "$work/folder/quillaro-uninstall"
 "$work/folder/quillaro-uninstall" &
 program_pid=$!
 pids+=("$program_pid")
-question=$(await_window 'Confirm to proceed') || fail "no question box"
+# Found once it can be seen: the window manager maps it a moment after it is made, and until
+# then it cannot take the focus.
+question=$(timeout 20 xdotool search --sync --onlyvisible --limit 1 --name 'Confirm to proceed') ||
+  fail "no question box"
 xdotool windowfocus --sync "$question" key y
 
 window=$(await_window '^Quillaro v1\.0 Un-Installer$') || fail "no completion window"

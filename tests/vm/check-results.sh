@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compares what one test VM reported: quillaro-dump against smartctl for each disk, the
 # CD-ROM and the empty position; on the legacy IDE layout also the runs without a usable helper
-# and the read loop, on AHCI the disk beyond the four positions, a saved blob and the timings.
+# and repeated reads, on AHCI the disk beyond the four positions and a saved blob.
 #
 #   check-results.sh RESULTS_LOG ide|ahci PM_MODEL PM_SERIAL PM_FIRMWARE SS_SERIAL
 set -uo pipefail
@@ -82,7 +82,7 @@ check "Secondary Master (empty): Not Installed" "Not Installed" "$(dump_kind "$d
 if [ "$layout" == ide ]; then
     probe=$(section probe)
     check "device map: disks at 0 and 3, a packet device at 1" "device map 0x2b" "$(grep '^device map' <<< "$probe")"
-    check "a thousand reads of the disks and the empty position leave no descriptor open and no helper behind" \
+    check "reads of the disks and the empty position leave no descriptor open and no helper behind" \
         "0" "$(exit_code "$probe")"
     echo "      $(grep '^reads' <<< "$probe")"
     probe=$(section "probe cd-rom")
@@ -98,11 +98,6 @@ if [ "$layout" == ide ]; then
 else
     check "--save-blob saves the Primary Master" \
         "Saved the drive at Primary Master to /tmp/pm.blob|exit 0" "$(section save-blob | paste -sd'|')"
-    for timed in read smartctl; do
-        timing=$(section "time $timed")
-        check "the $timed timing ran" "0" "$(exit_code "$timing")"
-        echo "      time $timed: $(grep '^median' <<< "$timing")"
-    done
 fi
 
 summary

@@ -46,7 +46,7 @@ TEST_F(EventsTest, HelpPicturesShowTheirFramesText)
         EXPECT_EQ(boxes.shown[i].prompt, HelpText(static_cast<int>(i)));
         EXPECT_FALSE(boxes.shown[i].prompt.empty());
         EXPECT_EQ(boxes.shown[i].title, " Help");
-        EXPECT_EQ(static_cast<int>(boxes.shown[i].style), 64);
+        EXPECT_EQ(boxes.shown[i].style.Value(), 64u);
         texts.insert(boxes.shown[i].prompt);
     }
     EXPECT_EQ(texts.size(), 6u);

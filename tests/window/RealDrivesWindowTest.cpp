@@ -70,14 +70,13 @@ TEST_P(RealDriveWindow, ShowsWhatSmartctlDecoded)
     platform::sim::DriveSet drives;
     drives.positions[1] = platform::sim::PositionFromBlob(platform::sim::LoadBlob(folder / "blob"));
     platform::sim::SimulatedDriver driver(drives);
-    const platform::ScopedDiskBackend useDriver(driver);
 
     std::ifstream jsonFile(folder / "smartctl.json");
     const nlohmann::json smartctl = nlohmann::json::parse(jsonFile);
 
     FakeWorld world;
     Form1Services services = world.Services();
-    services.ReadDrive = ReadDrive; // through the simulated driver
+    services.ReadDrive = [&driver](DriveSlot slot) { return ReadDrive(driver, slot); };
     Form1 form(services);
     form.ShowDrive(1);
     const Form1State& state = form.State();

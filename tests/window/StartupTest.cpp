@@ -138,7 +138,7 @@ TEST_F(StartupTest, WarnsOfValuesThatDroppedSinceTheLastRun)
     ASSERT_EQ(world.boxes.shown.size(), 1u);
     const ShownBox& box = world.boxes.shown[0];
     EXPECT_EQ(box.title, " KEMRO Quillaro v1.0");
-    EXPECT_EQ(box.style, MsgBoxStyle::OkExclamation);
+    EXPECT_EQ(box.style.Value(), 48u);
     EXPECT_EQ(box.prompt, "W A R N I N G !\r\n\r\n1 S.M.A.R.T. value(s) dropped:\r\n\r\n"
                           "SPIN UP TIME\r\n\r\nPlease see main program interface\r\n"
                           "for more information.");

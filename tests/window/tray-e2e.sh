@@ -64,9 +64,11 @@ popup_menu() {
   return 1
 }
 shoot() { import -window root "$out/$1.png"; echo "screenshot: $out/$1.png"; }
-ends_within_a_second() {
-  for _ in $(seq 10); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  ! kill -0 "$program_pid" 2>/dev/null || fail "the program still runs a second after $1"
+# The program ends by itself, cleanly. The bound only keeps a hung program from hanging the
+# test: a sanitized build's exit on a loaded machine can take seconds.
+ends_after() {
+  for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$program_pid" 2>/dev/null || fail "the program still runs 10 s after $1"
   local status=0
   wait "$program_pid" || status=$?
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
@@ -83,7 +85,7 @@ sleep 0.5
 [ "$(task_buttons)" -eq 0 ] || fail "the window shows in the taskbar"
 shoot first-start
 "$send_close" "$(xdotool search --onlyvisible --name '^Quillaro v1\.0$' | head -n 1)"
-ends_within_a_second "its window closed"
+ends_after "its window closed"
 wait_until "the icon stayed after the program ended" icon_gone
 echo "first start: window shown, state file written, icon docked, closed"
 
@@ -125,7 +127,7 @@ sleep 0.3
 shoot tray-menu
 eval "$(xdotool getwindowgeometry --shell "$(popup_menu)")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4)) click 1 # the second item, Exit
-ends_within_a_second "Exit"
+ends_after "Exit"
 icon_gone || fail "the icon stayed after Exit"
 ! grep -E 'runtime error|Sanitizer' "$out/program.log" || fail "the sanitizers objected"
 echo "second start: warned, hid in the tray, came back, minimised to the tray, exited"

@@ -1,6 +1,5 @@
 #include "SaveBlob.h"
 
-#include "DriveReadNotes.h"
 #include "DriveSectors.h"
 #include "sim/Blob.h"
 
@@ -34,10 +33,11 @@ std::string WriteNewFile(const std::filesystem::path& file, const std::vector<st
 
 // Why the drive gave no identify data: the kernel's answer where the machine's back end has
 // it, else what the drive map tells.
-std::string MissingIdentifyProblem(DriveSlot slot, DriveKind kind)
+std::string MissingIdentifyProblem(const platform::DriveReadNotes& notes, DriveSlot slot,
+                                   DriveKind kind)
 {
     constexpr std::string_view identify = "IDENTIFY DEVICE"; // as the back end names it
-    for (const platform::FailedRead& failure : platform::FailedReads())
+    for (const platform::FailedRead& failure : notes.FailedReads)
         if (failure.position == slot && failure.command == identify)
             return std::string(identify) + " failed: " + failure.reason + "; nothing to save";
     return kind == DriveKind::AtapiDrive
@@ -47,13 +47,14 @@ std::string MissingIdentifyProblem(DriveSlot slot, DriveKind kind)
 
 } // namespace
 
-std::string SavePositionBlob(DriveSlot slot, const std::filesystem::path& file)
+std::string SavePositionBlob(platform::DiskBackend& disk, DriveSlot slot,
+                             const std::filesystem::path& file)
 {
-    const DriveSectors sectors = ReadDriveSectors(slot);
+    const DriveSectors sectors = ReadDriveSectors(disk, slot);
     if (sectors.Kind == DriveKind::NotInstalled)
         return "no drive answers at that position; nothing to save";
     if (!sectors.Identify)
-        return MissingIdentifyProblem(slot, sectors.Kind);
+        return MissingIdentifyProblem(disk.Notes(), slot, sectors.Kind);
 
     platform::sim::Blob blob;
     blob.identify = *sectors.Identify;

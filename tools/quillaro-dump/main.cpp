@@ -9,13 +9,13 @@
 #include "SaveBlob.h"
 #include "mSMARTCall.h"
 
-#include "DiskAccessProblem.h"
 #include "DiskBackend.h"
-#include "DriveReadNotes.h"
+#include "ProgramEnvironment.h"
 #include "sim/SimulatedDriver.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -100,7 +100,8 @@ Options ParseOptions(std::span<char*> args)
 
 // The disks to read: the chosen drive set or blob, else what the machine offers (a drive set
 // named in the environment, or its own disks).
-void InstallDrives(const Options& options)
+std::unique_ptr<platform::DiskBackend> DrivesToRead(const Options& options,
+                                                    const platform::ProgramEnvironment& environment)
 {
     platform::sim::DriveSet drives;
     if (options.driveSet)
@@ -108,39 +109,36 @@ void InstallDrives(const Options& options)
     else if (options.blob)
         drives.positions[0] =
             platform::sim::PositionFromBlob(platform::sim::LoadBlob(*options.blob));
-    else {
-        platform::InstallDiskBackend(platform::MachineDiskBackend());
-        return;
-    }
-    platform::InstallDiskBackend(std::make_unique<platform::sim::SimulatedDriver>(
-        std::move(drives), platform::sim::SimulatedDriver::Log::Discard));
+    else
+        return platform::MachineDiskBackend(environment);
+    return std::make_unique<platform::sim::SimulatedDriver>(
+        std::move(drives), platform::sim::SimulatedDriver::Log::Discard);
 }
 
 // Names each read a drive failed, with the kernel's answer; true when there was none.
-bool PrintFailedReads()
+bool PrintFailedReads(const platform::DriveReadNotes& notes)
 {
-    const auto failures = platform::FailedReads();
-    for (const platform::FailedRead& failure : failures)
+    for (const platform::FailedRead& failure : notes.FailedReads)
         std::cerr << "quillaro-dump: " << platform::sim::PositionName(failure.position) << ": "
                   << failure.command << " failed: " << failure.reason << '\n';
-    return failures.empty();
+    return notes.FailedReads.empty();
 }
 
-int SaveRequestedBlob(const Options& options)
+int SaveRequestedBlob(platform::DiskBackend& disk, const Options& options)
 {
     const DriveSlot slot = *options.savePosition;
     const std::string_view name = platform::sim::PositionName(slot);
-    const std::string problem = SavePositionBlob(slot, options.saveFile);
+    const std::string problem = SavePositionBlob(disk, slot, options.saveFile);
     if (!problem.empty()) {
         std::cerr << "quillaro-dump: " << name << ": " << problem << '\n';
         return kExitFailure;
     }
     std::cout << "Saved the drive at " << name << " to " << options.saveFile << '\n';
-    PrintFailedReads(); // the sections the blob lacks
+    PrintFailedReads(disk.Notes()); // the sections the blob lacks
     return 0;
 }
 
-int PrintDrives(const Options& options)
+int PrintDrives(platform::DiskBackend& disk, const Options& options)
 {
     // A single blob describes one drive; a drive set or the machine has four positions.
     const DriveSlot last = options.blob ? 0 : kPositionCount - 1;
@@ -148,21 +146,24 @@ int PrintDrives(const Options& options)
     for (DriveSlot slot = 0; slot <= last; ++slot) {
         if (slot > 0)
             text += '\n';
-        text += DumpText(platform::sim::PositionName(slot), ReadDrive(slot));
+        text += DumpText(platform::sim::PositionName(slot), ReadDrive(disk, slot));
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
+    const platform::DriveReadNotes notes = disk.Notes();
     // Why real drives read as not installed, when something stood in the way.
-    if (const std::string problem = platform::DiskAccessProblem(); !problem.empty())
-        std::cerr << "quillaro-dump: " << problem << '\n';
-    for (const std::string& device : platform::DevicesLeftOut())
+    if (!notes.AccessProblem.empty())
+        std::cerr << "quillaro-dump: " << notes.AccessProblem << '\n';
+    for (const std::string& device : notes.DevicesLeftOut)
         std::cerr << "quillaro-dump: " << device << " is not one of the four positions\n";
-    return PrintFailedReads() ? 0 : kExitFailure;
+    return PrintFailedReads(notes) ? 0 : kExitFailure;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const platform::ProgramEnvironment environment =
+        platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
     try {
         const Options options =
             ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
@@ -170,10 +171,10 @@ int main(int argc, char** argv)
             std::cout << kUsage;
             return 0;
         }
-        InstallDrives(options);
+        const auto disk = DrivesToRead(options, environment);
         if (options.savePosition)
-            return SaveRequestedBlob(options);
-        return PrintDrives(options);
+            return SaveRequestedBlob(*disk, options);
+        return PrintDrives(*disk, options);
     } catch (const UsageError& error) {
         std::cerr << "quillaro-dump: " << error.Message() << "\n\n" << kUsage;
         return kExitUsage;

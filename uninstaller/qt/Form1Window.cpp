@@ -10,22 +10,14 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace uninstaller {
 
 namespace {
 
-// The screen's own twips per pixel: 15 at 96 dots per inch.
-int Pixels(int twips, const QScreen& screen)
+QRect ToQRect(const PixelRect& rect)
 {
-    return static_cast<int>(std::lround(twips * screen.logicalDotsPerInchX() / 1440.0));
-}
-
-QRect PixelRect(const TwipsRect& rect, const QScreen& screen)
-{
-    return {Pixels(rect.left, screen), Pixels(rect.top, screen), Pixels(rect.width, screen),
-            Pixels(rect.height, screen)};
+    return {rect.Left, rect.Top, rect.Width, rect.Height};
 }
 
 } // namespace
@@ -37,15 +29,16 @@ Form1Window::Form1Window(Form1& form)
       form_(form)
 {
     const QScreen& screen = *QGuiApplication::primaryScreen();
-    setWindowTitle(Form1::Caption);
+    const TwipsScale scale(screen.logicalDotsPerInchX());
+    setWindowTitle(QString::fromStdString(Form1::Caption));
     setWindowIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
 
     auto* label1 = new QLabel(QString::fromStdString(form_.Label1Caption()), this);
     label1->setObjectName("Label1");
     label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label1->setWordWrap(true);
-    QRect labelRect = PixelRect(Form1::Label1Rect, screen);
-    const QRect buttonRect = PixelRect(Form1::Command1Rect, screen);
+    QRect labelRect = ToQRect(scale.ToPixels(Form1::Label1Rect));
+    const QRect buttonRect = ToQRect(scale.ToPixels(Form1::Command1Rect));
     // A report of what stays can take more lines than fit above the button: the button and the
     // window bottom move down by what the text needs.
     const int needed = label1->heightForWidth(labelRect.width());
@@ -59,7 +52,7 @@ Form1Window::Form1Window(Form1& form)
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 
-    setFixedSize(Pixels(Form1::Width, screen), Pixels(Form1::Height, screen) + growth);
+    setFixedSize(scale.ToPixels(Form1::Width), scale.ToPixels(Form1::Height) + growth);
 
     move(screen.availableGeometry().center() - rect().center());
     SkipTaskbar(*this, true);

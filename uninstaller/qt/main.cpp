@@ -1,23 +1,34 @@
 // Un-Installer: removes Quillaro's autostart entry and the files of its program folder after
-// the user confirms.
+// the user confirms. Of the environment it reads only where the autostart entries live, here.
 
 #include "ClassicLook.h"
+#include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1Window.h"
-#include "QtMsgBox.h"
+#include "ProgramEnvironment.h"
+#include "QtMessageBoxes.h"
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <filesystem>
 
 int main(int argc, char* argv[])
 {
+    const platform::ProgramEnvironment environment =
+        platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
     InstallFontSubstitutes();
     QApplication app(argc, argv);
     ApplyClassicLook();
-    uninstaller::Form1 form(
-        uninstaller::QtMsgBox,
-        std::filesystem::path(QApplication::applicationFilePath().toStdString()));
+
+    const std::filesystem::path program(QApplication::applicationFilePath().toStdString());
+    platform::QtMessageBoxes boxes;
+    const auto registry = platform::MachineRegistry(environment);
+    platform::FolderOnDisk folder(program.parent_path());
+    uninstaller::Form1 form({.Boxes = boxes,
+                             .Registry = *registry,
+                             .Folder = folder,
+                             .ProgramName = program.filename().string()});
     form.Load();
     if (!form.IsLoaded())
         return 0;

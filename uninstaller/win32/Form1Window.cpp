@@ -15,7 +15,7 @@ constexpr WORD kCommand1 = 1;
 } // namespace
 
 Form1Window::Form1Window(Form1& form, HINSTANCE instance)
-    : form_(form), dotsPerInch_(platform::ScreenDotsPerInch())
+    : form_(form), dotsPerInch_(platform::ScreenDotsPerInch()), scale_(dotsPerInch_)
 {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = WindowProc;
@@ -37,13 +37,13 @@ Form1Window::Form1Window(Form1& form, HINSTANCE instance)
     // Fixed border, neither minimise nor maximise box. The design's size is the client area's,
     // as the Qt view has it: OK, at the bottom, then shows whole below any caption.
     constexpr DWORD style = WS_CAPTION | WS_SYSMENU;
-    RECT outer{0, 0, Pixels(Form1::Width), Pixels(Form1::Height)};
+    RECT outer{0, 0, scale_.ToPixels(Form1::Width), scale_.ToPixels(Form1::Height)};
     AdjustWindowRect(&outer, style, FALSE);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
     RECT workArea{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-    window_ = CreateWindowExA(0, kWindowClass, Form1::Caption, style,
+    window_ = CreateWindowExA(0, kWindowClass, Form1::Caption.c_str(), style,
                               (workArea.left + workArea.right - width) / 2,
                               (workArea.top + workArea.bottom - height) / 2, width, height, owner_,
                               nullptr, instance, this);
@@ -65,18 +65,13 @@ Form1Window::~Form1Window()
     DeleteObject(font_);
 }
 
-// The screen's own twips per pixel: 15 at 96 dots per inch.
-int Form1Window::Pixels(int twips) const
-{
-    return static_cast<int>(std::lround(twips * dotsPerInch_ / 1440.0));
-}
-
 HWND Form1Window::CreateChild(const char* className, DWORD style, const TwipsRect& place,
                               const char* text, HINSTANCE instance)
 {
-    HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style,
-                                 Pixels(place.left), Pixels(place.top), Pixels(place.width),
-                                 Pixels(place.height), window_, nullptr, instance, nullptr);
+    const PixelRect pixels = scale_.ToPixels(place);
+    HWND child =
+        CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, pixels.Left, pixels.Top,
+                        pixels.Width, pixels.Height, window_, nullptr, instance, nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return child;
 }

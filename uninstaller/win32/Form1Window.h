@@ -22,11 +22,11 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND CreateChild(const char* className, DWORD style, const TwipsRect& place, const char* text,
                      HINSTANCE instance);
-    int Pixels(int twips) const;
     void Unload();
 
     Form1& form_;
     int dotsPerInch_;
+    TwipsScale scale_;
     HFONT font_ = nullptr;
     HWND owner_ = nullptr; // hidden: a window with an owner has no taskbar button
     HWND window_ = nullptr;

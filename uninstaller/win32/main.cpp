@@ -2,20 +2,17 @@
 // folder after the user confirms.
 
 #include "DialogWindow.h"
+#include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1Window.h"
+#include "WindowsMessageBoxes.h"
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
-
-// The runtime's message box: its style values and answers are MessageBoxA's own.
-int SystemMsgBox(const std::string& prompt, int style, const std::string& title)
-{
-    return MessageBoxA(nullptr, prompt.c_str(), title.c_str(), static_cast<UINT>(style));
-}
 
 std::string ProgramFile()
 {
@@ -35,7 +32,15 @@ std::string ProgramFile()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/)
 {
-    uninstaller::Form1 form(SystemMsgBox, ProgramFile());
+    // The registry is the system's own, and nothing else depends on the environment.
+    const std::filesystem::path program(ProgramFile());
+    platform::WindowsMessageBoxes boxes;
+    const auto registry = platform::MachineRegistry({});
+    platform::FolderOnDisk folder(program.parent_path());
+    uninstaller::Form1 form({.Boxes = boxes,
+                             .Registry = *registry,
+                             .Folder = folder,
+                             .ProgramName = program.filename().string()});
     form.Load();
     if (!form.IsLoaded())
         return 0;

@@ -3,7 +3,7 @@
 // platter turns while its head sweeps the tracks, 24 frames, each painted once at run time and
 // shown as a picture afterwards. The render engine tells it which frame to show.
 
-#include "CreditsScroller.h"
+#include "AnimationScene.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,5 +1,5 @@
-// Quillaro: the main window on the screen. The program reads no command line and no
-// environment of its own; Qt gets only the program's name.
+// Quillaro: the main window on the screen. The program reads no command line, and of the
+// environment only what decides its back ends, here; Qt gets only the program's name.
 
 #include "ClassicLook.h"
 #include "DiskBackend.h"
@@ -7,6 +7,7 @@
 #include "Form1.h"
 #include "Form1View.h"
 #include "LinuxVolumes.h"
+#include "ProgramEnvironment.h"
 #include "QtMessageBoxes.h"
 #include "QtNotificationArea.h"
 #include "QtWindowCalls.h"
@@ -17,8 +18,12 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <cstdlib>
+
 int main(int /*argc*/, char** argv)
 {
+    const platform::ProgramEnvironment environment =
+        platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
     InstallFontSubstitutes();
 
     // On X11, Qt shares each repainted picture with the X server through shared memory and
@@ -34,10 +39,10 @@ int main(int /*argc*/, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The disks the program reads: a drive set when one is named, else the machine's own.
-    platform::InstallDiskBackend(platform::MachineDiskBackend());
+    const auto disk = platform::MachineDiskBackend(environment);
 
     // Beside the program, or in the user's state folder when the program's folder is read-only.
-    platform::FolderOnDisk files = platform::ProgramFolderOfThisProcess();
+    platform::FolderOnDisk files = platform::ProgramFolderOfThisProcess(environment);
 
     // The icon's clicks come back as messages to the window, once there is one.
     Form1View* view = nullptr;
@@ -46,12 +51,12 @@ int main(int /*argc*/, char** argv)
             view->WindowMessage(hWnd, uMsg, wParam, lParam);
     });
 
-    QtMessageBoxes boxes;
+    platform::QtMessageBoxes boxes;
     QtWindowCalls windowCalls;
     platform::LinuxVolumes volumes;
     platform::BootClock clock;
     Form1 form({.Boxes = boxes,
-                .ReadDrive = ReadDrive,
+                .ReadDrive = [&disk](DriveSlot slot) { return ReadDrive(*disk, slot); },
                 .DecimalSeparator = QLocale::system().decimalPoint().toStdString(),
                 .Files = files,
                 .Tray = tray,

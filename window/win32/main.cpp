@@ -1,14 +1,15 @@
 // Quillaro for Windows: the main window on the system's own controls. The program reads no
-// command line and no environment of its own.
+// command line, and of the environment only what decides its back ends, here.
 
 #include "DialogWindow.h"
 #include "DiskBackend.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1Window.h"
+#include "ProgramEnvironment.h"
 #include "TickCount.h"
-#include "Win32MessageBoxes.h"
 #include "Win32WindowCalls.h"
+#include "WindowsMessageBoxes.h"
 #include "WindowsNotificationArea.h"
 #include "WindowsVolumes.h"
 
@@ -16,6 +17,7 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -32,22 +34,24 @@ std::string DecimalSeparator()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/)
 {
+    const platform::ProgramEnvironment environment =
+        platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
     // The disks the program reads: a drive set when one is named, else the machine's own.
-    platform::InstallDiskBackend(platform::MachineDiskBackend());
+    const auto disk = platform::MachineDiskBackend(environment);
 
     // Beside the program, or in the user's local application data when its folder is read-only.
-    platform::FolderOnDisk files = platform::ProgramFolderOfThisProcess();
+    platform::FolderOnDisk files = platform::ProgramFolderOfThisProcess(environment);
     platform::WindowsNotificationArea tray;
     platform::WindowsVolumes volumes;
     platform::BootClock clock;
 
-    Win32MessageBoxes boxes;
+    platform::WindowsMessageBoxes boxes;
     Win32WindowCalls windowCalls;
     Form1 form({.Boxes = boxes,
-                .ReadDrive = ReadDrive,
+                .ReadDrive = [&disk](DriveSlot slot) { return ReadDrive(*disk, slot); },
                 .DecimalSeparator = DecimalSeparator(),
                 .Files = files,
                 .Tray = tray,

@@ -12,14 +12,22 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
 #ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/fsuid.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
 using platform::FolderOnDisk;
 using platform::LineLimits;
+using Kind = platform::FolderEntry::Kind;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -59,6 +67,56 @@ public:
 private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
+};
+#endif
+
+#ifndef _WIN32
+constexpr uid_t kSomeUser = 64123; // owns nothing on the machine
+
+// Checks file access as an ordinary user would meet it, for one scope of a test run as root.
+class FileAccessAsUser {
+public:
+    FileAccessAsUser()
+    {
+        ::setfsgid(kSomeUser);
+        ::setfsuid(kSomeUser);
+    }
+    ~FileAccessAsUser()
+    {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    FileAccessAsUser(const FileAccessAsUser&) = delete;
+    FileAccessAsUser& operator=(const FileAccessAsUser&) = delete;
+};
+
+// Makes the file immutable for one scope: no one may unlink it, root included. False when the
+// flag cannot be set (it needs root and a file system that has it).
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY))
+    {
+        set_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0 &&
+               (flags_ |= FS_IMMUTABLE_FL, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_) == 0);
+    }
+    ~ImmutableFile()
+    {
+        if (set_) {
+            flags_ &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+    explicit operator bool() const { return set_; }
+
+private:
+    int fd_;
+    int flags_ = 0;
+    bool set_ = false;
 };
 #endif
 
@@ -131,6 +189,71 @@ TEST_F(FolderOnDiskTest, MissingFile)
     EXPECT_FALSE(folder.FileExists("smdata.bin"));
     EXPECT_EQ(folder.ReadLines("smdata.bin", kLimits), std::nullopt);
 }
+
+TEST_F(FolderOnDiskTest, EntriesAreTheNamesOwnNotWhatTheyLeadTo)
+{
+    WriteFile(scratch.path() / "help.htm", "help");
+    fs::create_directory(scratch.path() / "smdata.bin");
+    EXPECT_EQ(folder.Entry("help.htm").Type, Kind::RegularFile);
+    EXPECT_EQ(folder.Entry("smdata.bin").Type, Kind::Other);
+    EXPECT_EQ(folder.Entry(".").Type, Kind::Other);
+    EXPECT_EQ(folder.Entry("License.txt").Type, Kind::Missing);
+#ifndef _WIN32
+    fs::create_symlink(scratch.path() / "help.htm", scratch.path() / "License.txt");
+    EXPECT_EQ(folder.Entry("License.txt").Type, Kind::Other) << "a link to a file";
+    ASSERT_EQ(::mkfifo((scratch.path() / "quillaro").c_str(), 0600), 0);
+    EXPECT_EQ(folder.Entry("quillaro").Type, Kind::Other);
+#endif
+}
+
+// The name goes, a link rather than what it points to; a folder in its place stays whole.
+TEST_F(FolderOnDiskTest, RemovesTheNameAndNothingBeyondIt)
+{
+    const testsupport::ScratchFolder outside;
+    WriteFile(outside.path() / "License.txt", "license");
+    WriteFile(scratch.path() / "help.htm", "help");
+    fs::create_directory(scratch.path() / "smdata.bin");
+    WriteFile(scratch.path() / "smdata.bin" / "kept", "kept");
+
+    EXPECT_EQ(folder.RemoveFile("help.htm"), 0);
+    EXPECT_EQ(folder.RemoveFile("help.htm"), ENOENT);
+    EXPECT_NE(folder.RemoveFile("smdata.bin"), 0);
+    EXPECT_EQ(ReadFile(scratch.path() / "smdata.bin" / "kept"), "kept");
+#ifndef _WIN32
+    EXPECT_EQ(folder.RemoveFile("smdata.bin"), EISDIR);
+    fs::create_symlink(outside.path() / "License.txt", scratch.path() / "License.txt");
+    EXPECT_EQ(folder.RemoveFile("License.txt"), 0);
+#endif
+    EXPECT_EQ(ReadFile(outside.path() / "License.txt"), "license");
+    EXPECT_EQ(Names(scratch.path()), std::vector<std::string>{"smdata.bin"});
+}
+
+#ifndef _WIN32
+// Who owns what, and what Linux answers when a removal is not allowed: an immutable file (how a
+// file held by the system looks there) for anyone, anything in root's folder for a user.
+TEST_F(FolderOnDiskTest, OwnersAndRefusedRemovalsAsLinuxHasThem)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand files to another user";
+    WriteFile(scratch.path() / "quillaro", "program");
+    WriteFile(scratch.path() / "quillaro-installation", "");
+    ASSERT_EQ(::chown((scratch.path() / "quillaro-installation").c_str(), kSomeUser, kSomeUser), 0);
+    EXPECT_TRUE(folder.Entry(".").OwnedByRoot);
+    EXPECT_TRUE(folder.Entry("quillaro").OwnedByRoot);
+    EXPECT_FALSE(folder.Entry("quillaro-installation").OwnedByRoot);
+
+    fs::permissions(scratch.path(), fs::perms(0755)); // others may look, as under /opt
+    {
+        const FileAccessAsUser user;
+        EXPECT_EQ(folder.RemoveFile("quillaro"), EACCES);
+    }
+    if (const ImmutableFile held{scratch.path() / "quillaro"})
+        EXPECT_EQ(folder.RemoveFile("quillaro"), EPERM);
+    else
+        GTEST_SKIP() << "cannot make a file immutable here (needs ext4 or similar)";
+    EXPECT_TRUE(fs::exists(scratch.path() / "quillaro"));
+}
+#endif
 
 TEST(FolderOnDisk, AMissingFolderIsMadeOnlyWhenAsked)
 {

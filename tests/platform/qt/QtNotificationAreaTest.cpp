@@ -3,6 +3,7 @@
 // message with the mouse message number.
 
 #include "QtNotificationArea.h"
+#include "OffscreenArguments.h"
 #include "SysTray.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
-#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -103,8 +103,8 @@ TEST_F(QtNotificationAreaTest, ModifyWithoutMessageStopsTheCallbacks)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    testsupport::OffscreenArguments qt(argv[0]);
+    QApplication app(qt.argc, qt.argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

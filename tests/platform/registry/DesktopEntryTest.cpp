@@ -2,8 +2,7 @@
 // launcher (gio launch) and the freedesktop.org validator.
 
 #include "DesktopEntry.h"
-#include "ScratchFolder.h"
-#include "Win32Registry.h"
+#include "ScratchRunKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +61,7 @@ Words LaunchAndRecordArguments(const fs::path& entry, const fs::path& record)
 
 TEST(DesktopEntryTest, RunValueStartsExactlyTheWordsOfItsCommandLine)
 {
-    const testsupport::ScratchAutostartFolders folders;
+    ScratchRunKeys folders;
     const fs::path programFolder = folders.Root() / "my programs";
     fs::create_directories(programFolder);
     const fs::path recorder = programFolder / "record-arguments";
@@ -88,15 +87,16 @@ TEST(DesktopEntryTest, RunValueStartsExactlyTheWordsOfItsCommandLine)
     for (const auto& word : hostile)
         commandLine += " \"" + word + '"';
 
+    platform::Registry& registry = folders.Registry();
     HKEY key = 0;
-    ASSERT_EQ(
-        RegCreateKeyA(HKEY_CURRENT_USER, R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)", &key),
-        ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, "Recorder", 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(commandLine.data()),
-                             static_cast<DWORD>(commandLine.size())),
+    ASSERT_EQ(registry.RegCreateKeyA(HKEY_CURRENT_USER,
+                                     R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Run)", &key),
               ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_EQ(registry.RegSetValueExA(key, "Recorder", 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(commandLine.data()),
+                                      static_cast<DWORD>(commandLine.size())),
+              ERROR_SUCCESS);
+    registry.RegCloseKey(key);
 
     const fs::path entry = folders.User() / "quillaro-run-recorder.desktop";
     EXPECT_EQ(std::system(("desktop-file-validate '" + entry.string() + "'").c_str()), 0)

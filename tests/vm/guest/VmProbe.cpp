@@ -2,7 +2,8 @@
 // then makes COUNT reads of the given positions in turn and tells whether anything outlived
 // them: open descriptors, or helper processes not waited for. Exits non-zero when something did.
 
-#include "Win32Disk.h"
+#include "DiskBackend.h"
+#include "ProgramEnvironment.h"
 #include "mSMARTCall.h"
 #include "mSMARTDef.h"
 
@@ -15,18 +16,17 @@
 
 namespace {
 
-int DeviceMap()
+int DeviceMap(platform::DiskBackend& disk)
 {
-    const HANDLE device =
-        platform::CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, 0);
+    const HANDLE device = disk.CreateFileA("\\\\.\\PhysicalDrive0", GENERIC_READ | GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     if (device == INVALID_HANDLE_VALUE)
         return -1;
     GETVERSIONINPARAMS version{};
     DWORD returned = 0;
-    const BOOL answered = platform::DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version,
-                                                    sizeof version, &returned, nullptr);
-    platform::CloseHandle(device);
+    const BOOL answered = disk.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version,
+                                               sizeof version, returned);
+    disk.CloseHandle(device);
     return answered != 0 ? version.bIDEDeviceMap : -1;
 }
 
@@ -53,7 +53,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::vector<char*> positions(argv + 2, argv + argc);
-    if (const int map = DeviceMap(); map >= 0)
+    const auto disk = platform::MachineDiskBackend(
+        platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); }));
+    if (const int map = DeviceMap(*disk); map >= 0)
         std::printf("device map 0x%02x\n", static_cast<unsigned>(map));
     else
         std::puts("device map unavailable");
@@ -62,8 +64,8 @@ int main(int argc, char** argv)
     int found = 0;
     for (long i = 0; i < count; ++i)
         found +=
-            ReadDrive(std::atoi(positions[static_cast<std::size_t>(i) % positions.size()])).Kind !=
-            DriveKind::NotInstalled;
+            ReadDrive(*disk, std::atoi(positions[static_cast<std::size_t>(i) % positions.size()]))
+                .Kind != DriveKind::NotInstalled;
     const std::size_t after = OpenDescriptors();
     const bool children = HasChildren();
     std::printf("reads %ld found %d descriptors before %zu after %zu children left %s\n", count,

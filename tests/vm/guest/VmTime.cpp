@@ -3,6 +3,8 @@
 // each), or RUNS runs of a command as a whole process, and prints the median, fastest and
 // slowest in milliseconds.
 
+#include "DiskBackend.h"
+#include "ProgramEnvironment.h"
 #include "mSMARTCall.h"
 
 #include <algorithm>
@@ -50,8 +52,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const DriveSlot position = std::atoi(argv[3]);
+    const auto disk = platform::MachineDiskBackend(
+        platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); }));
     const auto once = [&] {
-        return read ? ReadDrive(position).AttributeCount > 0 : RunCommand(argv + 3);
+        return read ? ReadDrive(*disk, position).AttributeCount > 0 : RunCommand(argv + 3);
     };
 
     std::vector<double> times;

@@ -3,6 +3,7 @@
 
 #include "AboutAnimation.h"
 #include "ClassicLook.h"
+#include "OffscreenArguments.h"
 #include "SysTray.h"
 #include "ViewFixture.h"
 #include "WindowLook.h"
@@ -19,8 +20,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-
-#include <cstdlib>
 
 namespace {
 
@@ -238,9 +237,9 @@ TEST_F(Form1ViewTest, MinimisingHidesAndTheIconsClickShowsTheWindow)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InstallFontSubstitutes();
-    QApplication app(argc, argv);
+    testsupport::OffscreenArguments qt(argv[0]);
+    QApplication app(qt.argc, qt.argv);
     ApplyWindowLook();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

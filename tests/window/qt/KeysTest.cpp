@@ -102,7 +102,7 @@ TEST_F(KeysTest, SpaceTicksACheckBoxAndRaisesItsClick)
 
 TEST(MessageBoxKeys, EnterPressesTheDefaultButton)
 {
-    QtMessageBoxes boxes;
+    platform::QtMessageBoxes boxes;
     bool closedByEnter = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -118,7 +118,7 @@ TEST(MessageBoxKeys, EnterPressesTheDefaultButton)
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
     });
-    boxes.MsgBox("A line\r\nand another", MsgBoxStyle::OkInformation, " Help");
+    boxes.MsgBox("A line\r\nand another", platform::MsgBoxStyle::OkInformation, " Help");
     EXPECT_TRUE(closedByEnter);
 }
 
