@@ -4,14 +4,18 @@
 #     its window (bench/ExecToMap.cpp), RUNS starts of each, taken in turns;
 #   - resident memory (VmRSS, and the private part of it from smaps_rollup) a few seconds after
 #     the window came;
-#   - wakeups per second (context switches of all the program's threads) and CPU per second,
+#   - wakeups per second (voluntary context switches of all the program's threads: a thread
+#     that slept woke up), the switches forced on them by other processes (which grow with the
+#     machine's load, not with what the program does) and CPU per second,
 #     SECONDS each: Quillaro on its first tab, with the About tab shown, and hidden behind its
 #     icon after the About tab was shown.
 # The floor is a bare QApplication with one QLabel window of the main window's size
 # (bench/qt/BareQtWindow.cpp). Quillaro starts for the first time in a program folder of its own
 # each run (its window stays on the screen), on the recorded drives' drive set. Medians are
 # printed, then the ratios against the floor and the targets.
-#   bash bench/startup-vs-qt.sh [RUNS] [SECONDS]
+#   bash bench/startup-vs-qt.sh [RUNS [SECONDS]]
+# QUILLARO_PROGRAM=path measures that build of the program instead of this tree's (an earlier
+# commit's Release build, say, for a figure before a change), against the same floor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -24,14 +28,15 @@ build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
       -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target quillaro bare-qt-window exec-to-map >/dev/null
+source "$build/installation-names.sh"
 
 source tests/support/x-display.sh
 start_display
 start_window_manager
 
-title='Quillaro v1.0'
+title=$name_ProductTitle
 floor_title='Bare Qt window'
-quillaro=$(program_folder_copy "$build/bin/quillaro")
+quillaro=$(program_folder_copy "${QUILLARO_PROGRAM:-$build/bin/quillaro}")
 export QUILLARO_DRIVE_SET=$PWD/$build/drivesets/real-drives.driveset
 # The main window's outer size at 96 dots per inch: 7065 x 6510 twips.
 floor=("$build/bin/bare-qt-window" "$floor_title" 471 434)
@@ -63,7 +68,7 @@ for run in $(seq 0 "$runs"); do
   [ "$run" -eq 0 ] || echo "$ms $(resident_kb) $(private_kb)" >>"$work/floor"
   stop
 
-  rm -f "$(dirname "$quillaro")"/smdata.bin
+  rm -f "$(dirname "$quillaro")/$name_StateFile"
   start "$title" "$quillaro"
   sleep "$settle"
   [ "$run" -eq 0 ] || echo "$ms $(resident_kb) $(private_kb)" >>"$work/quillaro"
@@ -76,18 +81,20 @@ floor_private=$(column floor 3) quillaro_private=$(column quillaro 3)
 
 # The last start of Quillaro stays for the wakeups.
 program=$pid
-window=$(await_window "^$title\$") || fail "the window is gone"
+window=$(await_window "^${title//./\\.}\$") || fail "the window is gone"
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
-# Context switches of each thread ("TID COUNT" lines); a period counts what each thread alive at
-# its end did since the period's start (or since the thread's own start).
+# Context switches of each thread ("TID VOLUNTARY FORCED" lines); a period counts what each
+# thread alive at its end did since the period's start (or since the thread's own start).
 switches() {
   for task in /proc/"$program"/task/*; do
-    awk -v tid="${task##*/}" '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print tid, n}' \
-      "$task/status" 2>/dev/null || true
+    awk -v tid="${task##*/}" '/^voluntary_ctxt_switches/ {v = $2}
+      /^nonvoluntary_ctxt_switches/ {f = $2} END {print tid, v, f}' "$task/status" 2>/dev/null ||
+      true
   done
 }
-# measure NAME: wakeups and CPU per second over the next SECONDS, into $work/NAME.
+# measure NAME: wakeups, forced switches and CPU per second over the next SECONDS, into
+# $work/NAME.
 measure() {
   local cpu0 cpu1
   cpu0=$(cpu_ticks)
@@ -96,8 +103,10 @@ measure() {
   cpu1=$(cpu_ticks)
   switches >"$work/after"
   awk -v s="$seconds" -v cpu=$((cpu1 - cpu0)) -v hz="$ticks_per_second" \
-    'NR == FNR {before[$1] = $2; next} {n += $2 - before[$1]}
-     END {printf "%.1f %.1f\n", n / s, 1000 * cpu / hz / s}' "$work/before" "$work/after" >"$work/$1"
+    'NR == FNR {voluntary[$1] = $2; forced[$1] = $3; next}
+     {v += $2 - voluntary[$1]; f += $3 - forced[$1]}
+     END {printf "%.1f %.1f %.1f\n", v / s, f / s, 1000 * cpu / hz / s}' \
+    "$work/before" "$work/after" >"$work/$1"
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1; }
 
@@ -107,7 +116,7 @@ measure about-tab
 about_rss=$(awk '/^VmRSS/ {print $2}' "/proc/$program/status")
 xdotool windowminimize "$window"
 sleep 1
-! xdotool search --onlyvisible --name "^$title\$" >/dev/null || fail "minimising did not hide"
+! xdotool search --onlyvisible --name "^${title//./\\.}\$" >/dev/null || fail "minimising did not hide"
 measure hidden
 
 echo "Quillaro next to a bare Qt window: $runs starts each, $seconds s a state; $(nproc) cores," \
@@ -120,12 +129,13 @@ awk -v fm="$floor_ms" -v qm="$quillaro_ms" -v fr="$floor_rss" -v qr="$quillaro_r
   printf "%-34s %9.1f MB %9.1f MB %+11.1f MB\n", "private memory (median)", qp / 1024, fp / 1024, (qp - fp) / 1024
 }'
 for state in first-tab about-tab hidden; do
-  read -r wakeups cpu <"$work/$state"
+  read -r wakeups forced cpu <"$work/$state"
   case $state in
   first-tab) name='"HDD Specifics" tab shown' target= ;;
   about-tab) name='About tab shown' target='<= 60 /s' ;;
   hidden) name='hidden, About tab last shown' target= ;;
   esac
-  printf "%-34s %7.1f /s, %5.1f ms CPU/s %15s %12s\n" "$name" "$wakeups" "$cpu" "" "$target"
+  printf "%-34s %7.1f wakeups/s %5.1f forced/s %5.1f ms CPU/s %12s\n" "$name" "$wakeups" \
+    "$forced" "$cpu" "$target"
 done
 echo "resident memory with the About tab seen: $((about_rss / 1024)) MB"
