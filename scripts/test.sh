@@ -19,7 +19,7 @@ if [ "$quick" -eq 1 ]; then
   install_packages scripts/deps/build.txt scripts/deps/test.txt
 else
   install_packages scripts/deps/build.txt scripts/deps/test.txt scripts/deps/test-desktop.txt \
-    scripts/deps/test-vm.txt scripts/deps/windows.txt
+    scripts/deps/test-vm.txt scripts/deps/windows.txt scripts/deps/deb.txt
 fi
 
 build=build/test
