@@ -41,12 +41,10 @@ esac
 if [ "$(id -u)" -eq 0 ]; then
   trusted_owners=(0)
   default_folder=/opt/quillaro
-  default_applications=/usr/local/share/applications
 else
   [ -z "$helper_step" ] || fail "--disk-helper needs root: sudo bash scripts/install.sh --disk-helper"
   trusted_owners=(0 "$(id -u)")
   default_folder=$HOME/.local/opt/quillaro
-  default_applications=${XDG_DATA_HOME:-$HOME/.local/share}/applications
 fi
 
 # Fails unless every existing folder from / down to $1 belongs to a trusted owner and no one
@@ -101,7 +99,6 @@ if [ -n "$helper_step" ]; then
 fi
 
 folder=$(realpath -m -- "${1:-$default_folder}")
-applications=$(realpath -m -- "${QUILLARO_APPLICATIONS_DIR:-$default_applications}")
 check_no_one_else_can_write "$folder"
 cmake --install "$build" --prefix "$folder" --component program
 if [ "$(id -u)" -eq 0 ]; then
@@ -125,6 +122,6 @@ fi
 if ! "$build/bin/quillaro-register" autostart "$folder"; then
   echo "Quillaro was installed but will not start at login by itself."
 fi
-"$build/bin/quillaro-register" menu-entry "$folder" "$applications"
+"$build/bin/quillaro-register" menu-entry "$folder"
 
 echo "Quillaro is installed for $whose in $folder. To remove it: $folder/$name_Uninstaller"
