@@ -387,45 +387,21 @@ TEST(StateFolderOfAnotherUser, IsNeitherReadNorWritten)
         GTEST_SKIP() << "needs root to act as two users";
     constexpr uid_t victim = kSomeUser;
     constexpr uid_t attacker = kOtherUser;
-    // Each case prepares `quillaro` in a folder that both users may pass through.
+    // Each case prepares `quillaro` in a folder that both users may pass through: a link to the
+    // other user's open folder, or a folder of the given owner, group and mode.
     const struct {
         const char* name;
-        std::function<void(const fs::path& quillaro, const fs::path& attackers)> prepare;
+        bool link;
+        uid_t owner;
+        gid_t group;
+        unsigned mode;
         bool used;
     } cases[] = {
-        {"ProperFolder",
-         [](const fs::path& quillaro, const fs::path&) {
-             fs::create_directory(quillaro);
-             ::chown(quillaro.c_str(), victim, victim);
-             fs::permissions(quillaro, fs::perms(0700));
-         },
-         true},
-        {"LinkToAnotherUsersFolder",
-         [](const fs::path& quillaro, const fs::path& attackers) {
-             fs::create_directory_symlink(attackers, quillaro);
-         },
-         false},
-        {"MadeFirstByAnotherUser",
-         [](const fs::path& quillaro, const fs::path&) {
-             fs::create_directory(quillaro);
-             ::chown(quillaro.c_str(), attacker, attacker);
-             fs::permissions(quillaro, fs::perms(0777));
-         },
-         false},
-        {"OwnButGroupWritable",
-         [](const fs::path& quillaro, const fs::path&) {
-             fs::create_directory(quillaro);
-             ::chown(quillaro.c_str(), victim, attacker);
-             fs::permissions(quillaro, fs::perms(0770));
-         },
-         false},
-        {"OwnButWorldWritable",
-         [](const fs::path& quillaro, const fs::path&) {
-             fs::create_directory(quillaro);
-             ::chown(quillaro.c_str(), victim, victim);
-             fs::permissions(quillaro, fs::perms(0777));
-         },
-         false},
+        {"ProperFolder", false, victim, victim, 0700, true},
+        {"LinkToAnotherUsersFolder", true, 0, 0, 0, false},
+        {"MadeFirstByAnotherUser", false, attacker, attacker, 0777, false},
+        {"OwnButGroupWritable", false, victim, attacker, 0770, false},
+        {"OwnButWorldWritable", false, victim, victim, 0777, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,7 +412,13 @@ TEST(StateFolderOfAnotherUser, IsNeitherReadNorWritten)
         ::chown(attackers.c_str(), attacker, attacker);
         fs::permissions(attackers, fs::perms(0777));
         const fs::path quillaro = scratch.path() / "quillaro";
-        c.prepare(quillaro, attackers);
+        if (c.link) {
+            fs::create_directory_symlink(attackers, quillaro);
+        } else {
+            fs::create_directory(quillaro);
+            ASSERT_EQ(::chown(quillaro.c_str(), c.owner, c.group), 0);
+            fs::permissions(quillaro, fs::perms(c.mode));
+        }
         // Settings another user planted: a drive, the report switched on, values to drop from.
         const std::string planted = " 1 \r\n 30 \r\n 1 \r\n 1 \r\n 1 \r\nREAD ERROR RATE=253\r\n";
         WriteFile(quillaro / "smdata.bin", planted);
