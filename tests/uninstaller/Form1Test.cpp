@@ -23,9 +23,9 @@ constexpr const char* kUninstaller = "quillaro-uninstall";
 constexpr const char* kFolder = "/opt/quillaro";
 constexpr const char* kProgram = "/opt/quillaro/quillaro"; // what this installation's entries start
 // What a removal from a folder of root's leaves: the folder with the uninstaller in it.
-#define FOLDER_STAYS                                                                               \
-    "/opt/quillaro with quillaro-uninstall (the uninstaller does not remove itself)"
-constexpr const char* kCompleteInRootsFolder = "Un-Install Complete!\nNot removed: " FOLDER_STAYS;
+const std::string kFolderStays =
+    "/opt/quillaro with quillaro-uninstall (the uninstaller does not remove itself)";
+const std::string kCompleteInRootsFolder = "Un-Install Complete!\nNot removed: " + kFolderStays;
 constexpr const char* kAllInstalled[] = {"quillaro",         "help.htm",    "smdata.bin",
                                          "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
 
@@ -167,16 +167,16 @@ TEST_F(UninstallerTest, NamesThatCannotBeRemovedStayAndAreNamed)
     const struct {
         const char* name;
         int error;
-        const char* caption;
+        std::string caption;
     } cases[] = {
         {"smdata.bin", EISDIR,
-         "Un-Install Complete!\nNot removed: smdata.bin (a folder); " FOLDER_STAYS},
+         "Un-Install Complete!\nNot removed: smdata.bin (a folder); " + kFolderStays},
         {"quillaro", EPERM,
-         "Un-Install Complete!\nNot removed: quillaro (protected); " FOLDER_STAYS},
+         "Un-Install Complete!\nNot removed: quillaro (protected); " + kFolderStays},
         {"help.htm", EROFS,
-         "Un-Install Complete!\nNot removed: help.htm (read-only file system); " FOLDER_STAYS},
+         "Un-Install Complete!\nNot removed: help.htm (read-only file system); " + kFolderStays},
         {"quillaro", ETXTBSY,
-         "Un-Install Complete!\nNot removed: quillaro (in use); " FOLDER_STAYS},
+         "Un-Install Complete!\nNot removed: quillaro (in use); " + kFolderStays},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +203,8 @@ TEST_F(UninstallerTest, WithoutRootTheAllUsersInstallationStaysAndTheWindowSaysW
               "Un-Install Complete!\n"
               "Not removed: the start-at-login entry for all users, the menu entry for all "
               "users, quillaro, help.htm, smdata.bin, SMART_Values.htm, License.txt, "
-              "quillaro-ata-helper (needs root); " FOLDER_STAYS);
+              "quillaro-ata-helper (needs root); " +
+                  kFolderStays);
     EXPECT_EQ(NamesIn(folder), before);
     EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
     EXPECT_TRUE(menu.CommandLines.contains(true));
