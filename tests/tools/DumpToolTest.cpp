@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,12 +33,13 @@ std::string Quote(const std::string& text)
 
 class DumpToolTest : public testing::Test {
 protected:
-    // The machine's drive-set switch is cleared so the tool sees this machine as it is.
-    DumpRun Dump(const std::string& arguments) const
+    // The machine's drive-set switch is cleared so the tool sees this machine as it is. `runner`
+    // comes before the tool's environment: setpriv, say.
+    DumpRun Dump(const std::string& arguments, const std::string& runner = "") const
     {
         const fs::path errFile = dir_ / "stderr.txt";
-        const std::string command = "env -u QUILLARO_DRIVE_SET " + Quote(QUILLARO_DUMP) + " " +
-                                    arguments + " 2>" + Quote(errFile.string());
+        const std::string command = runner + " env -u QUILLARO_DRIVE_SET " + Quote(QUILLARO_DUMP) +
+                                    " " + arguments + " 2>" + Quote(errFile.string());
         DumpRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr)
@@ -150,6 +153,29 @@ TEST_F(DumpToolTest, UsageMistakesExitWithTwo)
         EXPECT_NE(run.err.find("Usage: quillaro-dump"), std::string::npos) << arguments;
     }
     EXPECT_EQ(Dump("--help").exitCode, 0);
+}
+
+// Run by a user who cannot write beside it, the tool finds the state folder Quillaro would use
+// in that user's place: one made first by another user is named, with what Quillaro does.
+TEST_F(DumpToolTest, AStateFolderOfAnotherUserIsNamedOnStderr)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    constexpr int user = 64123, otherUser = 64124; // neither owns anything on the machine
+    fs::permissions(dir_, fs::perms(0755));
+    const fs::path quillaro = dir_ / "quillaro";
+    fs::create_directory(quillaro);
+    ASSERT_EQ(::chown(quillaro.c_str(), otherUser, otherUser), 0);
+    const std::string asUser = "setpriv --reuid=" + std::to_string(user) +
+                               " --regid=" + std::to_string(user) + " --clear-groups";
+
+    const DumpRun run = Dump("--blob " + Quote(RealBlob("ST9100821AS--3.CME")),
+                             asUser + " env XDG_STATE_HOME=" + Quote(dir_.string()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("ST9100821AS"), std::string::npos);
+    EXPECT_EQ(run.err, "quillaro-dump: the state folder " + quillaro.string() +
+                           " belongs to user 64124; Quillaro keeps its settings in memory and "
+                           "writes no report there\n");
 }
 
 } // namespace
