@@ -255,17 +255,18 @@ private:
         if (value.empty())
             Fail(Quoted(key) + " needs the path of a file");
         const std::filesystem::path path = folder_ / std::filesystem::path(value);
+        std::string content;
         try {
-            const std::string content = ReadInputFile(path, bytes.size() + 1, "data file");
-            if (content.size() > bytes.size())
-                Fail(path.string() + ": is longer than the " + std::string(block.what));
-            if (content.size() < bytes.size())
-                Fail(path.string() + ": holds " + std::to_string(content.size()) +
-                     " bytes, not the " + std::string(block.what));
-            std::copy(content.begin(), content.end(), bytes.begin());
+            content = ReadInputFile(path, bytes.size() + 1, "data file");
         } catch (const LoadError& error) {
             Fail(error.what());
         }
+        if (content.size() > bytes.size())
+            Fail(path.string() + ": is longer than the " + std::string(block.what));
+        if (content.size() < bytes.size())
+            Fail(path.string() + ": holds " + std::to_string(content.size()) + " bytes, not the " +
+                 std::string(block.what));
+        std::copy(content.begin(), content.end(), bytes.begin());
     }
 
     // "values" or "values @ 2"; the hex may go on over the following lines.

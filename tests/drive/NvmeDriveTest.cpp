@@ -96,6 +96,49 @@ INSTANTIATE_TEST_SUITE_P(Captures, QemuController,
                          testing::Values("qemu-7.2-plain", "qemu-7.2-warning-property",
                                          "qemu-7.2-temperature-threshold"));
 
+// --- The read -------------------------------------------------------------------------------
+
+using NvmeReadTest = SimulatedDriveTest;
+
+std::vector<DWORD> Codes(const std::vector<platform::sim::DriverRequest>& requests)
+{
+    std::vector<DWORD> codes;
+    for (const auto& request : requests)
+        codes.push_back(request.controlCode);
+    return codes;
+}
+
+TEST_F(NvmeReadTest, AnNvmeDriveIsNeverSentAnAtaCommand)
+{
+    NvmeIdentifyData identify{};
+    std::fill_n(identify.begin() + 24, 40, std::uint8_t{'M'});
+    SimulatedPosition drive = NvmeDrive(identify, {});
+    drive.healthLogRefused = true;
+    Use(test_support::SetWith(0, drive));
+    const DriveReport report = ReadDrive(Driver(), 0);
+    EXPECT_EQ(report.Kind, DriveKind::NvmeDrive);
+    EXPECT_EQ(report.Model, std::string(40, 'M'));
+    EXPECT_EQ(report.Health, std::nullopt);
+    EXPECT_EQ(Codes(IoControls()),
+              (std::vector<DWORD>{SMART_GET_VERSION, IOCTL_STORAGE_QUERY_PROPERTY,
+                                  IOCTL_STORAGE_QUERY_PROPERTY}));
+
+    // Without identify data it is no drive, and still gets no ATA command.
+    drive.nvmeIdentifyRefused = true;
+    Use(test_support::SetWith(0, drive));
+    EXPECT_EQ(ReadDrive(Driver(), 0), DriveReport{});
+    EXPECT_EQ(Codes(IoControls()),
+              (std::vector<DWORD>{SMART_GET_VERSION, IOCTL_STORAGE_QUERY_PROPERTY}));
+}
+
+TEST_F(NvmeReadTest, AnAtaDriveIsNeverAskedTheNvmeQuery)
+{
+    Use(test_support::SetWith(0, test_support::Drive(test_support::IdentifySector({}), {}, {})));
+    EXPECT_EQ(ReadDrive(Driver(), 0).Kind, DriveKind::IdeDrive);
+    for (const DWORD code : Codes(IoControls()))
+        EXPECT_NE(code, IOCTL_STORAGE_QUERY_PROPERTY);
+}
+
 // --- The health log's fields ------------------------------------------------------------
 
 NvmeHealthLog LogWith(std::size_t offset, std::vector<std::uint8_t> bytes)
