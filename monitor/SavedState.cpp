@@ -25,7 +25,7 @@ std::string SavedStateText(const SavedSettings& settings, std::span<const ShownR
     for (const ShownRow& row : rows) {
         text += row.Name;
         text += '=';
-        text += std::to_string(row.CurrentValue);
+        text += CurrentValueText(row);
         text += "\r\n";
     }
     return text;

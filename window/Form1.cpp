@@ -386,6 +386,7 @@ void Form1::ShowDrive(std::int16_t Index)
     state_.RowsShown = static_cast<std::uint8_t>(table.Rows.size());
     state_.ShownRows = std::move(table.Rows);
     state_.Text1.Caption = std::move(table.Text);
+    state_.Text1.ItemToolTips = std::move(table.ToolTips);
 
     SaveState();
     if (state_.SaveHtmlReport == 1)
@@ -401,6 +402,7 @@ void Form1::ClearDriveDisplay()
         value.Caption.clear();
     state_.Label3.Caption.clear();
     state_.Text1.Caption.clear();
+    state_.Text1.ItemToolTips.clear();
     ClearDriveHealth(state_);
 }
 
@@ -438,9 +440,9 @@ void Form1::WriteHtmlReport()
                                     ide->Model,
                                     ide->Firmware,
                                     ide->SerialNumber,
-                                    std::to_string(ide->Cylinders),
-                                    std::to_string(ide->Heads),
-                                    std::to_string(ide->SectorsPerTrack),
+                                    GeometryText(*ide, ide->Cylinders),
+                                    GeometryText(*ide, ide->Heads),
+                                    GeometryText(*ide, ide->SectorsPerTrack),
                                     RowsOnShow()};
     services_.Files.WriteWholeFile(installation::Report, HtmlReportText(content));
 }

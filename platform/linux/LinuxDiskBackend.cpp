@@ -88,6 +88,9 @@ BOOL LinuxDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, const
         return FALSE;
     if (ioControlCode == SMART_GET_VERSION)
         return AnswerVersion(open->second, outBuffer, outBufferSize, bytesReturned);
+    if (ioControlCode == IOCTL_STORAGE_QUERY_PROPERTY)
+        return QueryNvme(open->second, inBuffer, inBufferSize, outBuffer, outBufferSize,
+                         bytesReturned);
     return RunCommand(open->second, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
                       bytesReturned);
 }
@@ -110,6 +113,17 @@ BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, 
     std::memcpy(outBuffer, &version, sizeof version);
     bytesReturned = sizeof version;
     return TRUE;
+}
+
+BOOL LinuxDiskBackend::QueryNvme(OpenDevice& /*device*/, const void* /*inBuffer*/,
+                                 DWORD /*inBufferSize*/, void* /*outBuffer*/,
+                                 DWORD /*outBufferSize*/, DWORD& bytesReturned)
+{
+    // No NVMe transport yet: every query is answered "not supported", so no position is read
+    // as an NVMe drive (the version answer offers S.M.A.R.T. capabilities for each). The ATA
+    // helper never carries these queries.
+    bytesReturned = 0;
+    return FALSE;
 }
 
 BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,

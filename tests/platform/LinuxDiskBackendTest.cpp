@@ -90,6 +90,10 @@ TEST_F(LinuxDiskBackendTest, RefusesOtherCommandsBeforeTheHelperSeesThem)
     EXPECT_FALSE(backend.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &enable, SENDCMDIN_LENGTH,
                                          out.data(), 527, returned))
         << "no room for the sector";
+    std::array<BYTE, NVME_QUERY_HEADER_LENGTH + 512> query{};
+    EXPECT_FALSE(backend.DeviceIoControl(device, IOCTL_STORAGE_QUERY_PROPERTY, query.data(),
+                                         query.size(), query.data(), query.size(), returned))
+        << "the NVMe query, which has no transport yet";
 
     // The next request the helper answers is the first it has seen.
     EXPECT_EQ(Receive(device, Command(0, 0, 0, ID_CMD)), (std::array<BYTE, 3>{0, 2, 1}));

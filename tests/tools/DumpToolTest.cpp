@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,44 @@ TEST_F(DumpToolTest, SavedBlobReplaysAsTheSameDrive)
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(again.err, "quillaro-dump: Secondary Slave: " + saved +
                              ": already exists; choose another name\n");
+}
+
+// The body of one position's text: from after its drive line to the blank line after it.
+std::string PositionBody(const std::string& out, const std::string& driveLine)
+{
+    const std::size_t start = out.find(driveLine + "\n");
+    if (start == std::string::npos)
+        return "";
+    const std::size_t body = start + driveLine.size() + 1;
+    const std::size_t end = std::min(out.find("\n\n", body), out.size() - 1);
+    return out.substr(body, end - body);
+}
+
+TEST_F(DumpToolTest, NvmeDrivesShowTheirHealthLogAndReplayFromABlob)
+{
+    const std::string set = Quote(QUILLARO_NVME_SET);
+    const DumpRun run = Dump("--drive-set " + set);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string qemu =
+        "  Model              QEMU NVMe Ctrl\n  Firmware           7.2.22\n"
+        "  Serial Number      QLR-NVME-0001\n  Temperature        50 \u00B0C\n";
+    EXPECT_EQ(PositionBody(run.out, "Primary Master : NVMe Drive").substr(0, qemu.size()), qemu);
+    const std::string worn = PositionBody(run.out, "Primary Slave : NVMe Drive");
+    for (const char* expected : {"    3 AVAILABLE SPARE                   5       10        \n",
+                                 "    5 LIFE LEFT                         0                 \n",
+                                 "   48 DATA UNITS WRI 18446744073709551615                 "})
+        EXPECT_NE(worn.find(expected), std::string::npos) << expected << "\nin:\n" << worn;
+    // An ATA drive beside them shows its temperature from attribute 194's raw value.
+    EXPECT_NE(run.out.find("  Attributes         24\n  Temperature        34 \u00B0C\n"),
+              std::string::npos)
+        << run.out;
+
+    const std::string saved = (dir_ / "nvme.blob").string();
+    const DumpRun save = Dump("--drive-set " + set + " --save-blob 1 " + Quote(saved));
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    const DumpRun replayed = Dump("--blob " + Quote(saved));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(PositionBody(replayed.out, "Primary Master : NVMe Drive"), worn);
 }
 
 TEST_F(DumpToolTest, NothingToSaveIsExplained)

@@ -5,6 +5,7 @@
 #include "ControlWidgets.h"
 #include "HeaderLabels.h"
 #include "KeyboardRules.h"
+#include "LineToolTips.h"
 #include "SkipTaskbar.h"
 #include "SysTray.h"
 #include "WindowLook.h"
@@ -236,6 +237,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         text->document()->setDocumentMargin(2);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        ShowLineToolTips(*text, control.ItemToolTips);
         return text;
     }
     case ControlKind::Image: {
