@@ -62,7 +62,9 @@ private:
 
     void BuildTabControl(const Control& control, HINSTANCE instance);
     void CreateControl(const Control& control, HINSTANCE instance);
+    HWND MakeToolTipWindow(HINSTANCE instance) const;
     void AddListToolTip(HWND list, HINSTANCE instance);
+    void AddControlToolTip(HWND control, HINSTANCE instance);
     HWND ContainerOf(const Control& control) const;
     const ControlWindow* Find(HWND window) const;
 
@@ -95,6 +97,7 @@ private:
     std::unordered_map<std::string, HWND> containers_;
     HWND listToolTip_ = nullptr; // the volume list's line under the mouse, told in full
     int toolTipLine_ = -1;
+    HWND controlToolTip_ = nullptr; // the drive buttons' tips: why a position is not reached
     HICON helpIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
 };
