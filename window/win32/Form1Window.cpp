@@ -325,15 +325,8 @@ void Form1Window::RenderControl(const ControlChange& change, const ControlWindow
     }
     if (changed(&Control::Caption) && control.Kind != ControlKind::Shape)
         SetWindowTextA(entry.caption != nullptr ? entry.caption : window, control.Caption.c_str());
-    if (changed(&Control::ToolTip) && controlToolTip_ != nullptr) {
-        std::string text = control.ToolTip;
-        TOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
-        tool.hwnd = window_;
-        tool.uId = reinterpret_cast<UINT_PTR>(window);
-        tool.lpszText = text.data();
-        SendMessageA(controlToolTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    if (changed(&Control::ToolTip) && controlToolTip_ != nullptr)
+        SetToolText(controlToolTip_, window, control.ToolTip);
     if (changed(&Control::Enabled))
         EnableWindow(window, control.Enabled);
     if (changed(&Control::Visible))
@@ -405,12 +398,17 @@ void Form1Window::ShowListToolTip(HWND list, int line)
         text = tips[static_cast<std::size_t>(line)];
     // Hidden first: the tip shows the new line's text once the mouse has rested on it.
     SendMessageA(listToolTip_, TTM_POP, 0, 0);
+    SetToolText(listToolTip_, list, text);
+}
+
+void Form1Window::SetToolText(HWND toolTip, HWND control, std::string text) const
+{
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = text.data();
-    SendMessageA(listToolTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Form1Window::HandleCommand(HWND from, WORD code, WORD id)

@@ -72,6 +72,8 @@ private:
     void RenderTabControl(const Control& control);
     void RenderControl(const ControlChange& change, const ControlWindow& entry);
     void ShowListToolTip(HWND list, int line);
+    // The text of a tip's tool over `control`; none while it is empty.
+    void SetToolText(HWND toolTip, HWND control, std::string text) const;
 
     // Runs a user's or the system's action on the form, then shows its outcome.
     template <typename Action>
