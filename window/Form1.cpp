@@ -372,6 +372,11 @@ void Form1::ShowDrive(std::int16_t Index)
     std::string position =
         isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : " : "";
 
+    // A position that shows "Not Installed" for want of access tells why in its tooltip.
+    if (isPosition)
+        state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
+            report.Kind == DriveKind::NotInstalled ? services_.AccessProblem() : "";
+
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,
                                 CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator));

@@ -2,28 +2,16 @@
 
 #include "AtaTopology.h"
 #include "DriverKit.h"
+#include "PhysicalDrive.h"
 
 #include <cstring>
 #include <optional>
-#include <string_view>
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kPhysicalDrivePrefix = "\\\\.\\PhysicalDrive";
-
 // The Windows driver's capability bits: identify of ATA and ATAPI devices, SMART commands.
 constexpr DWORD kCapabilities = 0x1 | 0x2 | 0x4;
-
-std::optional<int> PositionOf(std::string_view path)
-{
-    if (!path.starts_with(kPhysicalDrivePrefix))
-        return std::nullopt;
-    path.remove_prefix(kPhysicalDrivePrefix.size());
-    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + kPositionCount)
-        return std::nullopt;
-    return path[0] - '0';
-}
 
 std::string NoPermissionProblem(const std::filesystem::path& helper)
 {
@@ -57,7 +45,7 @@ BOOL LinuxDiskBackend::GetVersionExA(OSVERSIONINFOA& info)
 
 HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
 {
-    const auto position = PositionOf(path);
+    const auto position = PhysicalDrivePosition(path);
     if (!position)
         return INVALID_HANDLE_VALUE;
     const ata::AtaTopology topology(sysfsRoot_);

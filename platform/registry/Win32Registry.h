@@ -11,7 +11,6 @@
 
 #ifndef _WIN32
 
-using LONG = std::int32_t;
 using HKEY = DWORD; // key handles are 32-bit, like every handle of the program
 using PHKEY = HKEY*;
 using LPCSTR = const char*;
@@ -22,17 +21,6 @@ constexpr HKEY HKEY_CURRENT_USER = 0x80000001;
 constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002;
 
 constexpr DWORD REG_SZ = 1;
-
-constexpr LONG ERROR_SUCCESS = 0;
-constexpr LONG ERROR_FILE_NOT_FOUND = 2;
-constexpr LONG ERROR_ACCESS_DENIED = 5;
-constexpr LONG ERROR_INVALID_HANDLE = 6;
-constexpr LONG ERROR_INVALID_DATA = 13;
-constexpr LONG ERROR_OUTOFMEMORY = 14;
-constexpr LONG ERROR_INVALID_PARAMETER = 87;
-constexpr LONG ERROR_DISK_FULL = 112;
-constexpr LONG ERROR_MORE_DATA = 234;
-constexpr LONG ERROR_CANTWRITE = 1013;
 
 #endif
 

@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "DriverKit.h"
+#include "PhysicalDrive.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,6 @@
 namespace platform::sim {
 namespace {
 
-constexpr std::string_view kPhysicalDrivePrefix = "\\\\.\\PhysicalDrive";
 constexpr std::string_view kSmartVsdPath = "\\\\.\\SMARTVSD";
 
 // The ATA error register of a drive that aborted a command.
@@ -93,14 +93,11 @@ int SimulatedDriver::PositionForPath(std::string_view path) const
 {
     if (!IsNt())
         return EqualsIgnoringAsciiCase(path, kSmartVsdPath) ? -1 : -2;
-    if (path.size() != kPhysicalDrivePrefix.size() + 1 ||
-        !EqualsIgnoringAsciiCase(path.substr(0, kPhysicalDrivePrefix.size()), kPhysicalDrivePrefix))
+    const auto number = PhysicalDrivePosition(path);
+    if (!number)
         return -2;
-    const int number = path.back() - '0';
-    if (number < 0 || number >= kPositionCount)
-        return -2;
-    const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(number)];
-    return drive.present || drive.nvme ? number : -2;
+    const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(*number)];
+    return drive.present || drive.nvme ? *number : -2;
 }
 
 // SMARTVSD stands for all four positions, so a device-level failure at any of them is its own.

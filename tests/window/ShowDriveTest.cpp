@@ -161,6 +161,26 @@ TEST_F(ShowDriveTest, OtherPositionsClearTheDisplayOnly)
     EXPECT_EQ(reads, (std::vector<DriveSlot>{0, 1, 2}));
 }
 
+TEST_F(ShowDriveTest, APositionNotReachedTellsWhyInItsTooltip)
+{
+    const std::string why = "needs administrator rights or the Quillaro disk service";
+    world.accessProblem = why;
+    form.ShowDrive(1);
+    EXPECT_EQ(state.Label12.Caption, "Primary Slave : Not Installed");
+    EXPECT_EQ(state.Option1[1].ToolTip, why);
+
+    // Reached again (the service started): the drive shows and the reason goes.
+    world.accessProblem.clear();
+    drives[1] = IdeDrive("MAXTOR 6L080J4", {Attribute(4, "START STOP COUNT", 1, 20, 1)});
+    form.ShowDrive(1);
+    EXPECT_EQ(state.Option1[1].ToolTip, "");
+    // A drive read whatever the back end says: no reason beside it.
+    world.accessProblem = why;
+    form.ShowDrive(1);
+    EXPECT_EQ(state.Label12.Caption, "Primary Slave : IDE Drive");
+    EXPECT_EQ(state.Option1[1].ToolTip, "");
+}
+
 TEST_F(ShowDriveTest, KeepsNothingFromAnEarlierDrive)
 {
     drives[0] = IdeDrive("WDC WD2500JB-00REA0", {Attribute(4, "START STOP COUNT", 1, 20, 1),

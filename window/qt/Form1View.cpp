@@ -341,6 +341,8 @@ void Form1View::RenderControl(const ControlChange& change, QWidget& widget)
         widget.setFont(DesignFont(control.Font, QGuiApplication::font()));
     if (changed(&Control::ForeColor) || changed(&Control::BackColor))
         SetColours(widget, control);
+    if (changed(&Control::ToolTip))
+        widget.setToolTip(QString::fromStdString(control.ToolTip));
     if (changed(&Control::Enabled))
         widget.setEnabled(control.Enabled);
     if (changed(&Control::Visible))
