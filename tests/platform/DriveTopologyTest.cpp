@@ -1,18 +1,18 @@
-#include "AtaTopology.h"
+#include "DriveTopology.h"
 #include "FakeSysfs.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::ata;
 
-TEST(AtaTopology, LegacyIdeBusGivesMasterAndSlaveOfBothChannels)
+TEST(DriveTopology, LegacyIdeBusGivesMasterAndSlaveOfBothChannels)
 {
     FakeSysfs sysfs;
     sysfs.AddDevice(1, 0, "ata", "sda");
     sysfs.AddDevice(1, 1, "atapi", "sr0");
     sysfs.AddDevice(2, 0, "none");
     sysfs.AddDevice(2, 1, "ata", "sdb");
-    const AtaTopology topology(sysfs.Root());
+    const DriveTopology topology(sysfs.Root());
 
     EXPECT_EQ(topology.DeviceMap(), 0x01 | 0x02 | 0x20 | 0x08);
     EXPECT_EQ(topology.DeviceNodeAt(0, "/dev"), std::filesystem::path("/dev/sda"));
@@ -21,7 +21,7 @@ TEST(AtaTopology, LegacyIdeBusGivesMasterAndSlaveOfBothChannels)
     EXPECT_EQ(topology.DeviceNodeAt(3, "/dev"), std::filesystem::path("/dev/sdb"));
 }
 
-TEST(AtaTopology, OnePerPortOrderedByPortNumberNotByName)
+TEST(DriveTopology, OnePerPortOrderedByPortNumberNotByName)
 {
     FakeSysfs sysfs;
     for (int port : {10, 2, 1, 3})
@@ -33,7 +33,7 @@ TEST(AtaTopology, OnePerPortOrderedByPortNumberNotByName)
     // A device behind a port multiplier ("devP.L.D") takes no position.
     std::filesystem::create_directories(sysfs.Root() / "class/ata_device/dev1.15.0");
     std::ofstream(sysfs.Root() / "class/ata_device/dev1.15.0/class") << "ata\n";
-    const AtaTopology topology(sysfs.Root());
+    const DriveTopology topology(sysfs.Root());
 
     EXPECT_EQ(topology.DeviceNodeAt(0, "/dev"), std::filesystem::path("/dev/sd1"));
     EXPECT_EQ(topology.DeviceNodeAt(1, "/dev"), std::filesystem::path("/dev/sd2"));
@@ -45,30 +45,30 @@ TEST(AtaTopology, OnePerPortOrderedByPortNumberNotByName)
               (std::vector<std::string>{"sd5 (ata5)", "ata6.1", "sd10 (ata10)"}));
 }
 
-TEST(AtaTopology, UsesTheGenericNodeWhenNoDriverClaimedTheDevice)
+TEST(DriveTopology, UsesTheGenericNodeWhenNoDriverClaimedTheDevice)
 {
     FakeSysfs sysfs;
     sysfs.AddDevice(1, 0, "ata", "sg3", "scsi_generic");
-    EXPECT_EQ(AtaTopology(sysfs.Root()).DeviceNodeAt(0, "/dev"), std::filesystem::path("/dev/sg3"));
+    EXPECT_EQ(DriveTopology(sysfs.Root()).DeviceNodeAt(0, "/dev"), std::filesystem::path("/dev/sg3"));
 }
 
-TEST(AtaTopology, HoldsNothingItCannotUse)
+TEST(DriveTopology, HoldsNothingItCannotUse)
 {
     FakeSysfs sysfs;
     sysfs.AddDevice(1, 0, "ata");                   // no SCSI device (yet)
     sysfs.AddDevice(1, 1, "pmp", "sdq");            // a port multiplier is not a drive
     sysfs.AddDevice(2, 0, "ata", "SDA..", "block"); // a name that is not a plain node name
-    const AtaTopology topology(sysfs.Root());
+    const DriveTopology topology(sysfs.Root());
 
     EXPECT_EQ(topology.DeviceMap(), 0x01 | 0x04); // present, but not openable
     for (int position = -1; position <= 4; ++position)
         EXPECT_EQ(topology.DeviceNodeAt(position, "/dev"), std::nullopt) << position;
 }
 
-TEST(AtaTopology, MissingSysfsMeansNoDevices)
+TEST(DriveTopology, MissingSysfsMeansNoDevices)
 {
-    const AtaTopology topology("/nonexistent/sysfs");
+    const DriveTopology topology("/nonexistent/sysfs");
     EXPECT_EQ(topology.DeviceMap(), 0);
-    EXPECT_EQ(topology.ClassAt(0), AtaDeviceClass::None);
+    EXPECT_EQ(topology.ClassAt(0), DriveClass::None);
     EXPECT_TRUE(topology.DevicesBeyondPositions().empty());
 }
