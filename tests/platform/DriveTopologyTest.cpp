@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 using namespace platform::ata;
 
 TEST(DriveTopology, LegacyIdeBusGivesMasterAndSlaveOfBothChannels)
@@ -71,4 +74,78 @@ TEST(DriveTopology, MissingSysfsMeansNoDevices)
     EXPECT_EQ(topology.DeviceMap(), 0);
     EXPECT_EQ(topology.ClassAt(0), DriveClass::None);
     EXPECT_TRUE(topology.DevicesBeyondPositions().empty());
+}
+
+// NVMe drives come first, by PCI address; with them, empty ATA ports take no position, so a
+// machine whose only disk is NVMe has it at Primary Master whatever its SATA ports.
+TEST(DriveTopology, NvmeDrivesFirstByAddressThenThePresentAtaDevices)
+{
+    using Nodes = std::array<const char*, 4>;
+    const struct {
+        const char* what;
+        std::function<void(FakeSysfs&)> build;
+        Nodes nodes;
+        std::uint8_t deviceMap;
+        std::vector<std::string> beyond;
+    } machines[] = {
+        {"only an NVMe drive, six empty SATA ports",
+         [](FakeSysfs& s) {
+             s.AddNvme("nvme0", "0000:01:00.0");
+             for (int port = 1; port <= 6; ++port)
+                 s.AddDevice(port, 0, "none");
+         },
+         {"/dev/nvme0", "", "", ""},
+         0x00,
+         {}},
+        {"two NVMe drives, the later address probed first",
+         [](FakeSysfs& s) {
+             s.AddNvme("nvme0", "0000:05:00.0");
+             s.AddNvme("nvme1", "0000:01:00.0");
+         },
+         {"/dev/nvme1", "/dev/nvme0", "", ""},
+         0x00,
+         {}},
+        {"NVMe beside a SATA disk and a DVD drive on later ports",
+         [](FakeSysfs& s) {
+             s.AddNvme("nvme0", "0000:02:00.0");
+             s.AddDevice(1, 0, "none");
+             s.AddDevice(3, 0, "ata", "sda");
+             s.AddDevice(4, 0, "none");
+             s.AddDevice(5, 0, "atapi", "sr0");
+         },
+         {"/dev/nvme0", "/dev/sda", "/dev/sr0", ""},
+         0x02 | 0x04 | 0x40,
+         {}},
+        {"more drives than positions",
+         [](FakeSysfs& s) {
+             for (int n = 0; n < 4; ++n)
+                 s.AddNvme("nvme" + std::to_string(n), "0000:0" + std::to_string(n + 1) + ":00.0");
+             s.AddNvme("nvme4", "0000:00:1d.0");
+             s.AddDevice(1, 0, "ata", "sda");
+         },
+         {"/dev/nvme4", "/dev/nvme0", "/dev/nvme1", "/dev/nvme2"},
+         0x00,
+         {"nvme3 (0000:04:00.0)", "sda (ata1)"}},
+        {"no NVMe drive: every port keeps its position, empty or not",
+         [](FakeSysfs& s) {
+             s.AddDevice(1, 0, "none");
+             s.AddDevice(2, 0, "ata", "sda");
+             std::filesystem::create_directories(s.Root() / "class/nvme/nvme-fabrics");
+         },
+         {"", "/dev/sda", "", ""},
+         0x02,
+         {}},
+    };
+    for (const auto& machine : machines) {
+        FakeSysfs sysfs;
+        machine.build(sysfs);
+        const DriveTopology topology(sysfs.Root());
+        for (int position = 0; position < 4; ++position) {
+            const auto node = topology.DeviceNodeAt(position, "/dev");
+            EXPECT_EQ(node ? node->string() : "", machine.nodes[static_cast<std::size_t>(position)])
+                << machine.what << ", position " << position;
+        }
+        EXPECT_EQ(topology.DeviceMap(), machine.deviceMap) << machine.what;
+        EXPECT_EQ(topology.DevicesBeyondPositions(), machine.beyond) << machine.what;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A throw-away sysfs tree with libata's layout: class/ata_device/devP.D/class and, for each
-// present device, class/ata_port/ataP/device/hostH/targetH:0:D/H:0:D:0/<block|scsi_generic>/NAME.
+// present device, class/ata_port/ataP/device/hostH/targetH:0:D/H:0:D:0/<block|scsi_generic>/NAME;
+// and with the NVMe driver's: class/nvme/NAME/{address,dev}.
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,16 @@ public:
         std::filesystem::create_directories(
             root_ / "class/ata_port" / ("ata" + std::to_string(port)) / "device" / ("host" + host) /
             ("target" + address) / (address + ":0") / nodeKind / node);
+    }
+
+    // An NVMe controller: its name ("nvme0"), PCI address and device number ("242:0").
+    void AddNvme(const std::string& name, const std::string& address,
+                 const std::string& number = "242:0")
+    {
+        const auto controller = root_ / "class/nvme" / name;
+        std::filesystem::create_directories(controller);
+        std::ofstream(controller / "address") << address << '\n';
+        std::ofstream(controller / "dev") << number << '\n';
     }
 
 private:
