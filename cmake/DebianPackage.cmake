@@ -45,6 +45,7 @@ install(FILES ${_debian}/copyright ${_debian_build}/changelog.Debian.gz
 # The helpers and the capabilities each is granted: one line per helper.
 set(_helpers
   "${QUILLARO_DiskHelper}=cap_sys_rawio,cap_dac_read_search+p"
+  "${QUILLARO_NvmeHelper}=cap_sys_admin,cap_dac_read_search+p"
 )
 set(QUILLARO_DEBIAN_GRANTS)
 set(QUILLARO_DEBIAN_REVOKES)
@@ -77,8 +78,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Quillaro reads a drive's identify data and its S.M.A.R.T. attribute values
 and thresholds, shows them in a tabbed window and grades the drive's health
 GOOD, FAIR, POOR or CRITICAL. It lives in the notification area, re-reads the
-drive every few minutes and warns when a value drops. A small helper with two
-capabilities reads the drives; nothing else runs with privileges.")
+drive every few minutes and warns when a value drops. Two small helpers, one
+for ATA and one for NVMe drives, each with two capabilities, read the drives;
+nothing else runs with privileges.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
