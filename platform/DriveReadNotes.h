@@ -1,9 +1,10 @@
 #pragma once
 // What the machine's back end noticed while reading drives that drive access cannot say: why
 // real drives could not be reached at all, the reads a present drive failed, with the kernel's
-// answer, and the ATA devices that no position reaches. Command-line tools print them; the
-// window shows only the access problem, in the tooltip of a position it left "Not Installed",
-// as drive access reports failure only through the report's empty fields.
+// answer, the devices that no position reaches and the device node behind each position.
+// Command-line tools print them; the window shows the node and the access problem, in the
+// tooltip of each position (the problem where it left one "Not Installed"), as drive access
+// reports failure only through the report's empty fields.
 
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct DriveReadNotes {
     std::vector<FailedRead> FailedReads;
     // As "sdc (ata5)", from the back end's latest look at the machine's devices.
     std::vector<std::string> DevicesLeftOut;
+    // The device node at each position ("/dev/nvme0", "/dev/sda"), from the same look; none
+    // from a back end that has no nodes to tell.
+    std::vector<std::string> DeviceNodes;
+
+    // The node at `position`, or "" when there is none.
+    std::string DeviceNodeAt(int position) const;
 
     // Keeps `failure` as the latest of its command at its position.
     void AddFailedRead(FailedRead failure);

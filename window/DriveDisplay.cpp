@@ -42,3 +42,10 @@ void ShowDriveCaptions(Form1State& form)
     values[Label4Index::SectorsPerTrack].Caption = GeometryText(*ide, ide->SectorsPerTrack);
     values[Label4Index::Capacity].Caption = ide->Capacity;
 }
+
+std::string PositionToolTip(const std::string& deviceNode, const std::string& accessProblem)
+{
+    if (deviceNode.empty() || accessProblem.empty())
+        return deviceNode + accessProblem;
+    return deviceNode + "\n" + accessProblem;
+}

@@ -372,10 +372,12 @@ void Form1::ShowDrive(std::int16_t Index)
     std::string position =
         isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : " : "";
 
-    // A position that shows "Not Installed" for want of access tells why in its tooltip.
+    // A position's tooltip names the device behind it, and, when it shows "Not Installed" for
+    // want of access, tells why on a line of its own.
     if (isPosition)
-        state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
-            report.Kind == DriveKind::NotInstalled ? services_.AccessProblem() : "";
+        state_.Option1[static_cast<std::size_t>(Index)].ToolTip = PositionToolTip(
+            services_.DeviceNode(Index),
+            report.Kind == DriveKind::NotInstalled ? services_.AccessProblem() : "");
 
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,

@@ -71,6 +71,9 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
         return INVALID_HANDLE_VALUE;
     const ata::DriveTopology topology(sysfsRoot_);
     notes_.DevicesLeftOut = topology.DevicesBeyondPositions();
+    notes_.DeviceNodes.clear();
+    for (int at = 0; at < kPositionCount; ++at)
+        notes_.DeviceNodes.push_back(topology.DeviceNodeAt(at, "/dev").value_or("").string());
     const ata::DriveClass deviceClass = topology.ClassAt(*position);
     if (deviceClass == ata::DriveClass::None)
         return INVALID_HANDLE_VALUE;

@@ -20,6 +20,7 @@ struct FakeWorld {
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
     std::string accessProblem; // what the disk back end says stood in the way
+    std::array<std::string, 4> deviceNodes{}; // the node the back end names at each position
     testsupport::FakeProgramFolder files;
     testsupport::FakeNotificationArea tray;
     FakeWindowCalls window;
@@ -47,6 +48,9 @@ struct FakeWorld {
                 .Window = window,
                 .Volumes = volumes,
                 .Ticks = ticks,
-                .AccessProblem = [this] { return accessProblem; }};
+                .AccessProblem = [this] { return accessProblem; },
+                .DeviceNode = [this](DriveSlot slot) {
+                    return deviceNodes.at(static_cast<std::size_t>(slot));
+                }};
     }
 };

@@ -181,6 +181,25 @@ TEST_F(ShowDriveTest, APositionNotReachedTellsWhyInItsTooltip)
     EXPECT_EQ(state.Option1[1].ToolTip, "");
 }
 
+// The node behind a position stands first, read or not; the reason, when there is one, below.
+TEST_F(ShowDriveTest, APositionsTooltipNamesItsDeviceNodeAndThenWhyItWasNotRead)
+{
+    const std::string why = "no permission for NVMe admin commands";
+    world.deviceNodes = {"/dev/nvme0", "/dev/sda", "", ""};
+    world.accessProblem = why;
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + why);
+    form.ShowDrive(2);
+    EXPECT_EQ(state.Option1[2].ToolTip, why) << "no node: the reason alone";
+
+    drives[1] = IdeDrive("MAXTOR 6L080J4", {Attribute(4, "START STOP COUNT", 1, 20, 1)});
+    form.ShowDrive(1);
+    EXPECT_EQ(state.Option1[1].ToolTip, "/dev/sda");
+    world.accessProblem.clear();
+    form.ShowDrive(3);
+    EXPECT_EQ(state.Option1[3].ToolTip, "");
+}
+
 TEST_F(ShowDriveTest, KeepsNothingFromAnEarlierDrive)
 {
     drives[0] = IdeDrive("WDC WD2500JB-00REA0", {Attribute(4, "START STOP COUNT", 1, 20, 1),
