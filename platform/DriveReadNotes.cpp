@@ -12,11 +12,11 @@ void DriveReadNotes::AddFailedRead(FailedRead failure)
     FailedReads.push_back(std::move(failure));
 }
 
-std::string DriveReadNotes::DeviceNodeAt(int position) const
+PositionNote DriveReadNotes::At(int position) const
 {
-    if (position < 0 || static_cast<std::size_t>(position) >= DeviceNodes.size())
+    if (position < 0 || static_cast<std::size_t>(position) >= Positions.size())
         return {};
-    return DeviceNodes[static_cast<std::size_t>(position)];
+    return Positions[static_cast<std::size_t>(position)];
 }
 
 } // namespace platform

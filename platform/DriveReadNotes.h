@@ -6,6 +6,8 @@
 // tooltip of each position (the problem where it left one "Not Installed"), as drive access
 // reports failure only through the report's empty fields.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ struct FailedRead {
     std::string reason;  // what the kernel reported
 };
 
+struct PositionNote {
+    std::string DeviceNode; // "/dev/nvme0", "/dev/sda"; empty where there is none
+    // What the read of a drive that did answer could not return, as the drive line says it
+    // ("health log needs the NVMe helper"); empty when nothing is missing.
+    std::string Shortfall;
+    // The drive's temperature from a sensor the system reads without privilege, for a drive
+    // whose own figures could not be read.
+    std::optional<std::int32_t> SensorCelsius;
+};
+
 struct DriveReadNotes {
     // A missing helper or no permission, as one line for the user; empty while nothing stood in
     // the way.
@@ -26,12 +38,12 @@ struct DriveReadNotes {
     std::vector<FailedRead> FailedReads;
     // As "sdc (ata5)", from the back end's latest look at the machine's devices.
     std::vector<std::string> DevicesLeftOut;
-    // The device node at each position ("/dev/nvme0", "/dev/sda"), from the same look; none
-    // from a back end that has no nodes to tell.
-    std::vector<std::string> DeviceNodes;
+    // What the back end knows of each position beyond what a read returns, from the same look;
+    // none from a back end that has nothing to tell.
+    std::vector<PositionNote> Positions;
 
-    // The node at `position`, or "" when there is none.
-    std::string DeviceNodeAt(int position) const;
+    // The note of `position`, or an empty one.
+    PositionNote At(int position) const;
 
     // Keeps `failure` as the latest of its command at its position.
     void AddFailedRead(FailedRead failure);

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string TemperatureToolTip(std::optional<std::int32_t> celsius)
-{
-    return celsius ? std::to_string(*celsius) + " \u00B0C" : std::string();
-}
-
 void AddLine(AttributeTable& table, std::string line, ShownRow row, std::string toolTip)
 {
     if (!table.Text.empty())
@@ -36,6 +31,11 @@ void AddNvmeRows(AttributeTable& table, const NvmeHealth& health)
 }
 
 } // namespace
+
+std::string TemperatureToolTip(std::optional<std::int32_t> celsius)
+{
+    return celsius ? std::to_string(*celsius) + " \u00B0C" : std::string();
+}
 
 AttributeTable BuildAttributeTable(const DriveReport& report)
 {

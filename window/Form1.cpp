@@ -372,16 +372,23 @@ void Form1::ShowDrive(std::int16_t Index)
     std::string position =
         isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : " : "";
 
-    // A position's tooltip names the device behind it, and, when it shows "Not Installed" for
-    // want of access, tells why on a line of its own.
+    const platform::PositionNote note =
+        isPosition ? services_.PositionNote(Index) : platform::PositionNote();
+    // A position's tooltip names the device behind it, and, when it shows "Not Installed" or a
+    // drive read only in part for want of access, tells why on a line of its own.
+    const bool shortOfAccess = report.Kind == DriveKind::NotInstalled || !note.Shortfall.empty();
     if (isPosition)
-        state_.Option1[static_cast<std::size_t>(Index)].ToolTip = PositionToolTip(
-            services_.DeviceNode(Index),
-            report.Kind == DriveKind::NotInstalled ? services_.AccessProblem() : "");
+        state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
+            PositionToolTip(note.DeviceNode, shortOfAccess ? services_.AccessProblem() : "");
 
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,
                                 CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator));
+    // A drive read only in part says what is missing; a sensor's temperature stands in for the
+    // drive's own, as the drive line's tooltip.
+    if (!note.Shortfall.empty())
+        state_.Drive.DriveLine += " (" + note.Shortfall + ")";
+    state_.Label12.ToolTip = TemperatureToolTip(note.SensorCelsius);
     ShowDriveCaptions(state_);
     if (!state_.Drive.IdeDrive)
         return;

@@ -4,6 +4,7 @@
 #include "InstallationNames.h"
 #include "NvmeHelperProtocol.h"
 #include "NvmeQuery.h"
+#include "NvmeSysfs.h"
 #include "PhysicalDrive.h"
 
 #include <cstring>
@@ -71,9 +72,13 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
         return INVALID_HANDLE_VALUE;
     const ata::DriveTopology topology(sysfsRoot_);
     notes_.DevicesLeftOut = topology.DevicesBeyondPositions();
-    notes_.DeviceNodes.clear();
+    notes_.Positions.resize(kPositionCount);
     for (int at = 0; at < kPositionCount; ++at)
-        notes_.DeviceNodes.push_back(topology.DeviceNodeAt(at, "/dev").value_or("").string());
+        notes_.Positions[static_cast<std::size_t>(at)].DeviceNode =
+            topology.DeviceNodeAt(at, "/dev").value_or("").string();
+    PositionNote& note = notes_.Positions[static_cast<std::size_t>(*position)];
+    note.Shortfall.clear();
+    note.SensorCelsius.reset();
     const ata::DriveClass deviceClass = topology.ClassAt(*position);
     if (deviceClass == ata::DriveClass::None)
         return INVALID_HANDLE_VALUE;
@@ -82,15 +87,19 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     std::string problem;
     auto helper = ata::HelperSession::Start(nvme ? nvmeHelper_ : helper_, problem, answerBound_,
                                             (nvme ? kNvmeAccess : kAtaAccess).purpose);
-    if (!helper) {
+    if (!helper)
         notes_.AccessProblem = problem;
+    if (!helper && !nvme)
         return INVALID_HANDLE_VALUE;
+    OpenDevice device{*position, deviceClass, topology.DeviceMap(), std::move(helper), {}, false};
+    if (nvme) {
+        device.controller = sysfsRoot_ / "class/nvme" / note.DeviceNode.substr(note.DeviceNode.rfind('/') + 1);
+        device.withoutHelper = device.helper == nullptr;
     }
     while (nextHandle_ == INVALID_HANDLE_VALUE || open_.contains(nextHandle_))
         ++nextHandle_;
     const HANDLE handle = nextHandle_++;
-    open_.emplace(handle,
-                  OpenDevice{*position, deviceClass, topology.DeviceMap(), std::move(helper)});
+    open_.emplace(handle, std::move(device));
     return handle;
 }
 
@@ -132,6 +141,20 @@ BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, 
     return TRUE;
 }
 
+BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const NvmeQuery& query,
+                                      void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
+{
+    if (query.page != NvmePage::IdentifyController)
+        return FALSE;
+    const auto identify = nvme::IdentifyFromSysfs(device.controller);
+    if (!identify)
+        return FALSE;
+    PositionNote& note = notes_.Positions[static_cast<std::size_t>(device.position)];
+    note.Shortfall = "health log needs the NVMe helper";
+    note.SensorCelsius = nvme::SensorCelsius(device.controller);
+    return AnswerNvmeQuery(query, *identify, outBuffer, outBufferSize, bytesReturned);
+}
+
 std::string LinuxDiskBackend::NoAnswerWithinBound(int position) const
 {
     return "the drive at position " + std::to_string(position) + " did not answer within " +
@@ -146,6 +169,9 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD
         outBufferSize < NVME_QUERY_HEADER_LENGTH + PageLength(query->page))
         return FALSE; // the ATA helper never carries these queries
 
+    if (device.withoutHelper)
+        return QueryNvmeSysfs(device, *query, outBuffer, outBufferSize, bytesReturned);
+
     const auto sent = device.helper->Send(nvme::EncodeNvmeRequest({device.position, query->page}),
                                           nvme::kLongestNvmeReply);
     const auto reply = sent ? nvme::ParseNvmeReply(*sent, query->page) : std::nullopt;
@@ -154,8 +180,11 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD
                                                          : StoppedAnswering(nvmeHelper_);
         return FALSE;
     }
-    if (reply->status == ata::HelperStatus::NoPermission)
+    if (reply->status == ata::HelperStatus::NoPermission) {
         notes_.AccessProblem = NoPermissionProblem(kNvmeAccess, nvmeHelper_);
+        device.withoutHelper = true;
+        return QueryNvmeSysfs(device, *query, outBuffer, outBufferSize, bytesReturned);
+    }
     if (reply->status == ata::HelperStatus::CommandFailed)
         notes_.AddFailedRead({device.position, std::string(nvme::CommandName(query->page)),
                               nvme::DescribeControllerStatus(reply->controllerStatus)});

@@ -4,13 +4,16 @@
 // commands go through quillaro-ata-helper as ATA pass-through; an NVMe drive answers the version
 // query without S.M.A.R.T. capabilities, as the Windows storage driver does, and its identify
 // data and health log, asked for with the storage driver's protocol-specific query, come
-// through quillaro-nvme-helper. Opening a position without a drive fails, as it would on
+// through quillaro-nvme-helper; without that helper or its capabilities, its identify data
+// holds what sysfs tells (model, serial number, firmware) and its health log is refused.
+// Opening a position without a drive fails, as it would on
 // Windows; the access asked for does not matter, as the helpers only ever open a node
 // read-only.
 
 #include "DiskBackend.h"
 #include "DriveTopology.h"
 #include "HelperSession.h"
+#include "NvmeQuery.h"
 
 #include <chrono>
 #include <cstdint>
@@ -47,6 +50,9 @@ private:
         ata::DriveClass deviceClass = ata::DriveClass::None;
         std::uint8_t deviceMap = 0; // as sysfs told it when the device was opened
         std::unique_ptr<ata::HelperSession> helper; // the ATA or the NVMe helper, as the class
+        // An NVMe drive's controller in sysfs, read instead while the helper cannot serve it.
+        std::filesystem::path controller;
+        bool withoutHelper = false;
     };
 
     static BOOL AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
@@ -55,6 +61,10 @@ private:
     // log, as the drive-access code asks for them; the one place they reach this back end.
     BOOL QueryNvme(OpenDevice& device, const void* inBuffer, DWORD inBufferSize, void* outBuffer,
                    DWORD outBufferSize, DWORD& bytesReturned);
+    // The identify data an NVMe drive shows without its helper, from sysfs; the health log
+    // is refused, and the position's note says it is missing.
+    BOOL QueryNvmeSysfs(const OpenDevice& device, const NvmeQuery& query, void* outBuffer,
+                        DWORD outBufferSize, DWORD& bytesReturned);
     std::string NoAnswerWithinBound(int position) const;
     BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
                     DWORD inBufferSize, void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned);

@@ -49,6 +49,21 @@ public:
         std::ofstream(controller / "dev") << number << '\n';
     }
 
+    // What the NVMe driver tells any user of a controller: its texts, padded as sysfs pads
+    // them, and its hwmon sensor's reading in thousandths of a degree, when there is one.
+    void DescribeNvme(const std::string& name, const std::string& model, const std::string& serial,
+                      const std::string& firmware, const std::string& millidegrees = "")
+    {
+        const auto controller = root_ / "class/nvme" / name;
+        std::ofstream(controller / "model") << model << "    \n";
+        std::ofstream(controller / "serial") << serial << "  \n";
+        std::ofstream(controller / "firmware_rev") << firmware << '\n';
+        if (millidegrees.empty())
+            return;
+        std::filesystem::create_directories(controller / "hwmon3");
+        std::ofstream(controller / "hwmon3/temp1_input") << millidegrees << '\n';
+    }
+
 private:
     static inline int counter_ = 0;
     std::filesystem::path root_;

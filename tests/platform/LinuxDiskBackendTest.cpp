@@ -323,6 +323,48 @@ TEST_F(LinuxNvmeBackendTest, WhatTheHelperCouldNotReadIsNotedWithItsCause)
     EXPECT_NE(withoutHelper.Notes().AccessProblem.find("quillaro-nvme-helper"), std::string::npos);
 }
 
+// Without the helper, or with a helper lacking its capabilities, a drive still shows what sysfs
+// tells any user, and the notes say what is missing and why.
+TEST_F(LinuxNvmeBackendTest, WithoutTheHelperSysfsAndTheSensorStandIn)
+{
+    sysfs.DescribeNvme("nvme0", "Samsung SSD 980 PRO 1TB", "S5GXNF0R123456", "5B2QGXA7", "40950");
+    sysfs.DescribeNvme("nvme1", "WD_BLACK SN770 500GB", "22154A800123", "731030WD");
+    LinuxDiskBackend withoutHelper(sysfs.Root(), FAKE_ATA_HELPER, platform::ata::kAnswerBound,
+                                   sysfs.Root() / "quillaro-nvme-helper");
+    const struct {
+        const char* what;
+        LinuxDiskBackend& backend;
+        int position;
+        const char* model;
+        std::optional<std::int32_t> celsius;
+        const char* cause;
+    } cases[] = {
+        {"no helper", withoutHelper, 0, "Samsung SSD 980 PRO 1TB", 41, "cannot start the helper"},
+        {"a helper without its capabilities", backend, 1, "WD_BLACK SN770 500GB", std::nullopt,
+         "lacks CAP_SYS_ADMIN"},
+    };
+    for (const auto& c : cases) {
+        const DriveReport drive = ReadDrive(c.backend, c.position);
+        EXPECT_EQ(drive.Kind, DriveKind::NvmeDrive) << c.what;
+        EXPECT_EQ(TrimmedDriveText(drive.Model), c.model) << c.what;
+        EXPECT_EQ(drive.Model.size(), 40U) << c.what;
+        EXPECT_FALSE(drive.Health) << c.what;
+        const platform::PositionNote note = c.backend.Notes().At(c.position);
+        EXPECT_EQ(note.DeviceNode, "/dev/nvme" + std::to_string(c.position)) << c.what;
+        EXPECT_EQ(note.Shortfall, "health log needs the NVMe helper") << c.what;
+        EXPECT_EQ(note.SensorCelsius, c.celsius) << c.what;
+        EXPECT_NE(c.backend.Notes().AccessProblem.find(c.cause), std::string::npos)
+            << c.backend.Notes().AccessProblem;
+    }
+    EXPECT_EQ(TrimmedDriveText(ReadDrive(withoutHelper, 0).SerialNumber), "S5GXNF0R123456");
+
+    // Read in full, the position's note holds nothing missing.
+    EXPECT_TRUE(ReadDrive(backend, 0).Health);
+    EXPECT_EQ(backend.Notes().At(0).Shortfall, "");
+    EXPECT_EQ(backend.Notes().At(1).Shortfall, "health log needs the NVMe helper")
+        << "another position's note stays";
+}
+
 // An installation for all users, like a build folder, has the helper beside the program; one
 // for a single user has none there and uses the helper root installed in the system folder; the
 // Debian package's programs in /usr/bin use the package's folder.

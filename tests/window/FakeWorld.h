@@ -20,7 +20,7 @@ struct FakeWorld {
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
     std::string accessProblem; // what the disk back end says stood in the way
-    std::array<std::string, 4> deviceNodes{}; // the node the back end names at each position
+    std::array<platform::PositionNote, 4> notes{}; // what the back end notes of each position
     testsupport::FakeProgramFolder files;
     testsupport::FakeNotificationArea tray;
     FakeWindowCalls window;
@@ -49,8 +49,8 @@ struct FakeWorld {
                 .Volumes = volumes,
                 .Ticks = ticks,
                 .AccessProblem = [this] { return accessProblem; },
-                .DeviceNode = [this](DriveSlot slot) {
-                    return deviceNodes.at(static_cast<std::size_t>(slot));
+                .PositionNote = [this](DriveSlot slot) {
+                    return notes.at(static_cast<std::size_t>(slot));
                 }};
     }
 };

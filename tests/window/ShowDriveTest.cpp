@@ -185,7 +185,8 @@ TEST_F(ShowDriveTest, APositionNotReachedTellsWhyInItsTooltip)
 TEST_F(ShowDriveTest, APositionsTooltipNamesItsDeviceNodeAndThenWhyItWasNotRead)
 {
     const std::string why = "no permission for NVMe admin commands";
-    world.deviceNodes = {"/dev/nvme0", "/dev/sda", "", ""};
+    world.notes[0].DeviceNode = "/dev/nvme0";
+    world.notes[1].DeviceNode = "/dev/sda";
     world.accessProblem = why;
     form.ShowDrive(0);
     EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + why);
@@ -198,6 +199,30 @@ TEST_F(ShowDriveTest, APositionsTooltipNamesItsDeviceNodeAndThenWhyItWasNotRead)
     world.accessProblem.clear();
     form.ShowDrive(3);
     EXPECT_EQ(state.Option1[3].ToolTip, "");
+}
+
+// Without its helper an NVMe drive shows what sysfs tells: the drive line says what is missing,
+// the sensor's temperature is its tooltip, and the position's tooltip tells why.
+TEST_F(ShowDriveTest, AnNvmeDriveReadOnlyInPartSaysWhatIsMissing)
+{
+    const std::string why = "no permission for NVMe admin commands: ...";
+    world.accessProblem = why;
+    world.notes[0] = {"/dev/nvme0", "health log needs the NVMe helper", 41};
+    drives[0].Kind = DriveKind::NvmeDrive;
+    drives[0].Model = "QEMU NVMe Ctrl";
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Label12.Caption,
+              "Primary Master : NVMe Drive (health log needs the NVMe helper)");
+    EXPECT_EQ(state.Label12.ToolTip, "41 \u00B0C");
+    EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + why);
+    EXPECT_EQ(state.Label4[Label4Index::Model].Caption, "QEMU NVMe Ctrl");
+    EXPECT_EQ(state.RowsShown, 0);
+
+    world.notes[0] = {"/dev/nvme0", "", std::nullopt}; // read in full later
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Label12.Caption, "Primary Master : NVMe Drive");
+    EXPECT_EQ(state.Label12.ToolTip, "");
+    EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0");
 }
 
 TEST_F(ShowDriveTest, KeepsNothingFromAnEarlierDrive)

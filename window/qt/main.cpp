@@ -64,7 +64,7 @@ int main(int /*argc*/, char** argv)
                 .Volumes = volumes,
                 .Ticks = clock,
                 .AccessProblem = [&disk] { return disk->Notes().AccessProblem; },
-                .DeviceNode = [&disk](DriveSlot slot) { return disk->Notes().DeviceNodeAt(slot); }});
+                .PositionNote = [&disk](DriveSlot slot) { return disk->Notes().At(slot); }});
     Form1View window(form, TwipsScale(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
     view = &window;
     windowCalls.SetWindow(&window, tray.AddIcon(window.windowIcon()));

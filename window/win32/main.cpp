@@ -59,7 +59,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                 .Volumes = volumes,
                 .Ticks = clock,
                 .AccessProblem = [&disk] { return disk->Notes().AccessProblem; },
-                .DeviceNode = [&disk](DriveSlot slot) { return disk->Notes().DeviceNodeAt(slot); }});
+                .PositionNote = [&disk](DriveSlot slot) { return disk->Notes().At(slot); }});
     Form1Window window(form, instance, platform::ScreenDotsPerInch());
     windowCalls.SetWindow(&window);
     boxes.SetOwner(window.Handle());
