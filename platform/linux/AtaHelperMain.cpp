@@ -10,7 +10,8 @@ int main()
 {
     using namespace platform::ata;
 
-    const HelperPrivileges privileges = HelperPrivileges::Restrict({CAP_SYS_RAWIO, CAP_DAC_READ_SEARCH});
+    const HelperPrivileges privileges =
+        HelperPrivileges::Restrict({CAP_SYS_RAWIO, CAP_DAC_READ_SEARCH});
     KernelAtaDevices devices(privileges);
     return ServeProgram("quillaro-ata-helper", [&](std::span<const std::uint8_t> message) {
         return AnswerMessage(message, devices);

@@ -47,7 +47,7 @@ public:
 private:
     struct Slot {
         DriveClass deviceClass = DriveClass::None;
-        int port = 0;        // ATA: the libata port and device number
+        int port = 0; // ATA: the libata port and device number
         int device = 0;
         std::string nvme;    // NVMe: the controller's name ("nvme0")
         std::string address; // NVMe: its PCI address

@@ -1,7 +1,7 @@
 #include "KernelAtaDevices.h"
 
-#include "DriveTopology.h"
 #include "DeviceNode.h"
+#include "DriveTopology.h"
 #include "UniqueFd.h"
 
 #include <algorithm>

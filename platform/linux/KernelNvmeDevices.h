@@ -10,9 +10,7 @@ namespace platform::nvme {
 
 class KernelNvmeDevices final : public NvmeDevices {
 public:
-    explicit KernelNvmeDevices(const ata::HelperPrivileges& privileges) : privileges_(privileges)
-    {
-    }
+    explicit KernelNvmeDevices(const ata::HelperPrivileges& privileges) : privileges_(privileges) {}
 
     HelperStatus Read(int position, NvmePage page, std::span<std::uint8_t> data,
                       std::uint16_t& controllerStatus) override;

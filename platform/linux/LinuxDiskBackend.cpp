@@ -29,8 +29,8 @@ constexpr HelperAccess kNvmeAccess{"NVMe admin commands", "CAP_SYS_ADMIN and CAP
 
 std::string NoPermissionProblem(const HelperAccess& access, const std::filesystem::path& helper)
 {
-    return std::string("no permission for ") + access.purpose + ": " + helper.string() +
-           " lacks " + access.capabilityNames + " (as root: setcap " + access.setcapList + "+p " +
+    return std::string("no permission for ") + access.purpose + ": " + helper.string() + " lacks " +
+           access.capabilityNames + " (as root: setcap " + access.setcapList + "+p " +
            helper.string() + ")";
 }
 
@@ -93,7 +93,8 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
         return INVALID_HANDLE_VALUE;
     OpenDevice device{*position, deviceClass, topology.DeviceMap(), std::move(helper), {}, false};
     if (nvme) {
-        device.controller = sysfsRoot_ / "class/nvme" / note.DeviceNode.substr(note.DeviceNode.rfind('/') + 1);
+        device.controller =
+            sysfsRoot_ / "class/nvme" / note.DeviceNode.substr(note.DeviceNode.rfind('/') + 1);
         device.withoutHelper = device.helper == nullptr;
     }
     while (nextHandle_ == INVALID_HANDLE_VALUE || open_.contains(nextHandle_))

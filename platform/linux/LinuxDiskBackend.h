@@ -48,7 +48,7 @@ private:
     struct OpenDevice {
         int position = 0;
         ata::DriveClass deviceClass = ata::DriveClass::None;
-        std::uint8_t deviceMap = 0; // as sysfs told it when the device was opened
+        std::uint8_t deviceMap = 0;                 // as sysfs told it when the device was opened
         std::unique_ptr<ata::HelperSession> helper; // the ATA or the NVMe helper, as the class
         // An NVMe drive's controller in sysfs, read instead while the helper cannot serve it.
         std::filesystem::path controller;

@@ -46,8 +46,7 @@ std::vector<std::uint8_t> EncodeNvmeReply(HelperStatus status, std::span<const s
     return reply;
 }
 
-std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message,
-                                              NvmePage page)
+std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message, NvmePage page)
 {
     if (message.empty() || message[0] > static_cast<std::uint8_t>(HelperStatus::CommandFailed))
         return std::nullopt;

@@ -56,8 +56,7 @@ struct NvmeHelperReply {
 };
 
 // A reply as received; nothing when it is malformed or does not fit the page asked for.
-std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message,
-                                              NvmePage page);
+std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message, NvmePage page);
 
 // Reads one page of the machine's NVMe drives; the helper's privileged part. `page` has the
 // page's length; on CommandFailed `controllerStatus` holds the controller's status.

@@ -52,7 +52,8 @@ TEST(DriveTopology, UsesTheGenericNodeWhenNoDriverClaimedTheDevice)
 {
     FakeSysfs sysfs;
     sysfs.AddDevice(1, 0, "ata", "sg3", "scsi_generic");
-    EXPECT_EQ(DriveTopology(sysfs.Root()).DeviceNodeAt(0, "/dev"), std::filesystem::path("/dev/sg3"));
+    EXPECT_EQ(DriveTopology(sysfs.Root()).DeviceNodeAt(0, "/dev"),
+              std::filesystem::path("/dev/sg3"));
 }
 
 TEST(DriveTopology, HoldsNothingItCannotUse)

@@ -30,9 +30,9 @@ public:
             controllerStatus = 0x0109;
             return HelperStatus::CommandFailed;
         }
-        std::ifstream file(std::string(RECORDED_CONTROLLER) +
-                               (page == NvmePage::IdentifyController ? "/id-ctrl.bin"
-                                                                     : "/smart-log.bin"),
+        std::ifstream file(std::string(RECORDED_CONTROLLER) + (page == NvmePage::IdentifyController
+                                                                   ? "/id-ctrl.bin"
+                                                                   : "/smart-log.bin"),
                            std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
         if (bytes.size() != data.size())

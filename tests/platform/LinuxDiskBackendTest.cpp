@@ -262,8 +262,8 @@ protected:
     }
 
     FakeSysfs sysfs;
-    LinuxDiskBackend backend{sysfs.Root(), sysfs.Root() / "no-ata-helper", platform::ata::kAnswerBound,
-                             FAKE_NVME_HELPER};
+    LinuxDiskBackend backend{sysfs.Root(), sysfs.Root() / "no-ata-helper",
+                             platform::ata::kAnswerBound, FAKE_NVME_HELPER};
 };
 
 TEST_F(LinuxNvmeBackendTest, AnNvmeDriveIsReadThroughTheNvmeHelper)
@@ -289,8 +289,8 @@ TEST_F(LinuxNvmeBackendTest, AnNvmeDriveTakesNoAtaCommandAndOffersNoSmartCapabil
                                         sizeof version, returned));
     EXPECT_EQ(version.fCapabilities, 0U);
     EXPECT_EQ(version.bIDEDeviceMap, 0);
-    for (const SENDCMDINPARAMS& in : {Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD),
-                                      Command(0, 0, 0, ID_CMD)}) {
+    for (const SENDCMDINPARAMS& in :
+         {Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD), Command(0, 0, 0, ID_CMD)}) {
         std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
         EXPECT_FALSE(backend.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, SENDCMDIN_LENGTH,
                                              out.data(), out.size(), returned));

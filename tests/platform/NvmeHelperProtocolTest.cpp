@@ -1,8 +1,8 @@
 // The NVMe helper's messages and the two admin commands it builds: what it takes from the
 // program, what reaches a drive, and what the program accepts back.
 
-#include "NvmeAdminCommand.h"
 #include "NvmeHelperProtocol.h"
+#include "NvmeAdminCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +67,9 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
 TEST(NvmeHelperProtocol, TheProgramReadsEveryAnswerAsTheHelperGaveIt)
 {
     for (const NvmePage page : {NvmePage::IdentifyController, NvmePage::HealthLog}) {
-        for (const HelperStatus status : {HelperStatus::Done, HelperStatus::NoDevice,
-                                          HelperStatus::NoPermission, HelperStatus::CommandFailed}) {
+        for (const HelperStatus status :
+             {HelperStatus::Done, HelperStatus::NoDevice, HelperStatus::NoPermission,
+              HelperStatus::CommandFailed}) {
             RecordingDevices devices;
             devices.status = status;
             const auto reply =

@@ -19,7 +19,7 @@ struct FakeWorld {
     FakeMessageBoxes boxes;
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
-    std::string accessProblem; // what the disk back end says stood in the way
+    std::string accessProblem;                     // what the disk back end says stood in the way
     std::array<platform::PositionNote, 4> notes{}; // what the back end notes of each position
     testsupport::FakeProgramFolder files;
     testsupport::FakeNotificationArea tray;
@@ -49,8 +49,7 @@ struct FakeWorld {
                 .Volumes = volumes,
                 .Ticks = ticks,
                 .AccessProblem = [this] { return accessProblem; },
-                .PositionNote = [this](DriveSlot slot) {
-                    return notes.at(static_cast<std::size_t>(slot));
-                }};
+                .PositionNote =
+                    [this](DriveSlot slot) { return notes.at(static_cast<std::size_t>(slot)); }};
     }
 };

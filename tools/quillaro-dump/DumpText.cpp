@@ -33,7 +33,8 @@ void AppendNvmeDrive(std::string& text, const DriveReport& report,
     if (!report.Health) {
         AppendTemperature(text, note.SensorCelsius);
         AppendField(text, "Health log",
-                    note.Shortfall.empty() ? "refused by the drive" : "not read: " + note.Shortfall);
+                    note.Shortfall.empty() ? "refused by the drive"
+                                           : "not read: " + note.Shortfall);
         return;
     }
     AppendTemperature(text, report);
