@@ -5,12 +5,7 @@
 #   nvme-cli nvmeN id-ctrl/smart-log   nvme-cli's JSON for each controller
 #   nvme dump after set-feature  a temperature threshold below the drive's 323 K set on nvme0
 #   nvme dump without CAP_SYS_ADMIN / without helper   the helper lacking one capability, none
-while read -r module; do insmod "/modules/$module"; done < /modules/nvme-order
-tries=0
-until [ -e /dev/nvme0 ] && [ -e /dev/nvme1 ] || [ "$tries" -gt 200 ]; do
-    tries=$((tries + 1))
-    sleep 0.1
-done
+load_nvme_driver
 
 section "nvme controllers"
 for controller in /sys/class/nvme/nvme*; do
