@@ -19,8 +19,7 @@ constexpr platform::ata::HelperStatus kDriveOutcomes[] = {
 // says; `encode(request)` is the program's form of a request; `answer(message, devices)` the
 // helper's loop; `understood(reply, request)` the program's reading of the reply, with a
 // `status`.
-template <typename Devices, typename Request, typename Encode, typename Answer,
-          typename Understand>
+template <typename Devices, typename Request, typename Encode, typename Answer, typename Understand>
 void CheckHelperLoop(std::span<const std::uint8_t> message, const std::optional<Request>& request,
                      Encode encode, Answer answer, Understand understood)
 {

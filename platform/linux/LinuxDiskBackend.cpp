@@ -94,7 +94,7 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     OpenDevice device{*position, deviceClass, topology.DeviceMap(), std::move(helper), {}, false};
     if (nvme) {
         device.controller =
-            sysfsRoot_ / "class/nvme" / note.DeviceNode.substr(note.DeviceNode.rfind('/') + 1);
+            sysfsRoot_ / "class/nvme" / std::filesystem::path(note.DeviceNode).filename();
         device.withoutHelper = device.helper == nullptr;
     }
     while (nextHandle_ == INVALID_HANDLE_VALUE || open_.contains(nextHandle_))
