@@ -13,15 +13,23 @@ dump_block() {
     awk -v name="$2" 'index($0, name " : ") == 1 { on = 1 } on && $0 == "" { on = 0 } on' <<< "$1"
 }
 dump_field() { dump_block "$1" "$2" | awk -v label="$3" 'index($0, "  " label " ") == 1 { print substr($0, 22) }'; }
-# "current threshold" of a health-log row; the threshold is empty for rows without one.
-dump_row() {
-    dump_block "$1" "$2" | awk -v name="$3" '/^ +[0-9]+ / {
-        line = $0; sub(/^ +[0-9]+ /, "", line)
-        if (index(line, name " ") != 1) next
-        n = split(substr(line, length(name) + 1), figures, " ")
-        print figures[1], (n > 1 ? figures[2] : "") }'
+# Every health-log row of a dump block as "NAME=current threshold" (no threshold: empty).
+dump_rows() {
+    awk '/^ +[0-9]+ [A-Z]/ { name = ""; n = 0
+        for (i = 2; i <= NF; i++) if ($i ~ /^[0-9]+$/) figures[++n] = $i; else name = name (name == "" ? "" : " ") $i
+        print name "=" figures[1] " " (n > 1 ? figures[2] : "") }' <<< "$1"
 }
-json() { section "nvme-cli $1 $2" | jq -r "$3"; }
+# nvme-cli's JSON of every controller, read once: json CONTROLLER id-ctrl|smart-log KEY.
+declare -A reading=()
+for controller in $(section "nvme controllers" | awk '{ print $1 }'); do
+    for command in id-ctrl smart-log; do
+        while IFS='=' read -r key value; do
+            reading[$controller $command $key]=$value
+        done < <(section "nvme-cli $controller $command" |
+                 jq -r 'to_entries[] | select(.value | type != "array" and type != "object") | "\(.key)=\(.value)"')
+    done
+done
+json() { echo "${reading[$1 $2 ${3#.}]:-}"; }
 
 positions=("Primary Master" "Primary Slave" "Secondary Master" "Secondary Slave")
 # The controllers as the kernel named them, in PCI address order: the positions' order.
@@ -32,17 +40,20 @@ dump=$(section "nvme dump")
 check "the dump read every position" "exit 0" "$(grep '^exit ' <<< "$dump")"
 for at in 0 1; do
     controller=${by_address[$at]:-none} position=${positions[$at]}
+    block=$(dump_block "$dump" "$position")
+    declare -A row=()
+    while IFS='=' read -r name figures; do row[$name]=$figures; done < <(dump_rows "$block")
     check "$position is $controller, in PCI address order" "NVMe Drive" \
-        "$(dump_block "$dump" "$position" | head -1 | sed 's/^.* : //')"
+        "$(head -1 <<< "$block" | sed 's/^.* : //')"
     for field in "Model mn" "Firmware fr" "Serial Number sn"; do
         label=${field% *} key=${field##* }
         check "$position ($controller): $label as nvme-cli reads it" \
-            "$(json "$controller" id-ctrl ".$key" | sed 's/ *$//')" "$(dump_field "$dump" "$position" "$label")"
+            "$(json "$controller" id-ctrl ".$key" | sed 's/ *$//')" "$(dump_field "$block" "$position" "$label")"
     done
     kelvin=$(json "$controller" smart-log .temperature)
-    check "$position: Temperature" "$((kelvin - 273)) °C" "$(dump_field "$dump" "$position" Temperature)"
+    check "$position: Temperature" "$((kelvin - 273)) °C" "$(dump_field "$block" "$position" Temperature)"
     expect_row() { # ROW EXPECTED_CURRENT [EXPECTED_THRESHOLD]
-        check "$position: $1" "$2 ${3:-}" "$(dump_row "$dump" "$position" "$1")"
+        check "$position: $1" "$2 ${3:-}" "${row[$1]:-}"
     }
     log() { json "$controller" smart-log "$1"; }
     used=$(log .percent_used)
@@ -68,8 +79,9 @@ check "the disks beyond the four positions are named on stderr" 2 \
 for at in 0 1; do
     [ "${by_address[$at]:-}" == nvme0 ] || continue
     before=$(json nvme0 smart-log .critical_warning)
-    check "set-feature: ${positions[$at]} shows critical-warning bit 1" "$((before | 2)) " \
-        "$(dump_row "$(section "nvme dump after set-feature")" "${positions[$at]}" "CRITICAL WARNING")"
+    after=$(dump_block "$(section "nvme dump after set-feature")" "${positions[$at]}")
+    check "set-feature: ${positions[$at]} shows critical-warning bit 1" "CRITICAL WARNING=$((before | 2)) " \
+        "$(dump_rows "$after" | grep '^CRITICAL WARNING=')"
 done
 
 for run in "without CAP_SYS_ADMIN|no permission for NVMe admin commands: " \

@@ -132,6 +132,8 @@ build_initramfs() {
     # The helper's privilege checks.
     cp "$work"/guest/bin/quillaro-vm-helper-caps "$work"/guest/quillaro/installation-names.sh \
         "$root/opt/quillaro/"
+    # Without their symbols: a smaller initramfs unpacks faster on each emulated boot.
+    strip "$root"/opt/quillaro/quillaro-*
     cp "$here/guest/privileges.sh" "$here/guest/nvme.sh" "$root/"
     cp --parents /usr/bin/strace /usr/sbin/nvme "$root"
     cp --parents /usr/sbin/smartctl /usr/sbin/setcap /usr/share/smartmontools/drivedb.h "$root"
