@@ -1,5 +1,7 @@
 #include "HelperServer.h"
 
+#include "HelperProtocol.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -8,9 +10,6 @@
 
 namespace platform::ata {
 namespace {
-
-// Every request of either helper is this long.
-constexpr std::size_t kRequestLength = 2;
 
 bool IsPacketSocket(int fd)
 {

@@ -18,14 +18,14 @@ std::string DescribeControllerStatus(std::uint16_t status)
     return text;
 }
 
-std::array<std::uint8_t, 2> EncodeNvmeRequest(const NvmeHelperRequest& request)
+std::array<std::uint8_t, ata::kRequestLength> EncodeNvmeRequest(const NvmeHelperRequest& request)
 {
     return {static_cast<std::uint8_t>(request.position), static_cast<std::uint8_t>(request.page)};
 }
 
 std::optional<NvmeHelperRequest> ParseNvmeRequest(std::span<const std::uint8_t> message)
 {
-    if (message.size() != 2 || message[0] >= kPositionCount)
+    if (message.size() != ata::kRequestLength || message[0] >= kPositionCount)
         return std::nullopt;
     const auto page = static_cast<NvmePage>(message[1]);
     if (page != NvmePage::IdentifyController && page != NvmePage::HealthLog)

@@ -38,7 +38,7 @@ struct NvmeHelperRequest {
     NvmePage page = NvmePage::IdentifyController;
 };
 
-std::array<std::uint8_t, 2> EncodeNvmeRequest(const NvmeHelperRequest& request);
+std::array<std::uint8_t, ata::kRequestLength> EncodeNvmeRequest(const NvmeHelperRequest& request);
 
 // Anything but a well-formed request for an existing position and one of the two pages is
 // nothing.
