@@ -92,8 +92,8 @@ for run in "without CAP_SYS_ADMIN|no permission for NVMe admin commands: " \
     for at in 0 1; do
         position=${positions[$at]} controller=${by_address[$at]:-none}
         check "$name: $position shows sysfs's model, serial and hwmon's temperature" \
-            "$(json "$controller" id-ctrl .mn | sed 's/ *$//')|$(json "$controller" id-ctrl .sn | sed 's/ *$//')|50 °C|not read: health log needs the NVMe helper" \
-            "$(dump_field "$fallback" "$position" Model)|$(dump_field "$fallback" "$position" "Serial Number")|$(dump_field "$fallback" "$position" Temperature)|$(dump_field "$fallback" "$position" "Health log")"
+            "$position : NVMe Drive (health log needs the NVMe helper)|$(json "$controller" id-ctrl .mn | sed 's/ *$//')|$(json "$controller" id-ctrl .sn | sed 's/ *$//')|50 °C|not read" \
+            "$(dump_block "$fallback" "$position" | head -1)|$(dump_field "$fallback" "$position" Model)|$(dump_field "$fallback" "$position" "Serial Number")|$(dump_field "$fallback" "$position" Temperature)|$(dump_field "$fallback" "$position" "Health log")"
     done
 done
 

@@ -33,8 +33,7 @@ void AppendNvmeDrive(std::string& text, const DriveReport& report,
     if (!report.Health) {
         AppendTemperature(text, note.SensorCelsius);
         AppendField(text, "Health log",
-                    note.Shortfall.empty() ? "refused by the drive"
-                                           : "not read: " + note.Shortfall);
+                    note.Shortfall.empty() ? "refused by the drive" : "not read");
         return;
     }
     AppendTemperature(text, report);
@@ -60,6 +59,8 @@ std::string DumpText(std::string_view positionName, const DriveReport& report,
     std::string text(positionName);
     text += " : ";
     text += DriveKindText(report.Kind);
+    if (!note.Shortfall.empty()) // as the window's drive line says it
+        text += " (" + note.Shortfall + ")";
     text += '\n';
     // The window shows nothing but the kind for an ATAPI device or an empty position.
     if (report.Kind != DriveKind::IdeDrive && report.Kind != DriveKind::NvmeDrive)
