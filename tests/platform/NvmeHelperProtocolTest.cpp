@@ -107,22 +107,24 @@ TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitThePageAskedFor)
 // the number of dwords less one, and the buffer the answer lands in.
 TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
 {
-    std::vector<std::uint8_t> identify(4096);
-    const nvme_admin_cmd id = BuildAdminCommand(NvmePage::IdentifyController, identify);
-    EXPECT_EQ(id.opcode, 0x06);
-    EXPECT_EQ(id.nsid, 0U);
-    EXPECT_EQ(id.cdw10, 1U);
-    EXPECT_EQ(id.data_len, 4096U);
-    EXPECT_EQ(id.addr, reinterpret_cast<std::uintptr_t>(identify.data()));
-
-    std::vector<std::uint8_t> log(512);
-    const nvme_admin_cmd health = BuildAdminCommand(NvmePage::HealthLog, log);
-    EXPECT_EQ(health.opcode, 0x02);
-    EXPECT_EQ(health.nsid, 0xFFFFFFFFU);
-    EXPECT_EQ(health.cdw10, 0x007F0002U);
-    EXPECT_EQ(health.data_len, 512U);
-    EXPECT_EQ(health.addr, reinterpret_cast<std::uintptr_t>(log.data()));
-    for (const nvme_admin_cmd& command : {id, health}) {
+    const struct {
+        NvmePage page;
+        std::size_t length;
+        std::uint8_t opcode;
+        std::uint32_t namespaceId;
+        std::uint32_t cdw10;
+    } commands[] = {
+        {NvmePage::IdentifyController, 4096, 0x06, 0, 1},         // CNS 1
+        {NvmePage::HealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002}, // 128 dwords of log 2
+    };
+    for (const auto& expected : commands) {
+        std::vector<std::uint8_t> data(expected.length);
+        const nvme_admin_cmd command = BuildAdminCommand(expected.page, data);
+        EXPECT_EQ(command.opcode, expected.opcode);
+        EXPECT_EQ(command.nsid, expected.namespaceId);
+        EXPECT_EQ(command.cdw10, expected.cdw10);
+        EXPECT_EQ(command.data_len, expected.length);
+        EXPECT_EQ(command.addr, reinterpret_cast<std::uintptr_t>(data.data()));
         EXPECT_EQ(command.flags, 0);
         EXPECT_EQ(command.metadata_len, 0U);
         EXPECT_EQ(command.cdw11 | command.cdw12 | command.cdw13 | command.cdw14 | command.cdw15,
