@@ -7,11 +7,12 @@
 #
 # For you alone, FOLDER (default ~/.local/opt/quillaro) and everything in it are yours;
 # Quillaro starts at your login (~/.config/autostart) and is in your applications menu. It
-# reads the disks through its helper, which needs two capabilities that only root can grant and
-# that a file you own must never carry: the --disk-helper step installs the helper, root's, in
-# the system folder that every one-user installation looks in (/usr/local/libexec/quillaro).
+# reads the disks through its two helpers (ATA and NVMe), each needing two capabilities that
+# only root can grant and that a file you own must never carry: the --disk-helper step installs
+# the helpers, root's, in the system folder that every one-user installation looks in
+# (/usr/local/libexec/quillaro).
 #
-# For all users, FOLDER (default /opt/quillaro), the disk helper beside the programs and every
+# For all users, FOLDER (default /opt/quillaro), the disk helpers beside the programs and every
 # other installed file are root's and no one else can change them; Quillaro starts at every
 # user's login (/etc/xdg/autostart) and is in every user's menu.
 #
