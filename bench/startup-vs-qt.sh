@@ -2,6 +2,8 @@
 # Quillaro next to Qt's own floor, both Release builds on the same Xvfb display with icewm:
 #   - exec to window mapped: from just before the program starts to the X server's MapNotify of
 #     its window (bench/ExecToMap.cpp), RUNS starts of each, taken in turns;
+#   - the main thread's own time on a processor by then (/proc/PID/schedstat), which the
+#     machine's load moves far less than the wall-clock figure;
 #   - resident memory (VmRSS, and the private part of it from smaps_rollup) a few seconds after
 #     the window came;
 #   - wakeups per second (voluntary context switches of all the program's threads: a thread
@@ -69,6 +71,9 @@ stop() {
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
   fail "process $pid did not end"
 }
+# The main thread's time on a processor so far (its wait for one, which follows the machine's
+# load, left out): read as soon as the window is mapped, it is the program's own start-up work.
+main_thread_cpu_ms() { awk '{printf "%.1f\n", $1 / 1e6}' "/proc/$pid/schedstat"; }
 resident_kb() { awk '/^VmRSS/ {print $2}' "/proc/$pid/status"; }
 # What the process alone holds: its private pages, shared libraries' pages it has copied included.
 private_kb() { awk '/^Private_(Clean|Dirty):/ {n += $2} END {print n}' "/proc/$pid/smaps_rollup"; }
@@ -80,8 +85,10 @@ take() {
   local name=$1
   shift
   start "$@"
+  local cpu
+  cpu=$(main_thread_cpu_ms)
   sleep "$settle"
-  [ "$run" -eq 0 ] || echo "$ms $(resident_kb) $(private_kb)" >>"$work/$name"
+  [ "$run" -eq 0 ] || echo "$ms $(resident_kb) $(private_kb) $cpu" >>"$work/$name"
 }
 
 # One start of each to fill the file caches, not counted; then RUNS of each, in turns.
@@ -105,6 +112,7 @@ floor_ms=$(column floor 1) quillaro_ms=$(column quillaro 1)
 floor_rss=$(column floor 2) quillaro_rss=$(column quillaro 2)
 floor_private=$(column floor 3) quillaro_private=$(column quillaro 3)
 tabs_ms=$(column tabs 1) tabs_rss=$(column tabs 2) tabs_private=$(column tabs 3)
+floor_cpu=$(column floor 4) quillaro_cpu=$(column quillaro 4) tabs_cpu=$(column tabs 4)
 
 # The last start of Quillaro stays for the wakeups.
 program=$pid
@@ -150,11 +158,13 @@ echo "Quillaro next to a bare Qt window: $runs starts each, $seconds s a state; 
   "load $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 awk -v fm="$floor_ms" -v qm="$quillaro_ms" -v tm="$tabs_ms" -v fr="$floor_rss" \
     -v qr="$quillaro_rss" -v tr="$tabs_rss" -v fp="$floor_private" -v qp="$quillaro_private" \
-    -v tp="$tabs_private" 'BEGIN {
+    -v tp="$tabs_private" -v fc="$floor_cpu" -v qc="$quillaro_cpu" -v tc="$tabs_cpu" 'BEGIN {
   printf "%-34s %12s %12s %14s %12s   %s\n", "", "Quillaro", "bare Qt", "against it", "target",
     "Qt window of 89 labels"
   printf "%-34s %9.1f ms %9.1f ms %13.2fx %12s   %.1f ms, %.2fx\n",
     "exec to window mapped (median)", qm, fm, qm / fm, "<= 1.20x", tm, tm / fm
+  printf "%-34s %9.1f ms %9.1f ms %13.2fx %12s   %.1f ms, %.2fx\n",
+    "main thread on CPU by then", qc, fc, qc / fc, "", tc, tc / fc
   printf "%-34s %9.1f MB %9.1f MB %+11.1f MB %12s   %.1f MB, %+.1f MB\n",
     "resident memory (VmRSS, median)", qr / 1024, fr / 1024, (qr - fr) / 1024, "<= +3.0 MB",
     tr / 1024, (tr - fr) / 1024
@@ -164,10 +174,12 @@ awk -v fm="$floor_ms" -v qm="$quillaro_ms" -v tm="$tabs_ms" -v fr="$floor_rss" \
 }'
 if [ -n "$baseline" ]; then
   awk -v bm="$(column baseline 1)" -v br="$(column baseline 2)" -v bp="$(column baseline 3)" \
-      -v fm="$floor_ms" -v fr="$floor_rss" -v fp="$floor_private" 'BEGIN {
-    printf "baseline (%s): %.1f ms (%.2fx), resident %.1f MB (%+.1f MB), private %.1f MB (%+.1f MB)\n",
-      ENVIRON["QUILLARO_BASELINE"], bm, bm / fm, br / 1024, (br - fr) / 1024, bp / 1024,
-      (bp - fp) / 1024
+      -v bc="$(column baseline 4)" -v fm="$floor_ms" -v fr="$floor_rss" -v fp="$floor_private" \
+      -v fc="$floor_cpu" 'BEGIN {
+    printf "baseline (%s): %.1f ms (%.2fx), main thread on CPU %.1f ms (%.2fx),\n",
+      ENVIRON["QUILLARO_BASELINE"], bm, bm / fm, bc, bc / fc
+    printf "  resident %.1f MB (%+.1f MB), private %.1f MB (%+.1f MB)\n", br / 1024,
+      (br - fr) / 1024, bp / 1024, (bp - fp) / 1024
   }'
 fi
 for state in first-tab about-tab hidden; do
