@@ -13,8 +13,8 @@
 #     icon after the About tab was shown.
 # The floor is a bare QApplication with one QLabel window of the main window's size
 # (bench/qt/BareQtWindow.cpp). Beside it, for where the rest goes, a plain Qt window of as many
-# controls: a QTabWidget of 89 word-wrapped labels in the main window's fonts
-# (bench/qt/BareQtTabs.cpp), started in the same turns; its start-up and memory are printed
+# controls: a QTabWidget of 89 word-wrapped labels in the main window's fonts (the same program
+# given a number of labels), started in the same turns; its start-up and memory are printed
 # against the floor too. Quillaro starts for the first time in a program folder of its own each
 # run (its window stays on the screen), on the recorded drives' drive set. Medians are printed,
 # then the ratios against the floor and the targets.
@@ -35,7 +35,7 @@ settle=3
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
       -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target quillaro bare-qt-window bare-qt-tabs exec-to-map >/dev/null
+cmake --build "$build" --target quillaro bare-qt-window exec-to-map >/dev/null
 source "$build/installation-names.sh"
 
 source tests/support/x-display.sh
@@ -55,7 +55,7 @@ fi
 export QUILLARO_DRIVE_SET=$PWD/$build/drivesets/real-drives.driveset
 # The main window's outer size at 96 dots per inch: 7065 x 6510 twips.
 floor=("$build/bin/bare-qt-window" "$floor_title" 471 434)
-tabs=("$build/bin/bare-qt-tabs" "$tabs_title" 471 434)
+tabs=("$build/bin/bare-qt-window" "$tabs_title" 471 434 89)
 
 # start TITLE COMMAND...: starts a program and waits for its window; sets `pid` and `ms`.
 start() {
