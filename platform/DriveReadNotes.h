@@ -21,7 +21,7 @@ struct FailedRead {
 
 struct PositionNote {
     std::string DeviceNode; // "/dev/nvme0", "/dev/sda"; empty where there is none
-    // What the read of a drive that did answer could not return, as the drive line says it
+    // What the read of a drive that did answer could not return, as a user is told it
     // ("health log needs the NVMe helper"); empty when nothing is missing.
     std::string Shortfall;
     // The drive's temperature from a sensor the system reads without privilege, for a drive

@@ -43,9 +43,9 @@ void ShowDriveCaptions(Form1State& form)
     values[Label4Index::Capacity].Caption = ide->Capacity;
 }
 
-std::string PositionToolTip(const std::string& deviceNode, const std::string& accessProblem)
+std::string TwoLineToolTip(const std::string& first, const std::string& second)
 {
-    if (deviceNode.empty() || accessProblem.empty())
-        return deviceNode + accessProblem;
-    return deviceNode + "\n" + accessProblem;
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + "\n" + second;
 }

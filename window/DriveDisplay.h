@@ -18,6 +18,7 @@ std::string GeometryText(const IdeDriveFigures& drive, std::int32_t value);
 // Label12 and Label4(0) to Label4(6) from the record; the values are empty without an IDE drive.
 void ShowDriveCaptions(Form1State& form);
 
-// A position button's tooltip: the device node behind it, then what stood in the way of reading
-// it on a line of its own; either may be empty, and so may the tooltip.
-std::string PositionToolTip(const std::string& deviceNode, const std::string& accessProblem);
+// A tooltip of two lines, either of which may be empty, and so may the tooltip: a position
+// button's shows the device node behind it, then what stood in the way of reading it; the
+// drive line's what a partial read is missing, then the temperature that stands in.
+std::string TwoLineToolTip(const std::string& first, const std::string& second);

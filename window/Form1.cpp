@@ -379,16 +379,14 @@ void Form1::ShowDrive(std::int16_t Index)
     const bool shortOfAccess = report.Kind == DriveKind::NotInstalled || !note.Shortfall.empty();
     if (isPosition)
         state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
-            PositionToolTip(note.DeviceNode, shortOfAccess ? services_.AccessProblem() : "");
+            TwoLineToolTip(note.DeviceNode, shortOfAccess ? services_.AccessProblem() : "");
 
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,
                                 CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator));
-    // A drive read only in part says what is missing; a sensor's temperature stands in for the
-    // drive's own, as the drive line's tooltip.
-    if (!note.Shortfall.empty())
-        state_.Drive.DriveLine += " (" + note.Shortfall + ")";
-    state_.Label12.ToolTip = TemperatureToolTip(note.SensorCelsius);
+    // A drive read only in part says what is missing in the drive line's tooltip (the line
+    // itself has no room for it), with a sensor's temperature standing in for the drive's own.
+    state_.Label12.ToolTip = TwoLineToolTip(note.Shortfall, TemperatureToolTip(note.SensorCelsius));
     ShowDriveCaptions(state_);
     if (!state_.Drive.IdeDrive)
         return;

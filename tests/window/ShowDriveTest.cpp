@@ -201,8 +201,8 @@ TEST_F(ShowDriveTest, APositionsTooltipNamesItsDeviceNodeAndThenWhyItWasNotRead)
     EXPECT_EQ(state.Option1[3].ToolTip, "");
 }
 
-// Without its helper an NVMe drive shows what sysfs tells: the drive line says what is missing,
-// the sensor's temperature is its tooltip, and the position's tooltip tells why.
+// Without its helper an NVMe drive shows what sysfs tells: the drive line's tooltip says what is
+// missing and gives the sensor's temperature, and the position's tooltip tells why.
 TEST_F(ShowDriveTest, AnNvmeDriveReadOnlyInPartSaysWhatIsMissing)
 {
     const std::string why = "no permission for NVMe admin commands: ...";
@@ -211,9 +211,8 @@ TEST_F(ShowDriveTest, AnNvmeDriveReadOnlyInPartSaysWhatIsMissing)
     drives[0].Kind = DriveKind::NvmeDrive;
     drives[0].Model = "QEMU NVMe Ctrl";
     form.ShowDrive(0);
-    EXPECT_EQ(state.Label12.Caption,
-              "Primary Master : NVMe Drive (health log needs the NVMe helper)");
-    EXPECT_EQ(state.Label12.ToolTip, "41 \u00B0C");
+    EXPECT_EQ(state.Label12.Caption, "Primary Master : NVMe Drive");
+    EXPECT_EQ(state.Label12.ToolTip, "health log needs the NVMe helper\n41 \u00B0C");
     EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + why);
     EXPECT_EQ(state.Label4[Label4Index::Model].Caption, "QEMU NVMe Ctrl");
     EXPECT_EQ(state.RowsShown, 0);

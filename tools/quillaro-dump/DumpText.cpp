@@ -59,7 +59,7 @@ std::string DumpText(std::string_view positionName, const DriveReport& report,
     std::string text(positionName);
     text += " : ";
     text += DriveKindText(report.Kind);
-    if (!note.Shortfall.empty()) // as the window's drive line says it
+    if (!note.Shortfall.empty()) // what the window's drive line says in its tooltip
         text += " (" + note.Shortfall + ")";
     text += '\n';
     // The window shows nothing but the kind for an ATAPI device or an empty position.

@@ -8,8 +8,8 @@
 
 // "Primary Master : IDE Drive" and, for an IDE or NVMe drive, its identify fields, temperature
 // and attribute or health-log lines. `note` is what the back end noted of the position: for an
-// NVMe drive read only in part, what is missing (after the kind, as the window's drive line
-// says it) and the temperature of its sensor.
+// NVMe drive read only in part, what is missing (after the kind: the window says it in the
+// drive line's tooltip) and the temperature of its sensor.
 std::string DumpText(std::string_view positionName, const DriveReport& report,
                      const platform::PositionNote& note = {});
 
