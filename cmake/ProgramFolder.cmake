@@ -22,10 +22,12 @@ install(FILES ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} ${PROJECT_BINARY_DIR}/$
               ${PROJECT_BINARY_DIR}/${QUILLARO_Marker}
         DESTINATION . COMPONENT program)
 if(WIN32)
-  # The Windows folder travels as a zip: it carries the dump tool for bug reports and the
-  # install step's register program, which registers the Run value once the folder is in place.
+  # The Windows folder travels as a zip: it carries the dump tool for bug reports, the health
+  # check for scripts and monitoring, and the install step's register program, which registers
+  # the Run value once the folder is in place.
   # Windows has no disk helper: the system itself answers.
-  install(TARGETS quillaro-dump quillaro-register RUNTIME DESTINATION . COMPONENT program)
+  install(TARGETS quillaro-dump quillaro-check quillaro-register RUNTIME DESTINATION .
+          COMPONENT program)
   return()
 endif()
 install(TARGETS ${QUILLARO_DiskHelper} RUNTIME DESTINATION . COMPONENT disk-helper)

@@ -3,6 +3,7 @@
 #include "AttributeNames.h"
 #include "DriveText.h"
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -47,6 +48,7 @@ void DecodeAttributeValues(const Sector& values, DriveReport& report)
 {
     const AttributeNames names = AttributeNames::Build();
     report.Attributes.reserve(SMART_TABLE_ENTRIES);
+    report.RawBytes.reserve(SMART_TABLE_ENTRIES);
     for (std::size_t i = 0; i < SMART_TABLE_ENTRIES; ++i) {
         const auto entry = TableEntry(values, i);
         if (entry[0] == 0)
@@ -60,6 +62,8 @@ void DecodeAttributeValues(const Sector& values, DriveReport& report)
         attribute.CurrentValue = entry[3];
         attribute.WorstValue = entry[4];
         report.Attributes.push_back(std::move(attribute));
+        AttributeRawBytes& raw = report.RawBytes.emplace_back();
+        std::copy_n(entry.begin() + 5, raw.size(), raw.begin());
     }
     report.AttributeCount = static_cast<std::uint8_t>(report.Attributes.size());
 }

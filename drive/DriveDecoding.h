@@ -13,8 +13,8 @@ DriveReport DecodeDriveReport(const DriveSectors& sectors);
 // from the first half of the identify sector.
 void DecodeIdentify(const Sector& identify, DriveReport& report);
 
-// One record per non-empty entry of the values table, in the drive's order, named from the
-// name table ("Unknown value (id)" for an id it lacks).
+// One record and its raw bytes per non-empty entry of the values table, in the drive's order,
+// named from the name table ("Unknown value (id)" for an id it lacks).
 void DecodeAttributeValues(const Sector& values, DriveReport& report);
 
 // Each threshold entry's value goes to the first record with its id.

@@ -4,6 +4,7 @@
 
 #include "DiskBackend.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct SmartAttribute {
     friend bool operator==(const SmartAttribute&, const SmartAttribute&) = default;
 };
 
+using AttributeRawBytes = std::array<std::uint8_t, 6>;
+
 // Texts are the drive's bytes, character pairs put right, untrimmed (NULs included).
 struct DriveReport {
     DriveKind Kind = DriveKind::NotInstalled;
@@ -35,6 +38,9 @@ struct DriveReport {
     std::int32_t SectorsPerTrack = 0;
     std::uint8_t AttributeCount = 0;
     std::vector<SmartAttribute> Attributes;
+    // Each record's six raw bytes, least significant first, at the index of its record in
+    // Attributes. The window shows none of them; the console check reads them.
+    std::vector<AttributeRawBytes> RawBytes;
 
     friend bool operator==(const DriveReport&, const DriveReport&) = default;
 };

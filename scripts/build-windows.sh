@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with mingw-w64 (Release) and packs the program folder as a
-# zip: Quillaro.exe, Un-Installer.exe, help.htm, License.txt, quillaro-dump.exe and
-# quillaro-register.exe. Unpack it anywhere on a Windows machine; nothing else is needed.
+# zip: Quillaro.exe, Un-Installer.exe, help.htm, License.txt, quillaro-dump.exe,
+# quillaro-check.exe and quillaro-register.exe. Unpack it anywhere on a Windows machine; nothing
+# else is needed.
 #   bash scripts/build-windows.sh    ->  build/windows-release/Quillaro-VERSION-windows.zip
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -28,6 +28,12 @@ int WriteAll(int fd, std::string_view content)
 
 int ReplaceFile(const std::filesystem::path& file, std::string_view content)
 {
+    return ReplaceFile(file, content, {});
+}
+
+int ReplaceFile(const std::filesystem::path& file, std::string_view content,
+                const std::function<void()>& beforeRename)
+{
     // A dot file with a suffix of its own: nothing that looks for the real name (a launcher
     // scanning for .desktop files, a reader of the state file) picks up the half-written copy.
     std::filesystem::path temporaryPath = file.parent_path() / ".";
@@ -46,6 +52,8 @@ int ReplaceFile(const std::filesystem::path& file, std::string_view content)
         error = errno;
     // The content is on the disk before the name moves: a crash on either side of the rename
     // leaves the old content or the new one, each whole.
+    if (error == 0 && beforeRename)
+        beforeRename();
     if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
         error = errno;
     if (error != 0)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace platform::files {
@@ -16,5 +17,10 @@ inline constexpr std::size_t LongestReplaceableName = 255 - 8;
 // renames it over `file` (mode 0644). On any failure `file` keeps its previous content and the
 // temporary file is removed. Returns 0 or the errno of the step that failed.
 int ReplaceFile(const std::filesystem::path& file, std::string_view content);
+
+// The same, calling `beforeRename` once the temporary file is whole on the disk and closed, just
+// before the rename: a test stops the writer there to see what a crash at that point leaves.
+int ReplaceFile(const std::filesystem::path& file, std::string_view content,
+                const std::function<void()>& beforeRename);
 
 } // namespace platform::files

@@ -107,6 +107,21 @@ QUILLARO_DRIVE_SET=$work/drives.driveset run dump-set "$bin/quillaro-dump.exe" |
 grep -qx "Primary Master : IDE Drive" "$work/dump-set.out" ||
   fail "the drive set's Primary Master is missing: $(cat "$work/dump-set.out")"
 
+# The health check on the same drives: its line, its state file and its textfile, written whole
+# through Windows' own file calls.
+mkdir "$work/textfile"
+status=0
+run check "$bin/quillaro-check.exe" --drive-set "$(windows_path "$work/drives.driveset")" \
+  --state "$(windows_path "$work/check-state")" --textfile "$(windows_path "$work/textfile")" ||
+  status=$?
+[ "$status" -le 2 ] || fail "quillaro-check.exe exited with $status: $(cat "$work/check.out")"
+grep -q "^Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, " "$work/check.out" ||
+  fail "quillaro-check.exe's line for Primary Master: $(cat "$work/check.out")"
+grep -q '^quillaro_health_grade{disk="primary-master",source="quillaro"} ' \
+  "$work/textfile/quillaro.prom" || fail "quillaro-check.exe wrote no textfile"
+grep -q "^drive 0$" "$work/check-state" || fail "quillaro-check.exe kept no state"
+echo "quillaro-check.exe: $(head -1 "$work/check.out")"
+
 # The main window on recorded drives, in a program folder of its own, where it keeps its state
 # file. Positions in pixels inside the window: Wine's frame (3 pixels, and a 19-pixel caption),
 # then twips / 15 from the client area, SSTab1 at 8,8.

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Times `quillaro-check --textfile` as a whole process over four recorded drives (the drive set
+# four-drives.driveset), Release build: read, grade, compare, write the state and the textfile.
+#   bash bench/check-textfile.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+install_packages scripts/deps/build.txt scripts/deps/bench.txt
+
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
+      -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" --target quillaro-check
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/textfile"
+check="$build/bin/quillaro-check --drive-set $build/drivesets/four-drives.driveset"
+check+=" --state $work/state --textfile $work/textfile"
+# Exit status 1 (a FAIR drive among the four) is a finding, not a failure.
+hyperfine --shell=none --warmup 20 --min-runs 200 --ignore-failure \
+  --command-name "quillaro-check --textfile (4 drives)" "$check"
