@@ -2,21 +2,15 @@
 
 #include "CheckState.h"
 
+#include "TextLines.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testsupport::TextLines;
 
 const std::string kSound = "quillaro-check state 1\n"
                            "drive 0\n"
@@ -33,8 +27,8 @@ TEST(CheckState, ReadsBackWhatItWrites)
     const CheckState state{{0, {"5NJ0R13A", {"Raw Read Error Rate=97", "Spin Up Time=98"}}},
                            {3, {"S0MUJ1EP", {}}}};
     EXPECT_EQ(CheckStateText(state), kSound);
-    EXPECT_EQ(ReadCheckState(Lines(kSound)), state);
-    EXPECT_EQ(ReadCheckState(Lines("quillaro-check state 1\n")), CheckState{});
+    EXPECT_EQ(ReadCheckState(TextLines(kSound)), state);
+    EXPECT_EQ(ReadCheckState(TextLines("quillaro-check state 1\n")), CheckState{});
 }
 
 TEST(CheckState, RefusesDamage)
@@ -57,7 +51,7 @@ TEST(CheckState, RefusesDamage)
              kSound + "garbage\n",
          }) {
         SCOPED_TRACE(damaged);
-        EXPECT_FALSE(ReadCheckState(Lines(damaged)));
+        EXPECT_FALSE(ReadCheckState(TextLines(damaged)));
     }
 }
 

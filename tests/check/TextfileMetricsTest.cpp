@@ -4,12 +4,13 @@
 #include "DriveDecoding.h"
 #include "sim/Blob.h"
 
+#include "TextLines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -23,14 +24,7 @@ DriveCheck RealDriveCheck(const std::string& name, const std::string& device)
     return CheckDrive(0, device, report, nullptr);
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testsupport::TextLines;
 
 bool HasLine(const std::string& text, const std::string& line)
 {
@@ -77,7 +71,7 @@ TEST(TextfileMetrics, EachMetricHasOneBlockWhateverTheDrives)
                                     RealDriveCheck("SAMSUNG_HD501LJ--CR100-12", "/dev/sdb")});
     std::map<std::string, int> helps;
     std::string current;
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : TextLines(text)) {
         if (line.starts_with("# HELP ")) {
             current = line.substr(7, line.find(' ', 7) - 7);
             ++helps[current];
@@ -103,7 +97,7 @@ TEST(TextfileMetrics, OddDriveTextsAndRepeatedIdsStayValid)
     const std::string text = TextfileMetrics(std::vector{check});
     EXPECT_NE(text.find("device_model=\"caf??\",serial_number=\"A\\\"B\\\\C\""), std::string::npos)
         << text;
-    const auto lines = Lines(text);
+    const auto lines = TextLines(text);
     EXPECT_EQ(std::ranges::count_if(lines,
                                     [](const std::string& line) {
                                         return line.starts_with(
