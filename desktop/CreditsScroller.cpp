@@ -1,5 +1,8 @@
 #include "CreditsScroller.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Ticks that move the picture from `top` until it stands exactly at `bottom`, or -1 when
@@ -30,4 +33,10 @@ std::int64_t CreditsTop(const CreditsScroller& scroller, std::int64_t startTop, 
     if (laterPass < 0)
         return moved(scroller.RestartTop, ticks);
     return moved(scroller.RestartTop, ticks % (static_cast<std::uint64_t>(laterPass) + 1));
+}
+
+int CreditsPixelPeriodMs(double twipsPerPixel)
+{
+    const auto period = std::lround(kCreditsTickMs * twipsPerPixel / kCreditsStep);
+    return std::max(kCreditsTickMs, static_cast<int>(period));
 }

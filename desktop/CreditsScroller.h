@@ -19,3 +19,8 @@ struct CreditsScroller {
 // RestartTop. A top off the step grid never meets that test, and the credits scroll away.
 std::int64_t CreditsTop(const CreditsScroller& scroller, std::int64_t startTop,
                         std::uint64_t ticks);
+
+// How often the credits need to be put in place to move on by a pixel each time, on a screen of
+// `twipsPerPixel` (15 at 96 dots per inch: every 30 ms); more often would only put them on the
+// same pixel again. Never more often than the ticks they move by.
+int CreditsPixelPeriodMs(double twipsPerPixel);

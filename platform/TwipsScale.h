@@ -50,6 +50,8 @@ public:
                 ToPixels(placed.Height)};
     }
 
+    double TwipsPerPixel() const { return twipsPerPixel_; }
+
 private:
     double twipsPerPixel_;
 };

@@ -90,7 +90,7 @@ struct Control {
     bool Bordered = false;
     bool Visible = true;
     bool Enabled = true;
-    int Value = 0; // option button 0/1, check box 0/1, slider position, current tab
+    int Value = 0; // option button 0/1, check box 0/1, slider position, current tab, frame shown
     int Min = 0;   // slider range
     int Max = 0;
     int Interval = 0;                      // timer period in milliseconds

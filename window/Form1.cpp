@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AnimationScene.h"
 #include "AttributeTable.h"
 #include "CapacityText.h"
 #include "CreditsScroller.h"
@@ -52,6 +53,7 @@ void Form1::Form_Load()
 {
     state_.Loaded = true;
     StartCredits();
+    animationStart_ = services_.Ticks.GetTickCount64();
     state_.SSTab1.Font.Name = "Verdana";
     state_.SSTab1.Font.Size = 7;
     if (const auto saved = LoadSavedState(services_.Files))
@@ -212,6 +214,14 @@ void Form1::Elapse(const Control& Timer)
         Deliver([this] { Timer3_Timer(); });
     else if (&Timer == &state_.Timer4)
         Deliver([this] { Timer4_Timer(); });
+}
+
+void Form1::ShowAnimationFrame()
+{
+    Deliver([this] {
+        state_.ShockwaveFlash1.Value =
+            AnimationFrame(services_.Ticks.GetTickCount64() - animationStart_);
+    });
 }
 
 // The window is as the toolkit reports it, whatever runs: a restore that follows then brings

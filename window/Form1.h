@@ -43,6 +43,9 @@ public:
     void Unload(); // raises Form_Unload, then the window is gone
     // The notification-area icon's callback message, carrying the icon's mouse message.
     void NotifyIconCallback(LPARAM MouseMessage);
+    // The animation's clock has moved on: ShockwaveFlash1's Value becomes the frame for the time
+    // since the window loaded.
+    void ShowAnimationFrame();
     // Whether an event's handler runs now; the view shows its outcome once it has finished.
     bool HandlerRunning() const { return handlerRunning_; }
 
@@ -116,5 +119,6 @@ private:
     NOTIFYICONDATA TrayIconRecord{}; // all zero until the icon is added
     CheckTimer checkTimer_;
     CreditsStart creditsStart_;
+    ULONGLONG animationStart_ = 0; // the animation loops from the window's load
     bool handlerRunning_ = false;
 };

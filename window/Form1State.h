@@ -131,10 +131,11 @@ struct Form1State {
     Control Check1;
 
     // Tab 2, "About".
-    Control ShockwaveFlash1; // the looping animation of a turning disk
-    Control Picture2;        // the frame of the credits' window
-    Control creditsbox;      // the credits' window, which cuts off what lies outside it
-    Control creditsscroll;   // carries the credit lines; Timer3 moves it up through creditsbox
+    // The looping animation of a turning disk; its Value is the frame on show.
+    Control ShockwaveFlash1;
+    Control Picture2;      // the frame of the credits' window
+    Control creditsbox;    // the credits' window, which cuts off what lies outside it
+    Control creditsscroll; // carries the credit lines; Timer3 moves it up through creditsbox
     // The credit lines, top to bottom.
     Control Label28; // the web site, in red
     Control Label18; // "Quillaro v1.0"

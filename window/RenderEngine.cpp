@@ -1,5 +1,9 @@
 #include "RenderEngine.h"
 
+#include "AnimationScene.h"
+#include "CreditsScroller.h"
+
+#include <algorithm>
 #include <utility>
 
 bool Moved(const ControlChange& change)
@@ -8,7 +12,8 @@ bool Moved(const ControlChange& change)
            change.Changed(&Control::Width) || change.Changed(&Control::Height);
 }
 
-RenderEngine::RenderEngine(Form1& form, ViewSurface& view) : form_(form), view_(view)
+RenderEngine::RenderEngine(Form1& form, ViewSurface& view, TwipsScale scale)
+    : form_(form), view_(view), scale_(scale)
 {
     for (const Control* control : form_.State().AllControls()) {
         byName_[control->Name] = control;
@@ -16,7 +21,12 @@ RenderEngine::RenderEngine(Form1& form, ViewSurface& view) : form_(form), view_(
             timers_.push_back(control);
         else
             controls_.push_back({control, std::nullopt});
+        if (control->Kind == ControlKind::FlashPlayer)
+            animation_ = control;
     }
+    // After the timers, whose ticks decide whether it needs one of its own.
+    if (animation_ != nullptr)
+        timers_.push_back(animation_);
     timerStates_.resize(timers_.size());
 }
 
@@ -65,15 +75,40 @@ void RenderEngine::RenderOnce()
 
 // A timer on the window itself runs while it is enabled. A timer inside a control runs only
 // while that control is on the screen; what it moves goes where it belongs at the tick it
-// gets as it starts again. A period of 0 runs no timer.
+// gets as it starts again. A period of 0 runs no timer. The animation ticks while it is on the
+// screen, unless another timer already ticks at least as often as its frames change.
 bool RenderEngine::Runs(const Control& timer) const
 {
+    if (&timer == animation_)
+        return Seen(timer) && !AnotherTimerTicksEvery(Period(timer));
     if (!timer.Enabled || timer.Interval <= 0)
         return false;
     if (timer.Container.empty())
         return true;
     const auto container = byName_.find(timer.Container);
     return container != byName_.end() && Seen(*container->second);
+}
+
+// How often the view ticks a timer: its interval, except for what moves by the clock. Timer3
+// puts the credits where they belong for the time of its tick, so once per pixel they move is
+// as often as it needs; the animation changes frame 12 times a second.
+int RenderEngine::Period(const Control& timer) const
+{
+    if (&timer == animation_)
+        return 1000 / kAnimationFramesPerSecond;
+    if (&timer == &form_.State().Timer3)
+        return std::max(timer.Interval, CreditsPixelPeriodMs(scale_.TwipsPerPixel()));
+    return timer.Interval;
+}
+
+bool RenderEngine::AnotherTimerTicksEvery(int milliseconds) const
+{
+    for (TimerId timer = 0; timer < timers_.size(); ++timer) {
+        const TimerState& state = timerStates_[timer];
+        if (timers_[timer] != animation_ && state.running && state.interval <= milliseconds)
+            return true;
+    }
+    return false;
 }
 
 void RenderEngine::RenderTimer(TimerId timer)
@@ -84,16 +119,26 @@ void RenderEngine::RenderTimer(TimerId timer)
         if (state.running)
             view_.StopTimer(timer);
         state.running = false;
-    } else if (!state.running || state.interval != control.Interval) {
-        state = {true, control.Interval};
-        view_.StartTimer(timer, control.Interval, !control.Container.empty());
+        return;
+    }
+    const int period = Period(control);
+    if (!state.running || state.interval != period) {
+        state = {true, period};
+        view_.StartTimer(timer, period, !control.Container.empty() || &control == animation_);
     }
 }
 
 void RenderEngine::Tick(TimerId timer)
 {
-    if (timer < timers_.size())
-        Forward([&control = *timers_[timer]](Form1& form) { form.Elapse(control); });
+    if (timer >= timers_.size())
+        return;
+    const Control& control = *timers_[timer];
+    Forward([this, &control](Form1& form) {
+        if (&control != animation_)
+            form.Elapse(control);
+        if (animation_ != nullptr && Seen(*animation_))
+            form.ShowAnimationFrame();
+    });
 }
 
 bool RenderEngine::Seen(const Control& control) const

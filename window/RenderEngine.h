@@ -6,6 +6,7 @@
 
 #include "Form1.h"
 #include "Form1Look.h"
+#include "TwipsScale.h"
 
 #include <cstddef>
 #include <optional>
@@ -54,7 +55,8 @@ public:
 
 class RenderEngine {
 public:
-    RenderEngine(Form1& form, ViewSurface& view);
+    // `scale` is the view's: how far a pixel is on its screen.
+    RenderEngine(Form1& form, ViewSurface& view, TwipsScale scale);
 
     // Runs an event of the toolkit on the form, then shows its outcome. An event that arrives
     // while a handler runs (waiting in a message box) is dropped by the form; the view then
@@ -71,9 +73,11 @@ public:
     // toolkit call reporting back at once), it renders once more when it is done.
     void Render();
 
-    // The window's timers, each a Timer control; a TimerId is a place in this list.
+    // What ticks: the window's Timer controls, then the animation at its frame rate. A TimerId
+    // is a place in this list.
     const std::vector<const Control*>& Timers() const { return timers_; }
-    // A running timer's period has passed.
+    // A running timer's period has passed. Each tick also shows the animation's frame of the
+    // moment, while the animation can be seen.
     void Tick(TimerId timer);
 
     // Whether a control is on the screen: it and every control around it shown, on the tab
@@ -92,11 +96,15 @@ private:
 
     bool PlaceSeen(const Control& control) const;
     bool Runs(const Control& timer) const;
+    int Period(const Control& timer) const;
+    bool AnotherTimerTicksEvery(int milliseconds) const;
     void RenderOnce();
     void RenderTimer(TimerId timer);
 
     Form1& form_;
     ViewSurface& view_;
+    TwipsScale scale_;
+    const Control* animation_ = nullptr;
     std::vector<ShownControl> controls_;
     std::unordered_map<std::string, const Control*> byName_;
     std::vector<const Control*> timers_;

@@ -1,7 +1,6 @@
 #include "ClassicLook.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -9,9 +8,35 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace {
+
+// The windows are designed with Windows fonts; these are the Debian fonts that stand in for
+// them. Liberation is metric-compatible with Arial and Courier New, so the attribute table still
+// lines up under its column headers.
+constexpr std::array<std::pair<const char*, const char*>, 8> kFontSubstitutes{{
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"OCR A Extended", "OCRA"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Verdana", "DejaVu Sans"},
+    {"Franklin Gothic Medium", "Liberation Sans Narrow"},
+    {"Harvest", "Liberation Serif"},
+}};
+
+// The substitutes as fontconfig aliases.
+std::string FontconfigAliases()
+{
+    std::string aliases = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                          "\"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+    for (const auto& [design, debian] : kFontSubstitutes)
+        aliases += std::string("<alias binding=\"same\"><family>") + design +
+                   "</family><prefer><family>" + debian + "</family></prefer></alias>\n";
+    return aliases + "</fontconfig>\n";
+}
 
 // The classic scheme's system colours, by index.
 constexpr std::array<QRgb, 25> kClassicScheme{
@@ -133,19 +158,24 @@ QPalette ClassicPalette()
     return palette;
 }
 
+QString SubstituteFamily(const QString& designFamily)
+{
+    for (const auto& [design, debian] : kFontSubstitutes) {
+        if (designFamily == QLatin1StringView(design))
+            return QString::fromLatin1(debian);
+    }
+    return designFamily;
+}
+
 void InstallFontSubstitutes()
 {
-    QFile file(QStringLiteral(":/quillaro/fonts.conf"));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray aliases = file.readAll();
-
     // The system's configuration first, then the aliases on top of it.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr)
         return;
-    if (FcConfigParseAndLoadFromMemory(
-            config, reinterpret_cast<const FcChar8*>(aliases.constData()), FcTrue) == FcTrue)
+    const std::string aliases = FontconfigAliases();
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(aliases.c_str()),
+                                       FcTrue) == FcTrue)
         FcConfigSetCurrent(config);
     FcConfigDestroy(config); // the current configuration keeps its own reference
 }
@@ -154,5 +184,5 @@ void ApplyClassicLook()
 {
     QApplication::setStyle(new DesignMetricsStyle);
     QApplication::setPalette(ClassicPalette());
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(QFont(SubstituteFamily(QStringLiteral("MS Sans Serif")), 8));
 }

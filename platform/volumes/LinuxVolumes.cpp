@@ -1,22 +1,31 @@
 #include "LinuxVolumes.h"
 
 #include "FileSystemIdentity.h"
-#include "VolumeTable.h"
+#include "UniqueFd.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace platform {
 
 namespace {
 
-std::optional<Volume> FindVolume(const LinuxVolumes::Sources& sources, std::string_view rootPath)
+// The whole text of a file; empty when it cannot be read.
+std::string TextOf(const std::filesystem::path& file)
 {
-    const VolumeTable table = VolumeTable::Read(sources.MountInfo, sources.Sysfs);
-    const Volume* volume = table.Find(rootPath);
-    return volume == nullptr ? std::nullopt : std::optional<Volume>(*volume);
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string text;
+    if (fd.Get() < 0)
+        return text;
+    std::array<char, 4096> chunk{};
+    ssize_t got = 0;
+    while ((got = ::read(fd.Get(), chunk.data(), chunk.size())) > 0)
+        text.append(chunk.data(), static_cast<std::size_t>(got));
+    return text;
 }
 
 // The volume a root path names, and the sizes of its file system.
@@ -25,13 +34,12 @@ struct MountedVolume {
     struct statvfs Sizes {};
 };
 
-std::optional<MountedVolume> Mounted(const LinuxVolumes::Sources& sources,
-                                     std::string_view rootPath)
+std::optional<MountedVolume> Mounted(const VolumeTable& table, std::string_view rootPath)
 {
-    std::optional<Volume> volume = FindVolume(sources, rootPath);
-    if (!volume)
+    const Volume* volume = table.Find(rootPath);
+    if (volume == nullptr)
         return std::nullopt;
-    MountedVolume mounted{std::move(*volume), {}};
+    MountedVolume mounted{*volume, {}};
     if (::statvfs(mounted.Where.Mount.MountPoint.c_str(), &mounted.Sizes) != 0)
         return std::nullopt;
     return mounted;
@@ -45,15 +53,25 @@ DWORD ClampedToDword(unsigned long long value)
 
 } // namespace
 
+const VolumeTable& LinuxVolumes::Table()
+{
+    std::string text = TextOf(sources_.MountInfo);
+    if (!table_ || text != tableText_) {
+        table_ = VolumeTable::Read(sources_.MountInfo, sources_.Sysfs);
+        tableText_ = std::move(text);
+    }
+    return *table_;
+}
+
 UINT LinuxVolumes::DriveType(std::string_view rootPath)
 {
-    const std::optional<Volume> volume = FindVolume(sources_, rootPath);
-    return volume ? DriveTypeOf(*volume) : DRIVE_NO_ROOT_DIR;
+    const Volume* volume = Table().Find(rootPath);
+    return volume != nullptr ? DriveTypeOf(*volume) : DRIVE_NO_ROOT_DIR;
 }
 
 std::optional<VolumeInformation> LinuxVolumes::Information(std::string_view rootPath)
 {
-    const std::optional<MountedVolume> volume = Mounted(sources_, rootPath);
+    const std::optional<MountedVolume> volume = Mounted(Table(), rootPath);
     if (!volume)
         return std::nullopt;
     const MountedFileSystem& mount = volume->Where.Mount;
@@ -76,7 +94,7 @@ std::optional<VolumeInformation> LinuxVolumes::Information(std::string_view root
 
 std::optional<VolumeFreeSpace> LinuxVolumes::FreeSpace(std::string_view rootPath)
 {
-    const std::optional<MountedVolume> volume = Mounted(sources_, rootPath);
+    const std::optional<MountedVolume> volume = Mounted(Table(), rootPath);
     if (!volume)
         return std::nullopt;
     const struct statvfs& sizes = volume->Sizes;
@@ -87,7 +105,7 @@ std::optional<VolumeFreeSpace> LinuxVolumes::FreeSpace(std::string_view rootPath
 std::optional<VolumeClusters> LinuxVolumes::Clusters(std::string_view rootPath)
 {
     // A cluster is the file system's allocation block; the sector is the disk's logical one.
-    const std::optional<MountedVolume> volume = Mounted(sources_, rootPath);
+    const std::optional<MountedVolume> volume = Mounted(Table(), rootPath);
     if (!volume || !volume->Where.Device || volume->Where.Device->LogicalSectorSize == 0)
         return std::nullopt;
     const DWORD sectorSize = volume->Where.Device->LogicalSectorSize;
@@ -98,8 +116,8 @@ std::optional<VolumeClusters> LinuxVolumes::Clusters(std::string_view rootPath)
 
 std::optional<VolumeLocation> LinuxVolumes::LocateVolume(std::string_view rootPath)
 {
-    const std::optional<Volume> volume = FindVolume(sources_, rootPath);
-    if (!volume)
+    const Volume* volume = Table().Find(rootPath);
+    if (volume == nullptr)
         return std::nullopt;
     return VolumeLocation{volume->Mount.MountPoint,
                           volume->Device ? volume->Device->Node : volume->Mount.Source};

@@ -1,11 +1,14 @@
 #pragma once
 // The volume calls answered from Linux's mounted file systems: drive letters as VolumeTable.h
 // gives them, labels and serials as FileSystemIdentity.h finds them, sizes from statvfs and
-// the sector size from sysfs. Every call reads the mount table afresh.
+// the sector size from sysfs. Every call answers from the mount table as it is at that moment.
 
+#include "VolumeTable.h"
 #include "Win32Volume.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -27,7 +30,14 @@ private:
     std::optional<VolumeFreeSpace> FreeSpace(std::string_view rootPath) override;
     std::optional<VolumeClusters> Clusters(std::string_view rootPath) override;
 
+    // The volumes of the mount table now. Listing the volumes asks a dozen calls of it, while it
+    // changes seldom: the devices are looked up again only when the kernel's text of the table
+    // has changed since the last call.
+    const VolumeTable& Table();
+
     Sources sources_;
+    std::string tableText_;
+    std::optional<VolumeTable> table_;
 };
 
 } // namespace platform

@@ -63,4 +63,16 @@ TEST(CreditsScrollerTest, OffTheFiveTwipGridTheCreditsScrollAwayForGood)
     EXPECT_EQ(CreditsTop(restartOffGrid, 0, 844 + 2000), TickedTop(restartOffGrid, 0, 844 + 2000));
 }
 
+// 5 twips every 10 ms: 500 twips a second, one pixel in 15 at 96 dots per inch.
+TEST(CreditsScrollerTest, APutInPlaceEveryPixelIsOftenEnough)
+{
+    const struct {
+        double twipsPerPixel;
+        int milliseconds;
+    } screens[] = {{15, 30}, {12, 24}, {10, 20}, {7.5, 15}, {5, 10}, {3, 10}};
+    for (const auto& screen : screens)
+        EXPECT_EQ(CreditsPixelPeriodMs(screen.twipsPerPixel), screen.milliseconds)
+            << screen.twipsPerPixel << " twips a pixel";
+}
+
 } // namespace

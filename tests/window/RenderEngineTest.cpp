@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -83,7 +84,7 @@ protected:
     Form1 form{world.Services()};
     Form1State& state = form.State();
     RecordingView view;
-    RenderEngine engine{form, view};
+    RenderEngine engine{form, view, TwipsScale(96)};
 };
 
 TEST_F(RenderEngineTest, AppliesEveryControlOnceThenOnlyWhatChanged)
@@ -143,13 +144,14 @@ TEST_F(RenderEngineTest, ATimerRunsWhileEnabledWithAPeriodAboveZero)
 }
 
 // Timer3 sits in the credits' window on the About tab: it runs, with a tick at once to put the
-// credits where they belong, only while that window is on the screen.
+// credits where they belong, only while that window is on the screen, and once per pixel the
+// credits move: every 30 ms at 96 dots per inch, not at its 10 ms.
 TEST_F(RenderEngineTest, ATimerInsideAControlRunsOnlyWhileThatControlIsSeen)
 {
     engine.Forward([](Form1& target) { target.Load(); }); // a first start: the window shows
     EXPECT_FALSE(view.timers.contains("Timer3"));
     engine.Forward([](Form1& target) { target.ChooseTab(2); });
-    EXPECT_EQ(view.timers.at("Timer3"), (RunningTimer{10, true}));
+    EXPECT_EQ(view.timers.at("Timer3"), (RunningTimer{30, true}));
     EXPECT_TRUE(engine.Seen(state.creditsscroll));
 
     const std::vector<std::pair<const char*, std::function<void(Form1State&, bool)>>> hiders{
@@ -169,8 +171,45 @@ TEST_F(RenderEngineTest, ATimerInsideAControlRunsOnlyWhileThatControlIsSeen)
         EXPECT_FALSE(engine.Seen(state.creditsscroll));
         hide(state, false);
         engine.Render();
-        EXPECT_EQ(view.timers.at("Timer3"), (RunningTimer{10, true}));
+        EXPECT_EQ(view.timers.at("Timer3"), (RunningTimer{30, true}));
     }
+}
+
+// The animation's frames ride on Timer3's ticks, which come more often than its 12 frames a
+// second; only when the credits cannot be seen does it tick on its own, and never unseen.
+TEST_F(RenderEngineTest, TheAnimationShowsTheFrameOfTheMomentAtEveryTick)
+{
+    const auto idOf = [this](const std::string& name) {
+        const auto& timers = engine.Timers();
+        return static_cast<TimerId>(
+            std::find_if(timers.begin(), timers.end(),
+                         [&name](const Control* timer) { return timer->Name == name; }) -
+            timers.begin());
+    };
+    engine.Forward([](Form1& target) { target.Load(); });
+    engine.Forward([](Form1& target) { target.ChooseTab(2); });
+    EXPECT_FALSE(view.timers.contains("ShockwaveFlash1"));
+    world.ticks.Now += 1000;
+    view.controls.clear();
+    engine.Tick(idOf("Timer3"));
+    EXPECT_EQ(state.ShockwaveFlash1.Value, 12);
+    EXPECT_EQ(state.creditsscroll.Top, 1600);
+    EXPECT_EQ(view.AppliedNames(), (std::vector<std::string>{"ShockwaveFlash1", "creditsscroll"}));
+
+    state.Picture2.Visible = false; // the credits out of sight, the animation still in it
+    engine.Render();
+    EXPECT_FALSE(view.timers.contains("Timer3"));
+    EXPECT_EQ(view.timers.at("ShockwaveFlash1"), (RunningTimer{83, true}));
+    world.ticks.Now += 500;
+    engine.Tick(idOf("ShockwaveFlash1"));
+    EXPECT_EQ(state.ShockwaveFlash1.Value, 18);
+    EXPECT_EQ(state.creditsscroll.Top, 1600) << "the animation's tick moved the credits";
+
+    engine.Forward([](Form1& target) { target.ChooseTab(0); });
+    EXPECT_FALSE(view.timers.contains("ShockwaveFlash1"));
+    world.ticks.Now += 500;
+    engine.Tick(idOf("Timer2"));
+    EXPECT_EQ(state.ShockwaveFlash1.Value, 18) << "a frame shown out of sight";
 }
 
 TEST_F(RenderEngineTest, TheProgramEndsOnceTheWindowHasUnloaded)

@@ -88,34 +88,12 @@ void PaintAnimationFrame(QPainter& painter, int frame)
         PaintShape(painter, shape);
 }
 
-AboutAnimation::AboutAnimation(QWidget* parent) : QWidget(parent)
+void AboutAnimation::ShowFrame(int frame)
 {
-    clock_.start();
-    frameTimer_.setInterval(1000 / kAnimationFramesPerSecond);
-    frameTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&frameTimer_, &QTimer::timeout, this, [this] { Advance(); });
-}
-
-void AboutAnimation::Advance()
-{
-    const int frame = AnimationFrame(static_cast<std::uint64_t>(clock_.elapsed()));
-    if (frame == frame_)
+    if (frame == frame_ || frame < 0 || frame >= kAnimationFrameCount)
         return;
     frame_ = frame;
     update();
-}
-
-void AboutAnimation::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    Advance();
-    frameTimer_.start();
-}
-
-void AboutAnimation::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    frameTimer_.stop();
 }
 
 void AboutAnimation::resizeEvent(QResizeEvent* event)

@@ -71,10 +71,10 @@ void SetColours(QWidget& widget, const Control& control)
 } // namespace
 
 Form1View::Form1View(Form1& form, TwipsScale scale)
-    : form_(form), scale_(scale), engine_(form, *this)
+    : form_(form), scale_(scale), engine_(form, *this, scale)
 {
     const Form1State& state = form_.State();
-    setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
+    setWindowIcon(ProgramIcon());
     // Fixed border, a minimise box but no maximise box, and no taskbar button.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -242,7 +242,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         const int index = control.Index;
         auto* image = new ClickableImage(
             [this, index] { Forward([index](Form1& form) { form.ClickImage1(index); }); }, parent);
-        image->setPixmap(QPixmap(QStringLiteral(":/quillaro/help.png")));
+        image->setPixmap(HelpSymbol());
         image->setScaledContents(true);
         return image;
     }
@@ -389,6 +389,8 @@ void Form1View::RenderControl(const ControlChange& change, QWidget& widget)
             text->setPlainText(lines);
     } else if (auto* shape = dynamic_cast<ShapeWidget*>(&widget)) {
         shape->SetLook(ToQColor(control.FillColor), control.BorderWidth);
+    } else if (auto* animation = dynamic_cast<AboutAnimation*>(&widget)) {
+        animation->ShowFrame(control.Value);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QIcon>
+#include <QImageReader>
 
 #include <cmath>
 
@@ -14,27 +14,45 @@ namespace {
 // Debian's OCR-A advances 0.72 em a character, the design's OCR A Extended 0.6 em.
 constexpr int kOcrAStretch = 83;
 
+// A PNG picture among the program's resources, read by Qt's own PNG reader: left to recognise
+// the format, Qt would first load every image plugin of the system to ask it.
+QPixmap ResourcePicture(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 } // namespace
 
 void ApplyWindowLook()
 {
     ApplyClassicLook();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillaro/quillaro.png")));
+    QApplication::setWindowIcon(ProgramIcon());
+}
+
+QIcon ProgramIcon()
+{
+    return ResourcePicture(QStringLiteral(":/quillaro/quillaro.png"));
+}
+
+QPixmap HelpSymbol()
+{
+    return ResourcePicture(QStringLiteral(":/quillaro/help.png"));
 }
 
 QFont DesignFont(const FontSpec& design, const QFont& base)
 {
     QFont font = base;
     if (!design.Name.empty())
-        font.setFamily(QString::fromStdString(design.Name));
+        font.setFamily(SubstituteFamily(QString::fromStdString(design.Name)));
     font.setPointSizeF(static_cast<double>(design.Size));
     font.setBold(design.Bold);
-    const QFontInfo shown(font);
-    if (shown.family() == QStringLiteral("OCRA"))
+    if (font.family() == QStringLiteral("OCRA"))
         font.setStretch(kOcrAStretch);
     // The platform hints a fixed-pitch font to a whole number of pixels a character, and the
     // attribute table's columns line up under their headers only at that advance.
-    if (shown.fixedPitch()) {
+    if (QFontInfo(font).fixedPitch()) {
         const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
         font.setLetterSpacing(QFont::AbsoluteSpacing, std::round(advance) - advance);
     }

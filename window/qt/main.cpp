@@ -26,6 +26,10 @@ int main(int /*argc*/, char** argv)
         platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
     InstallFontSubstitutes();
 
+    // On X11, Qt shares each repainted picture with the X server through shared memory and
+    // waits for the server to be done with it before it paints again: three wakeups instead of
+    // one for each step of the About tab's credits. Over the connection, a paint needs no reply.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);

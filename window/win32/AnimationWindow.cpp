@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr UINT_PTR kFrameTimer = 1;
-
 // GDI+ for the life of the program, started by the first frame that is painted.
 void StartGdiPlus()
 {
@@ -123,10 +121,8 @@ void PaintShape(Gdiplus::Graphics& graphics, const SceneShape& shape)
     graphics.DrawPath(&pen, &path);
 }
 
-// One animation window's frames and clock.
+// One animation window's frames.
 struct Animation {
-    DWORD startTick = GetTickCount();
-    bool playing = false;
     int frame = 0;
     SIZE size{};
     std::array<HBITMAP, kAnimationFrameCount> frames{};
@@ -182,15 +178,6 @@ struct Animation {
         DeleteDC(memory);
         EndPaint(window, &paint);
     }
-
-    void Advance(HWND window)
-    {
-        const int now = AnimationFrame(GetTickCount() - startTick);
-        if (now == frame)
-            return;
-        frame = now;
-        InvalidateRect(window, nullptr, FALSE);
-    }
 };
 
 LRESULT CALLBACK AnimationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -213,10 +200,6 @@ LRESULT CALLBACK AnimationProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT:
         animation->Paint(window);
         return 0;
-    case WM_TIMER:
-        if (wParam == kFrameTimer)
-            animation->Advance(window);
-        return 0;
     default:
         break;
     }
@@ -235,16 +218,12 @@ void RegisterAnimationClass(HINSTANCE instance)
     RegisterClassA(&animation);
 }
 
-void PlayAnimation(HWND window, bool play)
+void ShowAnimationFrame(HWND window, int frame)
 {
     auto* animation = reinterpret_cast<Animation*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (animation == nullptr || animation->playing == play)
+    if (animation == nullptr || animation->frame == frame || frame < 0 ||
+        frame >= kAnimationFrameCount)
         return;
-    animation->playing = play;
-    if (play) {
-        animation->Advance(window);
-        SetTimer(window, kFrameTimer, 1000 / kAnimationFramesPerSecond, nullptr);
-    } else {
-        KillTimer(window, kFrameTimer);
-    }
+    animation->frame = frame;
+    InvalidateRect(window, nullptr, FALSE);
 }

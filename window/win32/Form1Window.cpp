@@ -44,7 +44,7 @@ void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC conta
 } // namespace
 
 Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
-    : form_(form), scale_(dotsPerInch), look_(dotsPerInch), engine_(form, *this)
+    : form_(form), scale_(dotsPerInch), look_(dotsPerInch), engine_(form, *this, scale_)
 {
     RegisterWindowClasses(instance, WindowProc, ContainerProc);
     helpIcon_ = static_cast<HICON>(
@@ -144,8 +144,6 @@ void Form1Window::CreateControl(const Control& control, HINSTANCE instance)
         SendMessageA(window, STM_SETICON, reinterpret_cast<WPARAM>(helpIcon_), 0);
     } else if (control.Kind == ControlKind::Slider) {
         SendMessageA(window, TBM_SETTICFREQ, 5, 0);
-    } else if (control.Kind == ControlKind::FlashPlayer) {
-        animation_ = window;
     }
     const std::size_t index = controls_.size();
     controlByWindow_[window] = index;
@@ -192,8 +190,6 @@ void Form1Window::ApplyControl(const ControlChange& change)
         RenderTabControl(control);
     else
         RenderControl(change, controls_[controlByName_.at(control.Name)]);
-    if (control.Kind == ControlKind::TabControl || control.Kind == ControlKind::FlashPlayer)
-        PlayAnimationWhileSeen();
 }
 
 void Form1Window::ApplyWindow(const WindowChange& change)
@@ -216,13 +212,6 @@ void Form1Window::ApplyWindow(const WindowChange& change)
         ShowWindow(window_, SW_MINIMIZE);
     else
         ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
-    PlayAnimationWhileSeen();
-}
-
-void Form1Window::PlayAnimationWhileSeen()
-{
-    if (animation_ != nullptr)
-        PlayAnimation(animation_, engine_.Seen(form_.State().ShockwaveFlash1));
 }
 
 void Form1Window::StartTimer(TimerId timer, int milliseconds, bool tickNow)
@@ -338,6 +327,9 @@ void Form1Window::RenderControl(const ControlChange& change, const ControlWindow
     case ControlKind::Slider:
         SendMessageA(window, TBM_SETRANGE, TRUE, MAKELPARAM(control.Min, control.Max));
         SendMessageA(window, TBM_SETPOS, TRUE, control.Value);
+        break;
+    case ControlKind::FlashPlayer:
+        ShowAnimationFrame(window, control.Value);
         break;
     default:
         break;

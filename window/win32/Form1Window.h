@@ -70,7 +70,6 @@ private:
     void RenderTabControl(const Control& control);
     void RenderControl(const ControlChange& change, const ControlWindow& entry);
     void ShowListToolTip(HWND list, int line);
-    void PlayAnimationWhileSeen();
 
     // Runs a user's or the system's action on the form, then shows its outcome.
     template <typename Action>
@@ -86,7 +85,6 @@ private:
     HWND owner_ = nullptr; // hidden: a window with an owner has no taskbar button
     HWND window_ = nullptr;
     HWND tabControl_ = nullptr;
-    HWND animation_ = nullptr; // the About tab's animation
     std::array<HWND, 3> tabPages_{};
     HMENU popupMenu_ = nullptr;
     std::vector<ControlWindow> controls_;

@@ -11,6 +11,9 @@
 
 #include <sys/sysmacros.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 using platform::BlockDevice;
@@ -236,19 +239,46 @@ TEST_F(BlockDeviceTest, AnonymousDevicesWithoutANodeAreNoBlockDevice)
     EXPECT_FALSE(Find("/dev/sdz1", makedev(8, 99))) << "no such device in sysfs";
 }
 
-TEST(LinuxVolumesTest, AnswersFromTheMountTableAndSysfs)
-{
+// A system disk sda mounted on /, and a stick sdb1 with sectors of `stickSectorSize` bytes,
+// mounted on a scratch folder by the mount table's line `Stick()`.
+class LinuxVolumesTest : public testing::Test {
+protected:
+    void AddDisks(int stickSectorSize)
+    {
+        sysfs.AddDisk({"sda", "8:0", 0, 0, 512});
+        sysfs.AddPartition("sda", "sda2", "8:2");
+        sysfs.AddDisk({"sdb", "8:16", 1, 0, stickSectorSize});
+        sysfs.AddPartition("sdb", "sdb1", "8:17");
+    }
+    std::string Stick() const
+    {
+        return "40 27 8:17 / " + folder.path().string() + " rw - vfat /dev/sdb1 rw\n";
+    }
+
+    struct Clusters {
+        DWORD sectorsPerCluster = 0;
+        DWORD bytesPerSector = 0;
+    };
+    // What GetDiskFreeSpaceA tells of a root path's clusters, if it answers.
+    static std::optional<Clusters> ClustersOf(platform::LinuxVolumes& volumes, const char* rootPath)
+    {
+        Clusters clusters;
+        if (volumes.GetDiskFreeSpaceA(rootPath, &clusters.sectorsPerCluster,
+                                      &clusters.bytesPerSector, nullptr, nullptr) != TRUE)
+            return std::nullopt;
+        return clusters;
+    }
+
+    const std::string root = "27 1 8:2 / / rw - ext4 /dev/root rw\n";
     FakeBlockSysfs sysfs;
-    sysfs.AddDisk({"sda", "8:0", 0, 0, 512});
-    sysfs.AddPartition("sda", "sda2", "8:2");
-    sysfs.AddDisk({"sdb", "8:16", 1, 0, 512});
-    sysfs.AddPartition("sdb", "sdb1", "8:17");
     testsupport::ScratchFolder folder;
-    const auto mountInfo = folder.path() / "mountinfo";
-    testsupport::WriteFile(mountInfo, "27 1 8:2 / / rw - ext4 /dev/root rw\n"
-                                      "21 27 0:20 / /proc rw - proc proc rw\n"
-                                      "40 27 8:17 / " +
-                                          folder.path().string() + " rw - vfat /dev/sdb1 rw\n");
+    const std::filesystem::path mountInfo = folder.path() / "mountinfo";
+};
+
+TEST_F(LinuxVolumesTest, AnswersFromTheMountTableAndSysfs)
+{
+    AddDisks(512);
+    testsupport::WriteFile(mountInfo, root + "21 27 0:20 / /proc rw - proc proc rw\n" + Stick());
     platform::LinuxVolumes volumes({mountInfo, sysfs.Root()});
 
     EXPECT_EQ(volumes.GetDriveTypeA("C:\\"), DRIVE_FIXED);
@@ -257,25 +287,37 @@ TEST(LinuxVolumesTest, AnswersFromTheMountTableAndSysfs)
     EXPECT_EQ(volumes.GetDriveTypeA("/proc"), DRIVE_NO_ROOT_DIR);
     EXPECT_EQ(volumes.GetDriveTypeA(nullptr), DRIVE_NO_ROOT_DIR);
 
-    const auto root = volumes.LocateVolume("C:\\");
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->MountPoint, "/");
-    EXPECT_EQ(root->Device, "/dev/sda2");
+    const auto rootVolume = volumes.LocateVolume("C:\\");
+    ASSERT_TRUE(rootVolume);
+    EXPECT_EQ(rootVolume->MountPoint, "/");
+    EXPECT_EQ(rootVolume->Device, "/dev/sda2");
     EXPECT_EQ(volumes.LocateVolume("D:\\")->MountPoint, folder.path().string());
     EXPECT_FALSE(volumes.LocateVolume("E:\\"));
 
     // Sizes come from the file system at the mount point, the sector from the disk.
-    DWORD sectorsPerCluster = 0;
-    DWORD bytesPerSector = 0;
-    ASSERT_EQ(
-        volumes.GetDiskFreeSpaceA("D:\\", &sectorsPerCluster, &bytesPerSector, nullptr, nullptr),
-        TRUE);
-    EXPECT_EQ(bytesPerSector, 512u);
-    EXPECT_GT(sectorsPerCluster, 0u);
-    EXPECT_EQ(
-        volumes.GetDiskFreeSpaceA("/proc", &sectorsPerCluster, &bytesPerSector, nullptr, nullptr),
-        FALSE)
-        << "no disk under proc";
+    const auto stick = ClustersOf(volumes, "D:\\");
+    ASSERT_TRUE(stick);
+    EXPECT_EQ(stick->bytesPerSector, 512u);
+    EXPECT_GT(stick->sectorsPerCluster, 0u);
+    EXPECT_FALSE(ClustersOf(volumes, "/proc")) << "no disk under proc";
+}
+
+// The table is kept between calls: a mount or an unmount in between must still show.
+TEST_F(LinuxVolumesTest, SeesTheMountTableAsItIsAtEachCall)
+{
+    AddDisks(4096);
+    platform::LinuxVolumes volumes({mountInfo, sysfs.Root()});
+
+    testsupport::WriteFile(mountInfo, root);
+    EXPECT_EQ(volumes.GetDriveTypeA("D:\\"), DRIVE_NO_ROOT_DIR);
+    testsupport::WriteFile(mountInfo, root + Stick());
+    EXPECT_EQ(volumes.GetDriveTypeA("D:\\"), DRIVE_REMOVABLE);
+    const auto stick = ClustersOf(volumes, "D:\\");
+    ASSERT_TRUE(stick);
+    EXPECT_EQ(stick->bytesPerSector, 4096u);
+    testsupport::WriteFile(mountInfo, root);
+    EXPECT_EQ(volumes.GetDriveTypeA("D:\\"), DRIVE_NO_ROOT_DIR);
+    EXPECT_FALSE(volumes.LocateVolume("D:\\"));
 }
 
 } // namespace

@@ -141,26 +141,29 @@ TEST_F(Form1ViewTest, ForwardsAClickOnAVolume)
     EXPECT_EQ(Find<QLabel>("Label4(8)").text(), "64");
 }
 
-// Timer3 and the animation wake the program only while the About tab is on the screen.
+// Timer3 and the animation wake the program only while the About tab is on the screen; the
+// animation's frames come with the credits' ticks, once per pixel the credits move.
 TEST_F(Form1ViewTest, TheAboutTabsMovingPartsRunOnlyWhileSeen)
 {
     auto& credits = Find<QTimer>("Timer3");
+    auto& frames = Find<QTimer>("ShockwaveFlash1");
     auto& animation = Find<AboutAnimation>("ShockwaveFlash1");
     view.Load();
     EXPECT_FALSE(credits.isActive());
-    EXPECT_FALSE(animation.Playing());
+    EXPECT_FALSE(frames.isActive());
 
     Find<QTabBar>("").setCurrentIndex(2);
     EXPECT_TRUE(credits.isActive());
-    EXPECT_EQ(credits.interval(), 10);
-    EXPECT_TRUE(animation.Playing());
+    EXPECT_EQ(credits.interval(), 30);
+    EXPECT_FALSE(frames.isActive());
     world.ticks.Now += 1000;
     EXPECT_TRUE(QTest::qWaitFor([this] { return form.State().creditsscroll.Top == 1600; }, 2000));
+    EXPECT_EQ(animation.Frame(), 12);
 
     form.State().Visible = false; // hidden, as in the notification area
     view.Render();
     EXPECT_FALSE(credits.isActive());
-    EXPECT_FALSE(animation.Playing());
+    EXPECT_FALSE(frames.isActive());
 
     form.State().Visible = true;
     world.ticks.Now += 1000;
@@ -168,9 +171,11 @@ TEST_F(Form1ViewTest, TheAboutTabsMovingPartsRunOnlyWhileSeen)
     EXPECT_TRUE(credits.isActive());
     EXPECT_TRUE(QTest::qWaitFor([this] { return form.State().creditsscroll.Top == 1100; }, 2000));
 
+    EXPECT_EQ(animation.Frame(), 0);
+
     Find<QTabBar>("").setCurrentIndex(0);
     EXPECT_FALSE(credits.isActive());
-    EXPECT_FALSE(animation.Playing());
+    EXPECT_FALSE(frames.isActive());
 }
 
 TEST_F(Form1ViewTest, LoadShowsTheWindowAndTheCloseBoxUnloadsIt)
