@@ -13,6 +13,16 @@ if(QUILLARO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(QUILLARO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUILLARO_FUZZ needs clang's libFuzzer: configure with CMAKE_CXX_COMPILER=clang++")
+  endif()
+  # libFuzzer's coverage counters in every library; only the fuzz targets link libFuzzer itself,
+  # so the helper program keeps its own main. Optimised a little: three times the inputs a second
+  # of what an unoptimised build runs.
+  add_compile_options(-fsanitize=fuzzer-no-link -O1)
+endif()
+
 if(WIN32)
   # <windows.h> without its min and max macros and without the headers nobody here uses.
   add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN)

@@ -22,11 +22,12 @@ install(FILES ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} ${PROJECT_BINARY_DIR}/$
               ${PROJECT_BINARY_DIR}/${QUILLARO_Marker}
         DESTINATION . COMPONENT program)
 if(WIN32)
-  # The Windows folder travels as a zip: it carries the dump tool for bug reports, the health
-  # check for scripts and monitoring, and the install step's register program, which registers
-  # the Run value once the folder is in place.
-  # Windows has no disk helper: the system itself answers.
-  install(TARGETS quillaro-dump quillaro-check quillaro-register RUNTIME DESTINATION .
+  # The Windows folder travels as a zip and as an MSI: it carries the dump tool for bug reports,
+  # the health check for scripts and monitoring, the install step's register program, which
+  # registers the Run value once the folder is in place, and the disk service, which reads the
+  # disks for programs without administrator rights (the MSI installs it as a service).
+  install(TARGETS quillaro-dump quillaro-check quillaro-register quillaro-disk-service
+          RUNTIME DESTINATION .
           COMPONENT program)
   return()
 endif()

@@ -79,7 +79,7 @@ std::string HtmlReportText(const HtmlReportContent& content)
     for (const ShownRow& row : content.Rows) {
         page.Line({kRowStart});
         page.Line({R"(<td width="50%">)", Escaped(row.Name), "</td>"});
-        page.Line({R"(<td width="50%">)", std::to_string(row.CurrentValue), "</td>"});
+        page.Line({R"(<td width="50%">)", CurrentValueText(row), "</td>"});
         page.Line({kRowEnd});
     }
 

@@ -2,11 +2,15 @@
 
 #include "AttributeNames.h"
 #include "DriveText.h"
+#include "NvmeDecoding.h"
 
-#include <algorithm>
 #include <span>
 
 namespace {
+
+// Where a values entry keeps its six raw bytes.
+constexpr std::size_t kRawValueStart = 5;
+constexpr std::size_t kRawValueEnd = 11;
 
 // Only words 0 to 127 of the identify data are taken from the sector.
 std::span<const BYTE, IDENTIFY_COPIED_LENGTH> IdentifyWords(const Sector& identify)
@@ -48,7 +52,6 @@ void DecodeAttributeValues(const Sector& values, DriveReport& report)
 {
     const AttributeNames names = AttributeNames::Build();
     report.Attributes.reserve(SMART_TABLE_ENTRIES);
-    report.RawBytes.reserve(SMART_TABLE_ENTRIES);
     for (std::size_t i = 0; i < SMART_TABLE_ENTRIES; ++i) {
         const auto entry = TableEntry(values, i);
         if (entry[0] == 0)
@@ -61,9 +64,9 @@ void DecodeAttributeValues(const Sector& values, DriveReport& report)
         attribute.StatusFlags = static_cast<std::uint16_t>(entry[1] | entry[2] << 8);
         attribute.CurrentValue = entry[3];
         attribute.WorstValue = entry[4];
+        for (std::size_t byte = kRawValueEnd; byte-- > kRawValueStart;)
+            attribute.RawValue = attribute.RawValue << 8 | entry[byte];
         report.Attributes.push_back(std::move(attribute));
-        AttributeRawBytes& raw = report.RawBytes.emplace_back();
-        std::copy_n(entry.begin() + 5, raw.size(), raw.begin());
     }
     report.AttributeCount = static_cast<std::uint8_t>(report.Attributes.size());
 }
@@ -89,6 +92,13 @@ DriveReport DecodeDriveReport(const DriveSectors& sectors)
     if (sectors.Kind == DriveKind::NotInstalled)
         return report;
     report.Kind = sectors.Kind;
+    if (sectors.Kind == DriveKind::NvmeDrive) {
+        if (sectors.NvmeIdentify)
+            DecodeNvmeIdentify(*sectors.NvmeIdentify, report);
+        if (sectors.NvmeHealth)
+            report.Health = DecodeNvmeHealthLog(*sectors.NvmeHealth);
+        return report;
+    }
     if (sectors.Identify)
         DecodeIdentify(*sectors.Identify, report);
     if (sectors.Values)

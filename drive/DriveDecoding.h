@@ -6,15 +6,15 @@
 #include "mSMARTCall.h"
 
 // The report of a read: the kind, then what each sector the drive gave holds. A missing
-// sector leaves its fields empty (identify, values) or zero (thresholds).
+// sector leaves its fields empty (identify, values, health log) or zero (thresholds).
 DriveReport DecodeDriveReport(const DriveSectors& sectors);
 
 // Serial number, model and firmware (pairs put right, untrimmed) and the three geometry words,
 // from the first half of the identify sector.
 void DecodeIdentify(const Sector& identify, DriveReport& report);
 
-// One record and its raw bytes per non-empty entry of the values table, in the drive's order,
-// named from the name table ("Unknown value (id)" for an id it lacks).
+// One record per non-empty entry of the values table, in the drive's order, named from the
+// name table ("Unknown value (id)" for an id it lacks), with its raw value.
 void DecodeAttributeValues(const Sector& values, DriveReport& report);
 
 // Each threshold entry's value goes to the first record with its id.

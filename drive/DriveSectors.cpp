@@ -1,5 +1,6 @@
 #include "DriveSectors.h"
 
+#include "NvmeRequests.h"
 #include "SmartRequests.h"
 
 #include <algorithm>
@@ -37,6 +38,18 @@ std::optional<Sector> ReadAttributeThresholds(platform::DiskBackend& disk, HANDL
     return ReceiveSector(disk, device, SmartDataCommand(disk, READ_THRESHOLDS, slot));
 }
 
+// A driver without S.M.A.R.T. capabilities may stand for an NVMe drive: one is there when it
+// answers the identify query. Nothing else is asked before that answer.
+bool ReadNvmeDrive(platform::DiskBackend& disk, HANDLE device, DriveSectors& sectors)
+{
+    sectors.NvmeIdentify = nvme_requests::IdentifyController(disk, device);
+    if (!sectors.NvmeIdentify)
+        return false;
+    sectors.Kind = DriveKind::NvmeDrive;
+    sectors.NvmeHealth = nvme_requests::ReadHealthLog(disk, device);
+    return true;
+}
+
 } // namespace
 
 DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot)
@@ -45,7 +58,12 @@ DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot)
     const DeviceHandle device(disk, OpenDrive(disk, slot));
     if (!device.IsOpen())
         return sectors;
-    sectors.Kind = PrepareDrive(disk, device.Get(), slot);
+    GETVERSIONINPARAMS version;
+    if (!GetDriverVersion(disk, device.Get(), version))
+        return sectors;
+    if (version.fCapabilities == 0 && ReadNvmeDrive(disk, device.Get(), sectors))
+        return sectors;
+    sectors.Kind = PrepareDrive(disk, device.Get(), version, slot);
     if (sectors.Kind == DriveKind::NotInstalled)
         return sectors;
     // The three reads are not checked: a refused one leaves its sector out.

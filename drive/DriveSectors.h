@@ -1,7 +1,8 @@
 #pragma once
-// The read sequence: one position's device opened, the version query and device map, the
-// enable command, then identify, attribute values and thresholds, the device closed. ReadDrive
-// decodes the sectors it returns; quillaro-dump saves them for a bug report.
+// The read sequence: one position's device opened and the version query; then, for an ATA
+// drive, the device map, the enable command, identify, attribute values and thresholds, or,
+// for an NVMe drive, its identify data and health log; the device closed. ReadDrive decodes
+// what it returns; quillaro-dump saves it for a bug report.
 
 #include "DiskBackend.h"
 #include "mSMARTCall.h"
@@ -11,9 +12,13 @@
 
 struct DriveSectors {
     DriveKind Kind = DriveKind::NotInstalled;
-    std::optional<Sector> Identify; // empty when the drive refused the command
+    // An ATA drive's; each is empty when the drive refused the command.
+    std::optional<Sector> Identify;
     std::optional<Sector> Values;
     std::optional<Sector> Thresholds;
+    // An NVMe drive's: the identify data always, the log unless the drive refused it.
+    std::optional<NvmeIdentifyData> NvmeIdentify{};
+    std::optional<NvmeHealthLog> NvmeHealth{};
 };
 
 // Never throws; a position without a drive gives Kind NotInstalled and no sectors.

@@ -7,6 +7,8 @@ std::string_view DriveKindText(DriveKind kind)
         return "IDE Drive";
     case DriveKind::AtapiDrive:
         return "ATAPI Drive";
+    case DriveKind::NvmeDrive:
+        return "NVMe Drive";
     case DriveKind::NotInstalled:
         break;
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// "IDE Drive", "ATAPI Drive" or "Not Installed", as the drive line ends.
+// "IDE Drive", "ATAPI Drive", "NVMe Drive" or "Not Installed", as the drive line ends.
 std::string_view DriveKindText(DriveKind kind);
 
 // Exchanges the characters of every pair ("BA" gives "AB"); an odd last character becomes a

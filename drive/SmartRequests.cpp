@@ -83,11 +83,9 @@ bool EnableSmart(platform::DiskBackend& disk, HANDLE device, DriveSlot slot)
                                 SENDCMDOUT_HEADER_LENGTH, returned) != 0;
 }
 
-DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device, DriveSlot slot)
+DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device,
+                       const GETVERSIONINPARAMS& version, DriveSlot slot)
 {
-    GETVERSIONINPARAMS version;
-    if (!GetDriverVersion(disk, device, version))
-        return DriveKind::NotInstalled;
     if (!IsMapBitSet(version.bIDEDeviceMap, slot))
         return DriveKind::NotInstalled;
     const DriveKind kind =

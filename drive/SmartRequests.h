@@ -44,9 +44,10 @@ bool IsMapBitSet(BYTE map, int bit);
 
 bool EnableSmart(platform::DiskBackend& disk, HANDLE device, DriveSlot slot);
 
-// The open device's kind after the version query, the device-map test and the enable
-// command; NotInstalled when any of them fails.
-DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device, DriveSlot slot);
+// The open device's kind after the device-map test of the version answer and the enable
+// command; NotInstalled when either fails.
+DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device,
+                       const GETVERSIONINPARAMS& version, DriveSlot slot);
 
 // The data commands' records; the family decides the drive/head register.
 SENDCMDINPARAMS IdentifyCommand(platform::DiskBackend& disk, BYTE command, DriveSlot slot);

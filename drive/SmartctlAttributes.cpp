@@ -93,11 +93,8 @@ SmartctlAttribute FindSmartctlAttribute(std::uint8_t id)
     return {id, "Unknown_Attribute", Raw48};
 }
 
-std::uint64_t SmartctlRawValue(std::uint8_t id, const AttributeRawBytes& raw)
+std::uint64_t SmartctlRawValue(std::uint8_t id, std::uint64_t raw48)
 {
     const std::size_t bytes = LeadingBytes(FindSmartctlAttribute(id).Layout);
-    std::uint64_t value = 0;
-    for (std::size_t i = bytes; i-- > 0;)
-        value = value << 8 | raw[i];
-    return value;
+    return raw48 & ((std::uint64_t{1} << (8 * bytes)) - 1);
 }

@@ -27,5 +27,6 @@ struct SmartctlAttribute {
 // all six bytes.
 SmartctlAttribute FindSmartctlAttribute(std::uint8_t id);
 
-// The raw value of attribute `id` as smartctl's default layout for the identifier reads it.
-std::uint64_t SmartctlRawValue(std::uint8_t id, const AttributeRawBytes& raw);
+// The raw value of attribute `id` as smartctl's default layout for the identifier reads it from
+// the entry's six raw bytes (`raw48`, little-endian).
+std::uint64_t SmartctlRawValue(std::uint8_t id, std::uint64_t raw48);

@@ -1,11 +1,13 @@
 // The install step's own program: registers an installed Quillaro with the desktop.
-//   quillaro-register autostart FOLDER               start FOLDER's Quillaro at login: for
-//                                                    every user when run as root (on Windows
-//                                                    always, as an administrator), else for
-//                                                    the user running it
-//   quillaro-register menu-entry FOLDER APPLICATIONS put it into the applications menu (Linux)
+//   quillaro-register check FOLDER       whether FOLDER can be registered at all, asked before
+//                                        anything is installed there: status 0, else 2 and why
+//   quillaro-register autostart FOLDER   start FOLDER's Quillaro at login: for every user when
+//                                        run as root (on Windows always, as an administrator),
+//                                        else for the user running it
+//   quillaro-register menu-entry FOLDER  put it into the applications menu (Linux), for every
+//                                        user or for the user running it, as above
 // FOLDER is the absolute path of the program folder. Of the environment it reads only where the
-// autostart entries live (Linux), in main().
+// autostart and menu entries live (Linux), in main().
 
 #include "InstallationNames.h"
 #include "ProgramEnvironment.h"
@@ -13,6 +15,7 @@
 
 #ifndef _WIN32
 #include "DesktopEntry.h"
+#include "MenuEntryFiles.h"
 #include <unistd.h>
 #endif
 
@@ -49,8 +52,11 @@ int RegisterAutostart(platform::Registry& registry, const std::string& program)
     return 1;
 }
 
-// Absolute and unquoted, so that it stays one word of the Run value's command line; on Linux
-// also text a desktop entry can hold (Windows paths cannot hold control characters).
+// Absolute and unquoted, so that it stays one word of the Run value's command line. On Linux
+// also text that desktop entries hold and launchers start as it stands: UTF-8 without control
+// characters; without a backslash, which would make the install step's paths name other
+// folders; and without '%', which the entries write as "%%" but GLib's launchers look for as it
+// stands, so they would neither start the program nor list it.
 bool IsUsableFolder(const std::string& folder)
 {
     if (!std::filesystem::path(folder).is_absolute() || folder.find('"') != std::string::npos)
@@ -58,31 +64,20 @@ bool IsUsableFolder(const std::string& folder)
 #ifdef _WIN32
     return true;
 #else
-    return platform::xdg::IsValueText(folder);
+    return platform::xdg::IsValueText(folder) && folder.find_first_of("\\%") == std::string::npos;
 #endif
 }
 
 #ifndef _WIN32
-int AddMenuEntry(const std::string& program, const std::filesystem::path& applications)
+int AddMenuEntry(const platform::ProgramEnvironment& environment, const std::string& program)
 {
-    namespace xdg = platform::xdg;
-    const std::string entry = xdg::EntryText({
-        {"Type", "Application"},
-        {"Name", "Quillaro"},
-        {"Comment", "Watch the health of your hard disks"},
-        {"Exec", xdg::ExecValue({program})},
-        {"TryExec", xdg::EscapeString(program)}, // hides the entry once the program is removed
-        {"Icon", "drive-harddisk"},
-        {"Terminal", "false"},
-        {"Categories", "System;Monitor;"},
-    });
-    std::error_code folderError;
-    std::filesystem::create_directories(applications, folderError);
-    const int error = folderError ? folderError.value()
-                                  : xdg::ReplaceFile(applications / "quillaro.desktop", entry);
+    const bool forEveryone = ForEveryone();
+    platform::xdg::MenuEntryFiles entries(platform::xdg::ApplicationsFoldersFor(environment));
+    const int error = entries.Write(forEveryone, program);
     if (error == 0)
         return 0;
-    std::cerr << "quillaro-register: cannot write the menu entry in " << applications << ": "
+    std::cerr << "quillaro-register: cannot write the menu entry "
+              << entries.File(forEveryone).value_or(installation::MenuEntry).string() << ": "
               << std::strerror(error) << '\n';
     return 1;
 }
@@ -90,9 +85,10 @@ int AddMenuEntry(const std::string& program, const std::filesystem::path& applic
 
 int Usage()
 {
-    std::cerr << "usage: quillaro-register autostart FOLDER\n"
+    std::cerr << "usage: quillaro-register check FOLDER\n"
+                 "       quillaro-register autostart FOLDER\n"
 #ifndef _WIN32
-                 "       quillaro-register menu-entry FOLDER APPLICATIONS_FOLDER\n"
+                 "       quillaro-register menu-entry FOLDER\n"
 #endif
         ;
     return 2;
@@ -104,22 +100,28 @@ int main(int argc, char* argv[])
 {
     const platform::ProgramEnvironment environment =
         platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
-    if (argc < 3)
+    if (argc != 3)
         return Usage();
     const std::string_view command = argv[1];
     const std::string folder = argv[2];
     const std::string program =
         (std::filesystem::path(folder) / installation::MainProgramFile).string();
     if (!IsUsableFolder(folder)) {
-        std::cerr << "quillaro-register: FOLDER must be an absolute UTF-8 path without quotes or "
-                     "control characters\n";
+#ifdef _WIN32
+        std::cerr << "quillaro-register: FOLDER must be an absolute path without quotes\n";
+#else
+        std::cerr << "quillaro-register: FOLDER must be an absolute UTF-8 path without quotes, "
+                     "backslashes, percent signs or control characters\n";
+#endif
         return 2;
     }
-    if (command == "autostart" && argc == 3)
+    if (command == "check")
+        return 0;
+    if (command == "autostart")
         return RegisterAutostart(*platform::MachineRegistry(environment), program);
 #ifndef _WIN32
-    if (command == "menu-entry" && argc == 4)
-        return AddMenuEntry(program, argv[3]);
+    if (command == "menu-entry")
+        return AddMenuEntry(environment, program);
 #endif
     return Usage();
 }

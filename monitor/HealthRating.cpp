@@ -36,10 +36,36 @@ HealthGrade GradeRow(std::int16_t current, std::int16_t threshold)
     return HealthGrade::GOOD;
 }
 
+HealthGrade GradeShownRow(const ShownRow& row)
+{
+    const std::uint64_t figure = row.Figure.value_or(0);
+    switch (row.Kind) {
+    case RowKind::Normalised:
+        return GradeRow(row.CurrentValue, row.Threshold);
+    case RowKind::WarningBits:
+        return figure != 0 ? HealthGrade::CRITICAL : HealthGrade::GOOD;
+    case RowKind::Spare:
+        // A drive that keeps no spare figures reports spare and threshold as 0.
+        if (figure == 0 && row.Threshold == 0)
+            return HealthGrade::GOOD;
+        return figure <= static_cast<std::uint64_t>(row.Threshold) ? HealthGrade::CRITICAL
+                                                                   : HealthGrade::GOOD;
+    case RowKind::LifeLeft:
+        if (figure <= kPoorLifeLeft)
+            return HealthGrade::POOR;
+        return figure <= kFairLifeLeft ? HealthGrade::FAIR : HealthGrade::GOOD;
+    case RowKind::ErrorCount:
+    case RowKind::Temperature:
+    case RowKind::UsageCount:
+        break;
+    }
+    return HealthGrade::GOOD;
+}
+
 HealthGrade RateDriveHealth(std::span<const ShownRow> rows)
 {
     HealthGrade worst = HealthGrade::GOOD;
     for (const ShownRow& row : rows)
-        worst = std::max(worst, GradeRow(row.CurrentValue, row.Threshold));
+        worst = std::max(worst, GradeShownRow(row));
     return worst;
 }

@@ -16,7 +16,7 @@ void AppendNumberLine(std::string& text, unsigned value)
 
 std::string SavedLineOf(const ShownRow& row)
 {
-    return row.Name + '=' + std::to_string(row.CurrentValue);
+    return row.Name + '=' + CurrentValueText(row);
 }
 
 std::string SavedStateText(const SavedSettings& settings, std::span<const ShownRow> rows)

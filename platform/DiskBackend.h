@@ -1,8 +1,9 @@
 #pragma once
 // The seam between the drive-access code and the machine: the four kernel32 calls a drive read
-// makes, as an interface. main() builds the back end and hands it down; the drive-access code
-// makes its calls on the one it is given, by their Windows names, so it reads as it would on
-// Windows whatever stands behind: the system itself, the Linux back end or the simulated driver.
+// makes, and the error code of a failed one, as an interface. main() builds the back end and hands
+// it down; the drive-access code makes its calls on the one it is given, by their Windows names, so
+// it reads as it would on Windows whatever stands behind: the system itself, the Linux back end or
+// the simulated driver.
 
 #include "DriveReadNotes.h"
 #include "ProgramEnvironment.h"
@@ -23,6 +24,10 @@ public:
                                  DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
                                  DWORD& bytesReturned) = 0;
     virtual BOOL CloseHandle(HANDLE handle) = 0;
+
+    // Why the latest of those calls failed, as kernel32's GetLastError tells it; 0 from a back end
+    // that keeps no error codes.
+    virtual DWORD GetLastError() const { return ERROR_SUCCESS; }
 
     // What the back end noticed while reading that a drive read cannot tell; nothing for a
     // back end that notices nothing.

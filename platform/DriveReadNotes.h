@@ -2,8 +2,8 @@
 // What the machine's back end noticed while reading drives that drive access cannot say: why
 // real drives could not be reached at all, the reads a present drive failed, with the kernel's
 // answer, and the ATA devices that no position reaches. Command-line tools print them; the
-// window never shows them, as drive access reports failure only through the report's empty
-// fields.
+// window shows only the access problem, in the tooltip of a position it left "Not Installed",
+// as drive access reports failure only through the report's empty fields.
 
 #include <map>
 #include <string>

@@ -1,9 +1,10 @@
 #pragma once
 // The disk driver's S.M.A.R.T. interface: control codes, ATA command values and the records
 // that travel with each request, laid out byte for byte as the Windows driver kit publishes
-// them (packed, little-endian). The drive-access code speaks it as a caller, the back ends
-// under platform/ as the driver; this is the one definition both use. A Windows build takes
-// them from the system's own <winioctl.h>; the checks at the end hold for both.
+// them (packed, little-endian); and the storage driver's protocol-specific query, which reads
+// an NVMe drive's identify data and health log. The drive-access code speaks them as a caller,
+// the back ends under platform/ as the driver; this is the one definition both use. A Windows
+// build takes them from the system's own <winioctl.h> and <nvme.h>; the checks hold for both.
 
 #include "Win32Types.h"
 
@@ -25,6 +26,8 @@ constexpr BYTE DRIVE_HEAD_SLAVE_BIT = 0x10;
 #ifdef _WIN32
 
 #include <winioctl.h>
+
+#include <nvme.h>
 
 #else
 
@@ -102,6 +105,88 @@ struct SENDCMDOUTPARAMS {
 
 #pragma pack(pop)
 
+// The storage driver's property query, asked for protocol-specific data: the NVMe admin
+// commands Identify and Get Log Page, which the driver builds and sends itself.
+constexpr DWORD IOCTL_STORAGE_QUERY_PROPERTY = 0x002D1400;
+
+enum STORAGE_PROPERTY_ID : std::int32_t {
+    StorageAdapterProtocolSpecificProperty = 49,
+    StorageDeviceProtocolSpecificProperty = 50,
+};
+enum STORAGE_QUERY_TYPE : std::int32_t { PropertyStandardQuery = 0 };
+enum STORAGE_PROTOCOL_TYPE : std::int32_t { ProtocolTypeNvme = 3 };
+enum STORAGE_PROTOCOL_NVME_DATA_TYPE : std::int32_t {
+    NVMeDataTypeIdentify = 1, // ProtocolDataRequestValue: the CNS
+    NVMeDataTypeLogPage = 2,  // ProtocolDataRequestValue: the log identifier
+};
+
+constexpr DWORD NVME_IDENTIFY_CNS_CONTROLLER = 1;
+constexpr DWORD NVME_LOG_PAGE_HEALTH_INFO = 2;
+
+struct STORAGE_PROPERTY_QUERY {
+    STORAGE_PROPERTY_ID PropertyId;
+    STORAGE_QUERY_TYPE QueryType;
+    BYTE AdditionalParameters[1]; // here: a STORAGE_PROTOCOL_SPECIFIC_DATA
+};
+
+// What to read, and where the answer stands: ProtocolDataOffset counts from the start of this
+// record, in the query and in the answer alike.
+struct STORAGE_PROTOCOL_SPECIFIC_DATA {
+    STORAGE_PROTOCOL_TYPE ProtocolType;
+    DWORD DataType;
+    DWORD ProtocolDataRequestValue;
+    DWORD ProtocolDataRequestSubValue;
+    DWORD ProtocolDataOffset;
+    DWORD ProtocolDataLength;
+    DWORD FixedProtocolReturnData;
+    DWORD ProtocolDataRequestSubValue2;
+    DWORD ProtocolDataRequestSubValue3;
+    DWORD ProtocolDataRequestSubValue4;
+};
+
+// The answer's header: Version and Size both hold the record's size.
+struct STORAGE_PROTOCOL_DATA_DESCRIPTOR {
+    DWORD Version;
+    DWORD Size;
+    STORAGE_PROTOCOL_SPECIFIC_DATA ProtocolSpecificData;
+};
+
+#pragma pack(push, 1)
+
+// NVMe Identify Controller data (CNS 1), with the fields this program reads; text fields are
+// ASCII, padded with spaces, in reading order.
+struct NVME_IDENTIFY_CONTROLLER_DATA {
+    WORD VID;
+    WORD SSVID;
+    BYTE SN[20]; // serial number
+    BYTE MN[40]; // model number
+    BYTE FR[8];  // firmware revision
+    BYTE NotRead[4024];
+};
+
+// The SMART / Health Information log (log identifier 2). Counters are 128-bit little-endian.
+struct NVME_HEALTH_INFO_LOG {
+    BYTE CriticalWarning; // bit 0 spare low, 1 temperature, 2 reliability, 3 read-only, 4 backup
+    BYTE Temperature[2];  // composite temperature in kelvin, little-endian
+    BYTE AvailableSpare;  // percent
+    BYTE AvailableSpareThreshold;
+    BYTE PercentageUsed; // of the rated endurance; may exceed 100
+    BYTE Reserved0[26];
+    BYTE DataUnitRead[16]; // thousands of 512-byte units
+    BYTE DataUnitWritten[16];
+    BYTE HostReadCommands[16];
+    BYTE HostWrittenCommands[16];
+    BYTE ControllerBusyTime[16];
+    BYTE PowerCycle[16];
+    BYTE PowerOnHours[16];
+    BYTE UnsafeShutdowns[16];
+    BYTE MediaErrors[16];
+    BYTE ErrorInfoLogEntryCount[16];
+    BYTE NotRead[320];
+};
+
+#pragma pack(pop)
+
 #endif
 
 static_assert(SMART_GET_VERSION == 0x00074080);
@@ -136,3 +221,42 @@ static_assert(SMART_FIRST_ENTRY_OFFSET + SMART_TABLE_ENTRIES * SMART_ENTRY_LENGT
 
 // The part of the identify sector that is copied out (words 0 to 127).
 constexpr std::size_t IDENTIFY_COPIED_LENGTH = 256;
+
+static_assert(IOCTL_STORAGE_QUERY_PROPERTY == 0x002D1400);
+static_assert(StorageAdapterProtocolSpecificProperty == 49 && PropertyStandardQuery == 0);
+static_assert(ProtocolTypeNvme == 3 && NVMeDataTypeIdentify == 1 && NVMeDataTypeLogPage == 2);
+static_assert(NVME_IDENTIFY_CNS_CONTROLLER == 1 && NVME_LOG_PAGE_HEALTH_INFO == 2);
+static_assert(sizeof(STORAGE_PROPERTY_QUERY) == 12);
+static_assert(offsetof(STORAGE_PROPERTY_QUERY, AdditionalParameters) == 8);
+static_assert(sizeof(STORAGE_PROTOCOL_SPECIFIC_DATA) == 40);
+static_assert(offsetof(STORAGE_PROTOCOL_SPECIFIC_DATA, ProtocolDataRequestValue) == 8);
+static_assert(offsetof(STORAGE_PROTOCOL_SPECIFIC_DATA, ProtocolDataOffset) == 16);
+static_assert(offsetof(STORAGE_PROTOCOL_SPECIFIC_DATA, ProtocolDataLength) == 20);
+static_assert(sizeof(STORAGE_PROTOCOL_DATA_DESCRIPTOR) == 48);
+static_assert(offsetof(STORAGE_PROTOCOL_DATA_DESCRIPTOR, ProtocolSpecificData) == 8);
+static_assert(sizeof(NVME_IDENTIFY_CONTROLLER_DATA) == 4096);
+static_assert(offsetof(NVME_IDENTIFY_CONTROLLER_DATA, SN) == 4);
+static_assert(offsetof(NVME_IDENTIFY_CONTROLLER_DATA, MN) == 24);
+static_assert(offsetof(NVME_IDENTIFY_CONTROLLER_DATA, FR) == 64);
+static_assert(sizeof(NVME_HEALTH_INFO_LOG) == 512);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, Temperature) == 1);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, AvailableSpare) == 3);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, AvailableSpareThreshold) == 4);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, PercentageUsed) == 5);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, DataUnitRead) == 32);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, DataUnitWritten) == 48);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, PowerCycle) == 112);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, PowerOnHours) == 128);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, UnsafeShutdowns) == 144);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, MediaErrors) == 160);
+static_assert(offsetof(NVME_HEALTH_INFO_LOG, ErrorInfoLogEntryCount) == 176);
+
+// An NVMe drive's two answers, as bytes.
+using NvmeIdentifyData = std::array<BYTE, sizeof(NVME_IDENTIFY_CONTROLLER_DATA)>;
+using NvmeHealthLog = std::array<BYTE, sizeof(NVME_HEALTH_INFO_LOG)>;
+
+// One protocol-specific query travels in one buffer, in and out: the property query with its
+// protocol-specific data, then the data asked for; the answer puts the descriptor in its place.
+constexpr DWORD NVME_QUERY_HEADER_LENGTH =
+    offsetof(STORAGE_PROPERTY_QUERY, AdditionalParameters) + sizeof(STORAGE_PROTOCOL_SPECIFIC_DATA);
+static_assert(NVME_QUERY_HEADER_LENGTH == sizeof(STORAGE_PROTOCOL_DATA_DESCRIPTOR));

@@ -25,6 +25,11 @@ struct ProgramEnvironment {
     std::optional<std::string> ConfigHome; // XDG_CONFIG_HOME
     // The autostart folder for all users in place of /etc/xdg/autostart (staged installs).
     std::optional<std::string> SystemAutostart; // QUILLARO_SYSTEM_AUTOSTART_DIR
+    // The user's data folder, which holds the user's applications menu entries.
+    std::optional<std::string> DataHome; // XDG_DATA_HOME
+    // The folder of the applications menu's entries, for every user and for one, in place of
+    // the standard ones (staged installs).
+    std::optional<std::string> Applications; // QUILLARO_APPLICATIONS_DIR
 #endif
 };
 
@@ -46,6 +51,8 @@ ReadProgramEnvironment(const std::function<const char*(const char*)>& lookup)
     environment.Home = variable("HOME");
     environment.ConfigHome = variable("XDG_CONFIG_HOME");
     environment.SystemAutostart = variable("QUILLARO_SYSTEM_AUTOSTART_DIR");
+    environment.DataHome = variable("XDG_DATA_HOME");
+    environment.Applications = variable("QUILLARO_APPLICATIONS_DIR");
 #endif
     return environment;
 }

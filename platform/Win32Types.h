@@ -16,6 +16,7 @@ using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = std::uint32_t;
 using ULONGLONG = std::uint64_t;
+using LONG = std::int32_t;
 using BOOL = std::int32_t;
 using HANDLE = std::int32_t; // handles are 32-bit throughout the program
 
@@ -38,6 +39,21 @@ constexpr DWORD OPEN_EXISTING = 3;
 
 constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1; // the 9x family
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
+
+// The system's error codes, as GetLastError and the registry calls report them.
+constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_INVALID_FUNCTION = 1;
+constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_ACCESS_DENIED = 5;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_INVALID_DATA = 13;
+constexpr LONG ERROR_OUTOFMEMORY = 14;
+constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_DISK_FULL = 112;
+constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr LONG ERROR_BUSY = 170;
+constexpr LONG ERROR_MORE_DATA = 234;
+constexpr LONG ERROR_CANTWRITE = 1013;
 
 #pragma pack(push, 1)
 struct OSVERSIONINFOA {

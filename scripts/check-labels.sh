@@ -9,12 +9,12 @@ build=$1
 
 names() { ctest --test-dir "$build" --show-only "$@" | sed -n 's/^ *Test *#[0-9]*: //p'; }
 all=$(names | sort)
-labelled=$(for label in unit display root vm wine; do names --label-regex "^$label\$"; done | sort)
+labelled=$(for label in unit display root vm wine fuzz; do names --label-regex "^$label\$"; done | sort)
 
 unlabelled=$(comm -23 <(echo "$all") <(echo "$labelled" | uniq))
 twice=$(uniq -d <<<"$labelled")
 if [ -n "$unlabelled$twice" ]; then
-  [ -z "$unlabelled" ] || printf 'No label (unit, display, root, vm or wine):\n%s\n' "$unlabelled"
+  [ -z "$unlabelled" ] || printf 'No label (unit, display, root, vm, wine or fuzz):\n%s\n' "$unlabelled"
   [ -z "$twice" ] || printf 'More than one label:\n%s\n' "$twice"
   exit 1
 fi

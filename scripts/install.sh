@@ -16,7 +16,11 @@
 # user's login (/etc/xdg/autostart) and is in every user's menu.
 #
 # Each folder on the way to FOLDER must be root's (or, for you alone, yours) and writable by no
-# one else, or someone else could swap the programs that will run; the script refuses others.
+# one else, or someone else could swap the programs that will run; the script refuses others,
+# shared folders such as /tmp among them. FOLDER itself is made by the install, or, when it
+# exists, checked once the install is inside it. Names that the start and menu entries cannot
+# hold as they stand (control characters, backslashes, '%', quotes) are refused before anything
+# is installed. For you alone, the folders made follow your umask (never writable by others).
 # To remove Quillaro, run FOLDER/quillaro-uninstall (as root for all users).
 #
 # Environment, for tests and packaging:
@@ -26,7 +30,6 @@
 #                                  for all users, ~/.local/share/applications for you alone)
 #   DESTDIR                        a staging root that --disk-helper installs below
 set -euo pipefail
-umask 022
 
 fail() { echo "install.sh: $*" >&2; exit 1; }
 usage() { fail "usage: install.sh [FOLDER] | install.sh --disk-helper"; }
@@ -39,32 +42,38 @@ case "${1:-}" in
 esac
 
 if [ "$(id -u)" -eq 0 ]; then
+  umask 022 # every user reads and runs what root installs
   trusted_owners=(0)
   default_folder=/opt/quillaro
-  default_applications=/usr/local/share/applications
 else
   [ -z "$helper_step" ] || fail "--disk-helper needs root: sudo bash scripts/install.sh --disk-helper"
+  umask g-w,o-w # your umask, but no one else may change what runs for you
   trusted_owners=(0 "$(id -u)")
   default_folder=$HOME/.local/opt/quillaro
-  default_applications=${XDG_DATA_HOME:-$HOME/.local/share}/applications
 fi
 
-# Fails unless every existing folder from / down to $1 belongs to a trusted owner and no one
-# else can change it: writable by group or others only with the sticky bit, as /tmp is.
-check_no_one_else_can_write() {
-  local path=$1 prefix= part owner mode
+# Fails unless the folder $1 (already opened, as "." when inside it) belongs to a trusted owner
+# and no one else can change it. $2 names it in the message.
+check_folder() {
+  local owner mode
+  [ -d "$1" ] && [ ! -L "$1" ] || fail "$2 is not a folder"
+  owner=$(stat -c %u -- "$1") mode=$(stat -c %a -- "$1")
+  [[ " ${trusted_owners[*]} " == *" $owner "* ]] ||
+    fail "$2 belongs to user $(id -nu "$owner" 2>/dev/null || echo "$owner"), who could swap what is installed below it"
+  ! (( 8#$mode & 8#022 )) ||
+    fail "$2 can be changed by others (mode $mode), who could swap what is installed below it"
+}
+
+# Fails unless every existing folder from / down to $1 passes check_folder. $1 is resolved
+# (realpath) and holds no control characters, so that splitting it at '/' is exact.
+check_path() {
+  local prefix=
   local -a parts
-  IFS=/ read -r -a parts <<< "${path#/}"
+  IFS=/ read -r -a parts <<< "${1#/}"
   for part in "" "${parts[@]}"; do
     prefix=${prefix%/}/$part
-    [ -e "$prefix" ] || break
-    [ -d "$prefix" ] && [ ! -L "$prefix" ] || fail "$prefix is not a folder"
-    read -r owner mode < <(stat -c '%u %a' -- "$prefix")
-    [[ " ${trusted_owners[*]} " == *" $owner "* ]] ||
-      fail "$prefix belongs to user $(id -nu "$owner" 2>/dev/null || echo "$owner"), who could swap what is installed below it"
-    if (( 8#$mode & 8#022 )) && ! (( 8#$mode & 8#1000 )); then
-      fail "$prefix can be changed by others (mode $mode), who could swap what is installed below it"
-    fi
+    [ -e "$prefix" ] || [ -L "$prefix" ] || break
+    check_folder "$prefix" "$prefix"
   done
 }
 
@@ -73,12 +82,12 @@ if [ -n "${QUILLARO_INSTALL_FROM:-}" ]; then
   build=$(realpath -- "$QUILLARO_INSTALL_FROM")
 elif [ -n "$helper_step" ]; then
   # Built by you before, not by root now: a root build would leave root's files in your tree.
-  build=build/release
+  build=$PWD/build/release
   [ -f "$build/installation-names.sh" ] || fail "build Quillaro first: bash scripts/install.sh"
 else
   source scripts/lib.sh
   install_packages scripts/deps/build.txt
-  build=build/release
+  build=$PWD/build/release
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build"
 fi
@@ -94,18 +103,26 @@ grant_capabilities() {
 }
 
 if [ -n "$helper_step" ]; then
-  check_no_one_else_can_write "${DESTDIR:-}$name_SystemHelperFolder"
+  check_path "${DESTDIR:-}$name_SystemHelperFolder"
   cmake --install "$build" --component system-disk-helper
   grant_capabilities "${DESTDIR:-}$system_helper"
   exit 0
 fi
 
 folder=$(realpath -m -- "${1:-$default_folder}")
-applications=$(realpath -m -- "${QUILLARO_APPLICATIONS_DIR:-$default_applications}")
-check_no_one_else_can_write "$folder"
-cmake --install "$build" --prefix "$folder" --component program
+"$build/bin/quillaro-register" check "$folder" || fail "choose another FOLDER"
+# The folders on the way are checked, those missing made (yours, or root's) and checked again;
+# then no one else can make, swap or move anything on that way. FOLDER itself is made here or,
+# when it was there, checked from inside: everything below is installed into that very folder.
+check_path "$folder"
+mkdir -p -- "$(dirname -- "$folder")"
+check_path "$(dirname -- "$folder")"
+mkdir -- "$folder" 2>/dev/null || true
+cd -P -- "$folder"
+check_folder . "$folder"
+cmake --install "$build" --prefix . --component program
 if [ "$(id -u)" -eq 0 ]; then
-  cmake --install "$build" --prefix "$folder" --component disk-helper
+  cmake --install "$build" --prefix . --component disk-helper
   grant_capabilities "$folder/$name_DiskHelper"
   whose="all users"
 else
@@ -125,6 +142,6 @@ fi
 if ! "$build/bin/quillaro-register" autostart "$folder"; then
   echo "Quillaro was installed but will not start at login by itself."
 fi
-"$build/bin/quillaro-register" menu-entry "$folder" "$applications"
+"$build/bin/quillaro-register" menu-entry "$folder"
 
 echo "Quillaro is installed for $whose in $folder. To remove it: $folder/$name_Uninstaller"

@@ -19,3 +19,11 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
 }
+
+# Builds the fuzz targets of the decoders of outside input (fuzz/) in the given folder: a build of
+# its own with clang and libFuzzer, without Qt, of nothing the targets do not link.
+build_fuzz_targets() {
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUILLARO_FUZZ=ON -DQUILLARO_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --build "$1" --target fuzz-targets
+}

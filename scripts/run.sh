@@ -1,11 +1,31 @@
 #!/usr/bin/env bash
-# Installs what Quillaro needs, builds it and starts it.
+# Installs what Quillaro needs, builds it and starts it, never as root when a user can be had:
+#   as a user              builds and starts as that user; sudo only to install missing packages
+#   through sudo           installs the packages as root, then builds and starts as SUDO_USER
+#   as root, no SUDO_USER  (a fresh machine, a CI job) everything as root
+# A window started as root would run Qt with every right and leave root's files in the build
+# folder that the user cannot remove.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-install_packages scripts/deps/build.txt
+packages=scripts/deps/build.txt
+
+if [ "$(id -u)" -ne 0 ]; then
+  if ! install_packages "$packages" 2>/dev/null; then
+    sudo bash -c 'source scripts/lib.sh && install_packages "$1"' _ "$packages"
+  fi
+elif [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  install_packages "$packages"
+  exec runuser -u "$SUDO_USER" -- bash scripts/run.sh
+else
+  install_packages "$packages"
+fi
 
 build=build/release
+for folder in . build "$build"; do
+  [ ! -e "$folder" ] || [ -w "$folder" ] ||
+    { echo "run.sh: $(realpath "$folder") is not yours to write; remove it as its owner" >&2; exit 1; }
+done
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build"
 exec "$build/bin/quillaro"

@@ -1,15 +1,17 @@
 #pragma once
 // Form1, the uninstaller's only window, as plain state and event handlers: Load asks the user,
-// removes the autostart value and the installed files from the program's own folder when that
-// folder is an installation of Quillaro, and fills Label1 with what happened; Command1 ends the
-// program. The Qt and Win32 views only show this state and forward the clicks.
+// removes the autostart value, the menu entry and the installed files from the program's own
+// folder when that folder is an installation of Quillaro, and fills Label1 with what happened;
+// Command1 ends the program. The Qt and Win32 views only show this state and forward the clicks.
 
+#include "MenuEntries.h"
 #include "MessageBoxes.h"
 #include "Product.h"
 #include "ProgramFolder.h"
 #include "TwipsScale.h"
 #include "Win32Registry.h"
 
+#include <filesystem>
 #include <string>
 
 namespace uninstaller {
@@ -23,6 +25,11 @@ struct Form1Services {
     platform::Registry& Registry;    // where the autostart value lives
     platform::ProgramFolder& Folder; // the uninstaller's own folder, whose installed files go
     std::string ProgramName;         // the uninstaller's own file there, which always stays
+    // The folder's path, as the start and menu entries of this installation name its program:
+    // an entry that starts a program elsewhere belongs to another installation and stays.
+    std::filesystem::path FolderPath;
+    // The applications menu's entries, where the system puts an installation into the menu.
+    platform::MenuEntries* Menu = nullptr;
 };
 
 class Form1 {
@@ -58,6 +65,8 @@ public:
 
 private:
     void RemoveAutostartValue(HKEY root, Leftovers& leftovers);
+    void RemoveMenuEntry(bool forEveryone, Leftovers& leftovers);
+    bool StartsThisInstallation(const std::string& commandLine) const;
     void RemoveFile(const char* name, Leftovers& leftovers);
     bool IsProgramItself(std::string_view name) const;
     bool HoldsAnInstalledName() const;

@@ -10,8 +10,11 @@
 struct AttributeTable {
     std::string Text;           // one 56-character line per row, CR LF between lines
     std::vector<ShownRow> Rows; // the rows in the order shown
+    std::vector<std::string>
+        ToolTips; // one per line: the row's temperature ("34 \u00B0C") or empty
 };
 
-// One line and one row per attribute record, in report order; attributes the name table does
-// not know ("Unknown value" in their name) are left out of both.
+// An ATA drive: one line and one row per attribute record, in report order; attributes the
+// name table does not know ("Unknown value" in their name) are left out of both. An NVMe drive:
+// the rows of its health log (doc/nvme-rows.md), none when it refused the log.
 AttributeTable BuildAttributeTable(const DriveReport& report);

@@ -95,7 +95,8 @@ struct Control {
     int Max = 0;
     int Interval = 0;                      // timer period in milliseconds
     std::vector<std::string> Items;        // a list box's lines
-    std::vector<std::string> ItemToolTips; // shown on hovering each line of a list box
+    std::vector<std::string> ItemToolTips; // shown on hovering each line of a list or text box
+    std::string ToolTip;                   // shown on hovering the control; none when empty
     int ListIndex = -1;                    // a list box's selected line, -1 for none
 
     friend bool operator==(const Control&, const Control&) = default;

@@ -4,17 +4,23 @@
 
 #include <utility>
 
+std::string GeometryText(const IdeDriveFigures& drive, std::int32_t value)
+{
+    return drive.HasGeometry ? std::to_string(value) : std::string();
+}
+
 ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::string capacity)
 {
     ShownDrive shown{std::move(position) + std::string(DriveKindText(report.Kind)), std::nullopt};
-    if (report.Kind == DriveKind::IdeDrive)
+    if (report.Kind == DriveKind::IdeDrive || report.Kind == DriveKind::NvmeDrive)
         shown.IdeDrive = IdeDriveFigures{TrimmedDriveText(report.Model),
                                          TrimmedDriveText(report.Firmware),
                                          TrimmedDriveText(report.SerialNumber),
                                          report.Cylinders,
                                          report.Heads,
                                          report.SectorsPerTrack,
-                                         std::move(capacity)};
+                                         std::move(capacity),
+                                         report.Kind == DriveKind::IdeDrive};
     return shown;
 }
 
@@ -31,8 +37,8 @@ void ShowDriveCaptions(Form1State& form)
     values[Label4Index::Model].Caption = ide->Model;
     values[Label4Index::Firmware].Caption = ide->Firmware;
     values[Label4Index::SerialNumber].Caption = ide->SerialNumber;
-    values[Label4Index::Cylinders].Caption = std::to_string(ide->Cylinders);
-    values[Label4Index::Heads].Caption = std::to_string(ide->Heads);
-    values[Label4Index::SectorsPerTrack].Caption = std::to_string(ide->SectorsPerTrack);
+    values[Label4Index::Cylinders].Caption = GeometryText(*ide, ide->Cylinders);
+    values[Label4Index::Heads].Caption = GeometryText(*ide, ide->Heads);
+    values[Label4Index::SectorsPerTrack].Caption = GeometryText(*ide, ide->SectorsPerTrack);
     values[Label4Index::Capacity].Caption = ide->Capacity;
 }

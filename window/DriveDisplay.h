@@ -8,8 +8,12 @@
 #include <string>
 
 // The record of `report`: the drive line is `position` ("Primary Master : ", empty off the four
-// positions) followed by the kind of drive; an IDE drive adds its figures with `capacity`.
+// positions) followed by the kind of drive; an IDE or NVMe drive adds its figures with
+// `capacity`.
 ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::string capacity);
+
+// A geometry figure as shown: blank for a drive without geometry.
+std::string GeometryText(const IdeDriveFigures& drive, std::int32_t value);
 
 // Label12 and Label4(0) to Label4(6) from the record; the values are empty without an IDE drive.
 void ShowDriveCaptions(Form1State& form);

@@ -372,6 +372,11 @@ void Form1::ShowDrive(std::int16_t Index)
     std::string position =
         isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : " : "";
 
+    // A position that shows "Not Installed" for want of access tells why in its tooltip.
+    if (isPosition)
+        state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
+            report.Kind == DriveKind::NotInstalled ? services_.AccessProblem() : "";
+
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,
                                 CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator));
@@ -386,6 +391,7 @@ void Form1::ShowDrive(std::int16_t Index)
     state_.RowsShown = static_cast<std::uint8_t>(table.Rows.size());
     state_.ShownRows = std::move(table.Rows);
     state_.Text1.Caption = std::move(table.Text);
+    state_.Text1.ItemToolTips = std::move(table.ToolTips);
 
     SaveState();
     if (state_.SaveHtmlReport == 1)
@@ -401,6 +407,7 @@ void Form1::ClearDriveDisplay()
         value.Caption.clear();
     state_.Label3.Caption.clear();
     state_.Text1.Caption.clear();
+    state_.Text1.ItemToolTips.clear();
     ClearDriveHealth(state_);
 }
 
@@ -438,9 +445,9 @@ void Form1::WriteHtmlReport()
                                     ide->Model,
                                     ide->Firmware,
                                     ide->SerialNumber,
-                                    std::to_string(ide->Cylinders),
-                                    std::to_string(ide->Heads),
-                                    std::to_string(ide->SectorsPerTrack),
+                                    GeometryText(*ide, ide->Cylinders),
+                                    GeometryText(*ide, ide->Heads),
+                                    GeometryText(*ide, ide->SectorsPerTrack),
                                     RowsOnShow()};
     services_.Files.WriteWholeFile(installation::Report, HtmlReportText(content));
 }

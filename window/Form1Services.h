@@ -15,6 +15,9 @@
 
 // ReadDrive over the disk back end main() built, bound to it there.
 using DriveReader = std::function<DriveReport(DriveSlot)>;
+// Why the latest read reached no disk at all ("needs administrator rights or the Quillaro disk
+// service"), from the same back end; empty while nothing stood in the way.
+using AccessProblemReader = std::function<std::string()>;
 
 struct Form1Services {
     platform::MessageBoxes& Boxes;      // the help texts and the drop warning
@@ -25,4 +28,5 @@ struct Form1Services {
     WindowCalls& Window;                // the window's handle, icon, foreground and popup menu
     platform::VolumeBackend& Volumes;   // the volumes behind the drive letters
     platform::TickCounter& Ticks;       // the time since the system started
+    AccessProblemReader AccessProblem = [] { return std::string(); };
 };

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-// What the display shows of an IDE drive: its identify texts trimmed at both ends, its
-// geometry, and the fixed volumes' total as the capacity ("20.48 GB").
+// What the display shows of an IDE or NVMe drive: its identify texts trimmed at both ends, its
+// geometry (an NVMe drive has none: its captions stay blank), and the fixed volumes' total as
+// the capacity ("20.48 GB").
 struct IdeDriveFigures {
     std::string Model;
     std::string Firmware;
@@ -17,10 +18,11 @@ struct IdeDriveFigures {
     std::int32_t Heads = 0;
     std::int32_t SectorsPerTrack = 0;
     std::string Capacity;
+    bool HasGeometry = true;
 };
 
 struct ShownDrive {
     // "Secondary Master : IDE Drive"; "Not Installed" alone for an index off the four positions.
     std::string DriveLine;
-    std::optional<IdeDriveFigures> IdeDrive; // none for a position without an IDE drive
+    std::optional<IdeDriveFigures> IdeDrive; // none for a position without an IDE or NVMe drive
 };

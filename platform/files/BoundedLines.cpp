@@ -47,11 +47,15 @@ std::vector<std::string> BoundedLines::Finish() &&
     return std::move(lines_);
 }
 
-std::optional<std::vector<std::string>> ReadBoundedLines(const std::filesystem::path& path,
-                                                         LineLimits limits)
+namespace {
+
+// The lines of what `read` (one of the ReadRegularFile calls) hands over.
+std::optional<std::vector<std::string>>
+LinesOf(LineLimits limits,
+        const std::function<RegularFileRead(const std::function<bool(std::string_view)>&)>& read)
 {
     BoundedLines lines(limits);
-    switch (ReadRegularFile(path, [&](std::string_view bytes) { return lines.Feed(bytes); })) {
+    switch (read([&](std::string_view bytes) { return lines.Feed(bytes); })) {
     case RegularFileRead::Done:
     case RegularFileRead::ReadFailed:
         return std::move(lines).Finish();
@@ -62,5 +66,21 @@ std::optional<std::vector<std::string>> ReadBoundedLines(const std::filesystem::
     }
     return std::nullopt;
 }
+
+} // namespace
+
+std::optional<std::vector<std::string>> ReadBoundedLines(const std::filesystem::path& path,
+                                                         LineLimits limits)
+{
+    return LinesOf(limits, [&](const auto& take) { return ReadRegularFile(path, take); });
+}
+
+#ifndef _WIN32
+std::optional<std::vector<std::string>>
+ReadBoundedLinesIn(int folder, const std::filesystem::path& path, LineLimits limits)
+{
+    return LinesOf(limits, [&](const auto& take) { return ReadRegularFileIn(folder, path, take); });
+}
+#endif
 
 } // namespace platform

@@ -40,4 +40,10 @@ private:
 std::optional<std::vector<std::string>> ReadBoundedLines(const std::filesystem::path& path,
                                                          LineLimits limits);
 
+#ifndef _WIN32
+// The same for `path` as seen from the open folder `folder` (as openat takes them).
+std::optional<std::vector<std::string>>
+ReadBoundedLinesIn(int folder, const std::filesystem::path& path, LineLimits limits);
+#endif
+
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The program folder on the local file system, and where it lies: beside the running
 // executable, or in the user's state folder when the executable's folder cannot be written
-// (an installation for all users).
+// (an installation for all users). A state folder is used only while it is the user's own
+// (StateFolder.h); otherwise it holds no files and takes none, and the program runs on with
+// its state in memory, as it does when a folder cannot be written.
 
 #include "ProgramEnvironment.h"
 #include "ProgramFolder.h"
@@ -14,8 +16,9 @@ namespace platform {
 
 class FolderOnDisk final : public ProgramFolder {
 public:
-    // With `createOnWrite` the folder (and its parents) is made, readable by its owner only,
-    // by the first write that finds it missing.
+    // With `createOnWrite` the folder is the user's state folder: the first write that finds it
+    // missing makes it (and its parents), for its owner only; and it is used only while it is
+    // a real folder of the user's own that no one else may write to.
     explicit FolderOnDisk(std::filesystem::path folder, bool createOnWrite = false);
 
     const std::filesystem::path& Path() const { return folder_; }
@@ -27,6 +30,11 @@ public:
     bool WriteWholeFile(std::string_view name, std::string_view content) override;
     FolderEntry Entry(std::string_view name) const override;
     int RemoveFile(std::string_view name) override;
+
+    // Why a state folder is not used, naming it ("the state folder /x/quillaro is a link"), or
+    // nothing when it is used or will be made. On Windows always nothing: see
+    // FolderOnDiskWindows.cpp.
+    std::optional<std::string> Refusal() const;
 
 private:
     // A folder that could not be found (an empty or relative path) holds no files and takes

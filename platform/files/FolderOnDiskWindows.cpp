@@ -129,6 +129,15 @@ int FolderOnDisk::RemoveFile(std::string_view name)
     return ::unlink((folder_ / name).string().c_str()) == 0 ? 0 : errno;
 }
 
+// %LOCALAPPDATA%\quillaro lies in the user's profile, which Windows opens to the user, SYSTEM
+// and the administrators alone: no other user can make it first or put a link in its place. An
+// owner rule would misfire there, too: a folder made by Quillaro run as an administrator (which
+// reading the disks needs) belongs to the Administrators group rather than to the user.
+std::optional<std::string> FolderOnDisk::Refusal() const
+{
+    return std::nullopt;
+}
+
 // Beside the executable when it can write there; otherwise "quillaro" in the user's local
 // application data (%LOCALAPPDATA%), made on the first write.
 FolderOnDisk ProgramFolderOfThisProcess(const ProgramEnvironment& environment)

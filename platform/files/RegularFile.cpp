@@ -23,14 +23,21 @@ RegularFileRead TypeOf(const struct stat& status)
 RegularFileRead ReadRegularFile(const std::filesystem::path& path,
                                 const std::function<bool(std::string_view)>& take)
 {
+    return ReadRegularFileIn(AT_FDCWD, path, take);
+}
+
+RegularFileRead ReadRegularFileIn(int folder, const std::filesystem::path& path,
+                                  const std::function<bool(std::string_view)>& take)
+{
     // The type is checked before opening, as opening some devices already does something, and
     // again once open: the name may have changed in between.
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::fstatat(folder, path.c_str(), &status, 0) != 0)
         return RegularFileRead::CannotOpen;
     if (const RegularFileRead type = TypeOf(status); type != RegularFileRead::Done)
         return type;
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const UniqueFd file(
+        ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0)
         return RegularFileRead::CannotOpen;
     if (const RegularFileRead type = TypeOf(status); type != RegularFileRead::Done)

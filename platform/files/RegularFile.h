@@ -23,4 +23,11 @@ enum class RegularFileRead {
 RegularFileRead ReadRegularFile(const std::filesystem::path& path,
                                 const std::function<bool(std::string_view)>& take);
 
+#ifndef _WIN32
+// The same for `path` as seen from the open folder `folder` (as openat takes them): the file is
+// read from that folder even when its name has since moved.
+RegularFileRead ReadRegularFileIn(int folder, const std::filesystem::path& path,
+                                  const std::function<bool(std::string_view)>& take);
+#endif
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,28 +25,47 @@ int WriteAll(int fd, std::string_view content)
     return 0;
 }
 
+// Makes a new file named `base` followed by six random letters and digits in the folder, as a
+// new file of the user's gets made: mode 0666 less the umask. Returns its descriptor and fills
+// `name`, or returns -1 with errno set.
+int CreateUniqueFile(int folder, const std::string& base, std::string& name)
+{
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = base;
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[letter(random)];
+        const int fd = ::openat(folder, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 int ReplaceFile(const std::filesystem::path& file, std::string_view content)
 {
-    return ReplaceFile(file, content, {});
+    return ReplaceFileIn(AT_FDCWD, file, content);
 }
 
-int ReplaceFile(const std::filesystem::path& file, std::string_view content,
-                const std::function<void()>& beforeRename)
+int ReplaceFileIn(int folder, const std::filesystem::path& file, std::string_view content,
+                  const std::function<void()>& beforeRename)
 {
     // A dot file with a suffix of its own: nothing that looks for the real name (a launcher
     // scanning for .desktop files, a reader of the state file) picks up the half-written copy.
-    std::filesystem::path temporaryPath = file.parent_path() / ".";
-    temporaryPath += file.filename();
-    temporaryPath += ".XXXXXX";
-    std::string temporary = temporaryPath.string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::filesystem::path temporaryBase = file.parent_path() / ".";
+    temporaryBase += file.filename();
+    temporaryBase += ".";
+    std::string temporary;
+    const int fd = CreateUniqueFile(folder, temporaryBase.string(), temporary);
     if (fd < 0)
         return errno;
     int error = WriteAll(fd, content);
-    if (error == 0 && ::fchmod(fd, 0644) != 0)
-        error = errno;
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
@@ -54,10 +74,10 @@ int ReplaceFile(const std::filesystem::path& file, std::string_view content,
     // leaves the old content or the new one, each whole.
     if (error == 0 && beforeRename)
         beforeRename();
-    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
+    if (error == 0 && ::renameat(folder, temporary.c_str(), folder, file.c_str()) != 0)
         error = errno;
     if (error != 0)
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
     return error;
 }
 

@@ -14,13 +14,17 @@ namespace platform::files {
 inline constexpr std::size_t LongestReplaceableName = 255 - 8;
 
 // Writes the content into a hidden temporary file beside `file`, flushes it to the disk and
-// renames it over `file` (mode 0644). On any failure `file` keeps its previous content and the
-// temporary file is removed. Returns 0 or the errno of the step that failed.
+// renames it over `file`. The temporary file is made as any new file is, with the mode the
+// umask leaves of 0666, so the file that replaces the old one has that mode too. On any
+// failure `file` keeps its previous content and the temporary file is removed. Returns 0 or
+// the errno of the step that failed.
 int ReplaceFile(const std::filesystem::path& file, std::string_view content);
 
-// The same, calling `beforeRename` once the temporary file is whole on the disk and closed, just
-// before the rename: a test stops the writer there to see what a crash at that point leaves.
-int ReplaceFile(const std::filesystem::path& file, std::string_view content,
-                const std::function<void()>& beforeRename);
+// The same for `file` as seen from the open folder `folder` (as openat and renameat take them):
+// both files stay in that folder even when its name has since moved. `beforeRename`, when given,
+// is called once the temporary file is whole on the disk and closed, just before the rename: a
+// test stops the writer there to see what a crash at that point leaves.
+int ReplaceFileIn(int folder, const std::filesystem::path& file, std::string_view content,
+                  const std::function<void()>& beforeRename = {});
 
 } // namespace platform::files

@@ -1,7 +1,5 @@
 #include "AtaPassThrough.h"
 
-#include "DriverKit.h"
-
 namespace platform::ata {
 namespace {
 
@@ -99,74 +97,7 @@ PassThroughResult DecodeRegisterReply(const ScsiCompletion& completion)
                                                       : PassThroughResult::AtaError;
 }
 
-AtaRegisters SmartRegisters(std::uint8_t subCommand)
-{
-    return {subCommand, 1, 1, SMART_CYL_LOW, SMART_CYL_HI, DRIVE_HEAD_MASTER, SMART_CMD};
-}
-
 } // namespace
-
-std::optional<AtaRequest> AtaRequestFromByte(std::uint8_t value)
-{
-    switch (value) {
-    case static_cast<std::uint8_t>(AtaRequest::EnableSmart):
-    case static_cast<std::uint8_t>(AtaRequest::Identify):
-    case static_cast<std::uint8_t>(AtaRequest::ReadSmartData):
-    case static_cast<std::uint8_t>(AtaRequest::ReadThresholds):
-        return static_cast<AtaRequest>(value);
-    default:
-        return std::nullopt;
-    }
-}
-
-bool TransfersSector(AtaRequest request)
-{
-    return request != AtaRequest::EnableSmart;
-}
-
-std::string_view CommandName(AtaRequest request)
-{
-    switch (request) {
-    case AtaRequest::EnableSmart:
-        return "SMART ENABLE OPERATIONS";
-    case AtaRequest::Identify:
-        return "IDENTIFY DEVICE";
-    case AtaRequest::ReadSmartData:
-        return "SMART READ DATA";
-    case AtaRequest::ReadThresholds:
-        return "SMART READ ATTRIBUTE THRESHOLDS";
-    }
-    return {};
-}
-
-AtaRegisters RegistersFor(AtaRequest request)
-{
-    switch (request) {
-    case AtaRequest::EnableSmart:
-        return SmartRegisters(ENABLE_SMART);
-    case AtaRequest::Identify:
-        return {0, 1, 1, 0, 0, DRIVE_HEAD_MASTER, ID_CMD};
-    case AtaRequest::ReadSmartData:
-        return SmartRegisters(READ_ATTRIBUTES);
-    case AtaRequest::ReadThresholds:
-        return SmartRegisters(READ_THRESHOLDS);
-    }
-    return {};
-}
-
-std::optional<AtaRequest> AllowedRequest(std::uint32_t ioControlCode, const AtaRegisters& registers)
-{
-    for (const AtaRequest request : {AtaRequest::EnableSmart, AtaRequest::Identify,
-                                     AtaRequest::ReadSmartData, AtaRequest::ReadThresholds}) {
-        AtaRegisters allowed = RegistersFor(request);
-        allowed.device = registers.device;
-        const DWORD code =
-            TransfersSector(request) ? SMART_RCV_DRIVE_DATA : SMART_SEND_DRIVE_COMMAND;
-        if (ioControlCode == code && registers == allowed)
-            return request;
-    }
-    return std::nullopt;
-}
 
 PassThroughCdb BuildPassThroughCdb(AtaRequest request)
 {

@@ -123,13 +123,16 @@ std::optional<HelperReply> HelperSession::Exchange(const HelperRequest& request)
 }
 
 std::filesystem::path ChooseHelper(const std::filesystem::path& programFolder,
-                                   const std::filesystem::path& systemFolder)
+                                   std::initializer_list<std::filesystem::path> systemFolders)
 {
     std::error_code error;
     if (programFolder.is_absolute() &&
         std::filesystem::exists(programFolder / installation::DiskHelper, error))
         return programFolder / installation::DiskHelper;
-    return systemFolder / installation::DiskHelper;
+    for (const auto& folder : systemFolders)
+        if (std::filesystem::exists(folder / installation::DiskHelper, error))
+            return folder / installation::DiskHelper;
+    return *systemFolders.begin() / installation::DiskHelper;
 }
 
 std::filesystem::path HelperForProgram()
@@ -137,7 +140,7 @@ std::filesystem::path HelperForProgram()
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     return ChooseHelper(error ? std::filesystem::path() : program.parent_path(),
-                        installation::SystemHelperFolder);
+                        {installation::SystemHelperFolder, installation::PackageHelperFolder});
 }
 
 } // namespace platform::ata

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,11 +48,12 @@ private:
 
 // The helper the running program starts: the one beside its own executable when there is one
 // (an installation for all users, a build folder), else the one that installations for one
-// user share in the system folder, which only root can fill.
+// user share in the system folder, which only root can fill, else the Debian package's.
 std::filesystem::path HelperForProgram();
 
-// The same choice for a given program folder and system folder.
+// The same choice for a given program folder and the root-owned folders in the order they are
+// searched; when none holds a helper, the first of them names the one that is missing.
 std::filesystem::path ChooseHelper(const std::filesystem::path& programFolder,
-                                   const std::filesystem::path& systemFolder);
+                                   std::initializer_list<std::filesystem::path> systemFolders);
 
 } // namespace platform::ata

@@ -2,28 +2,16 @@
 
 #include "AtaTopology.h"
 #include "DriverKit.h"
+#include "PhysicalDrive.h"
 
 #include <cstring>
 #include <optional>
-#include <string_view>
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kPhysicalDrivePrefix = "\\\\.\\PhysicalDrive";
-
 // The Windows driver's capability bits: identify of ATA and ATAPI devices, SMART commands.
 constexpr DWORD kCapabilities = 0x1 | 0x2 | 0x4;
-
-std::optional<int> PositionOf(std::string_view path)
-{
-    if (!path.starts_with(kPhysicalDrivePrefix))
-        return std::nullopt;
-    path.remove_prefix(kPhysicalDrivePrefix.size());
-    if (path.size() != 1 || path[0] < '0' || path[0] >= '0' + kPositionCount)
-        return std::nullopt;
-    return path[0] - '0';
-}
 
 std::string NoPermissionProblem(const std::filesystem::path& helper)
 {
@@ -57,7 +45,7 @@ BOOL LinuxDiskBackend::GetVersionExA(OSVERSIONINFOA& info)
 
 HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
 {
-    const auto position = PositionOf(path);
+    const auto position = PhysicalDrivePosition(path);
     if (!position)
         return INVALID_HANDLE_VALUE;
     const ata::AtaTopology topology(sysfsRoot_);
@@ -90,6 +78,9 @@ BOOL LinuxDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, const
         return FALSE;
     if (ioControlCode == SMART_GET_VERSION)
         return AnswerVersion(open->second, outBuffer, outBufferSize, bytesReturned);
+    if (ioControlCode == IOCTL_STORAGE_QUERY_PROPERTY)
+        return QueryNvme(open->second, inBuffer, inBufferSize, outBuffer, outBufferSize,
+                         bytesReturned);
     return RunCommand(open->second, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
                       bytesReturned);
 }
@@ -112,6 +103,17 @@ BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, 
     std::memcpy(outBuffer, &version, sizeof version);
     bytesReturned = sizeof version;
     return TRUE;
+}
+
+BOOL LinuxDiskBackend::QueryNvme(OpenDevice& /*device*/, const void* /*inBuffer*/,
+                                 DWORD /*inBufferSize*/, void* /*outBuffer*/,
+                                 DWORD /*outBufferSize*/, DWORD& bytesReturned)
+{
+    // No NVMe transport yet: every query is answered "not supported", so no position is read
+    // as an NVMe drive (the version answer offers S.M.A.R.T. capabilities for each). The ATA
+    // helper never carries these queries.
+    bytesReturned = 0;
+    return FALSE;
 }
 
 BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,

@@ -44,6 +44,10 @@ private:
 
     static BOOL AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
                               DWORD& bytesReturned);
+    // The storage driver's protocol-specific query: an NVMe drive's identify data and health
+    // log, as the drive-access code asks for them; the one place they reach this back end.
+    BOOL QueryNvme(OpenDevice& device, const void* inBuffer, DWORD inBufferSize, void* outBuffer,
+                   DWORD outBufferSize, DWORD& bytesReturned);
     BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
                     DWORD inBufferSize, void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned);
 

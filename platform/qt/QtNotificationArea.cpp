@@ -22,7 +22,7 @@ UINT MouseMessageFor(QSystemTrayIcon::ActivationReason reason)
 }
 
 QtNotificationArea::QtNotificationArea(WindowMessageSink sink, QObject* parent)
-    : QObject(parent), sink_(std::move(sink))
+    : QObject(parent), sink_(std::move(sink)), watch_([this] { WatcherChanged(); })
 {
 }
 
@@ -35,6 +35,8 @@ HICON QtNotificationArea::AddIcon(const QIcon& icon)
 
 bool QtNotificationArea::IsAvailable() const
 {
+    if (watch_.WatcherPresent())
+        return watch_.HostPresent();
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
@@ -57,13 +59,11 @@ BOOL QtNotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA
 BOOL QtNotificationArea::Add(const NOTIFYICONDATA& data)
 {
     const IconKey key{data.hWnd, data.uID};
-    if (trayIcons_.contains(key))
+    const auto [added, isNew] = trayIcons_.try_emplace(key);
+    if (!isNew)
         return FALSE;
-    auto trayIcon = std::make_unique<QSystemTrayIcon>(this);
-    Apply(*trayIcon, data);
-    // Shown even without a tray: the icon docks as soon as one starts.
-    trayIcon->show();
-    trayIcons_.emplace(key, std::move(trayIcon));
+    Apply(added->second, data);
+    Show(key, added->second);
     return TRUE;
 }
 
@@ -72,7 +72,8 @@ BOOL QtNotificationArea::Modify(const NOTIFYICONDATA& data)
     const auto found = trayIcons_.find({data.hWnd, data.uID});
     if (found == trayIcons_.end())
         return FALSE;
-    Apply(*found->second, data);
+    Apply(found->second, data);
+    Show(found->first, found->second);
     return TRUE;
 }
 
@@ -81,25 +82,62 @@ BOOL QtNotificationArea::Delete(const NOTIFYICONDATA& data)
     return trayIcons_.erase({data.hWnd, data.uID}) == 1 ? TRUE : FALSE;
 }
 
-void QtNotificationArea::Apply(QSystemTrayIcon& trayIcon, const NOTIFYICONDATA& data)
+void QtNotificationArea::Apply(TrayIcon& trayIcon, const NOTIFYICONDATA& data) const
 {
     if (data.uFlags & NIF_ICON) {
         const auto icon = icons_.find(data.hIcon);
-        trayIcon.setIcon(icon != icons_.end() ? icon->second : QIcon());
+        trayIcon.Icon = icon != icons_.end() ? icon->second : QIcon();
     }
     if (data.uFlags & NIF_TIP) {
         // The shell shows the tip up to its NUL, and never more than the field holds.
         const auto length = ::strnlen(data.szTip, sizeof(data.szTip) - 1);
-        trayIcon.setToolTip(QString::fromLatin1(data.szTip, static_cast<qsizetype>(length)));
+        trayIcon.Tip = QString::fromLatin1(data.szTip, static_cast<qsizetype>(length));
     }
-    QObject::disconnect(&trayIcon, &QSystemTrayIcon::activated, nullptr, nullptr);
-    if (data.uFlags & NIF_MESSAGE) {
-        connect(&trayIcon, &QSystemTrayIcon::activated, this,
-                [this, hWnd = data.hWnd, uID = data.uID,
-                 message = data.uCallbackMessage](QSystemTrayIcon::ActivationReason reason) {
-                    if (const UINT mouse = MouseMessageFor(reason); mouse != 0)
-                        sink_(hWnd, message, uID, static_cast<LPARAM>(mouse));
-                });
+    trayIcon.CallbackMessage =
+        (data.uFlags & NIF_MESSAGE) ? std::optional(data.uCallbackMessage) : std::nullopt;
+}
+
+void QtNotificationArea::Show(const IconKey& key, TrayIcon& trayIcon)
+{
+    const auto activated = [this, key](QSystemTrayIcon::ActivationReason reason) {
+        Activated(key, reason);
+    };
+    if (watch_.WatcherPresent()) {
+        trayIcon.Docked.reset();
+        if (trayIcon.Item == nullptr) {
+            trayIcon.Item =
+                std::make_unique<StatusNotifierItem>(trayIcon.Icon, trayIcon.Tip, activated);
+        } else {
+            trayIcon.Item->SetIcon(trayIcon.Icon);
+            trayIcon.Item->SetToolTip(trayIcon.Tip);
+        }
+        return;
+    }
+    trayIcon.Item.reset();
+    if (trayIcon.Docked == nullptr) {
+        trayIcon.Docked = std::make_unique<QSystemTrayIcon>(this);
+        connect(trayIcon.Docked.get(), &QSystemTrayIcon::activated, this, activated);
+    }
+    trayIcon.Docked->setIcon(trayIcon.Icon);
+    trayIcon.Docked->setToolTip(trayIcon.Tip);
+    // Shown even without a tray: the icon docks as soon as one starts.
+    trayIcon.Docked->show();
+}
+
+void QtNotificationArea::Activated(const IconKey& key, QSystemTrayIcon::ActivationReason reason)
+{
+    const auto found = trayIcons_.find(key);
+    if (found == trayIcons_.end() || !found->second.CallbackMessage)
+        return;
+    if (const UINT mouse = MouseMessageFor(reason); mouse != 0)
+        sink_(key.first, *found->second.CallbackMessage, key.second, static_cast<LPARAM>(mouse));
+}
+
+void QtNotificationArea::WatcherChanged()
+{
+    for (auto& [key, trayIcon] : trayIcons_) {
+        trayIcon.Item.reset();
+        Show(key, trayIcon);
     }
 }
 

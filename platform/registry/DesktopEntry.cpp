@@ -97,37 +97,127 @@ std::string ExecValue(const std::vector<std::string>& arguments)
     return EscapeString(line);
 }
 
-std::vector<std::string> SplitCommandLine(std::string_view commandLine)
-{
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false;
-    bool inQuotes = false;
-    for (const char c : commandLine) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            inWord = true; // "" is an empty word
-        } else if (c == ' ' && !inQuotes) {
-            if (inWord)
-                words.push_back(std::move(word));
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words.push_back(std::move(word));
-    return words;
-}
-
 std::string EntryText(const std::vector<std::pair<std::string, std::string>>& keys)
 {
     std::string text = "[Desktop Entry]\n";
     for (const auto& [key, value] : keys)
         text += key + '=' + value + '\n';
     return text;
+}
+
+namespace {
+
+// A string value with its escapes undone: \s, \n, \t, \r and a doubled backslash.
+std::optional<std::string> UnescapeString(std::string_view value)
+{
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            text += value[i];
+            continue;
+        }
+        if (++i == value.size())
+            return std::nullopt;
+        switch (value[i]) {
+        case 's':
+            text += ' ';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case '\\':
+            text += '\\';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+// The arguments of an Exec line, the undoing of QuoteArgument: blanks separate arguments,
+// double quotes group, inside them a backslash keeps the next '"', '`', '$' or '\\', and "%%"
+// stands for '%' anywhere.
+std::optional<std::vector<std::string>> ExecArguments(std::string_view line)
+{
+    std::vector<std::string> arguments;
+    std::string argument;
+    bool inArgument = false;
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (c == ' ' && !inQuotes) {
+            if (inArgument)
+                arguments.push_back(std::move(argument));
+            argument.clear();
+            inArgument = false;
+            continue;
+        }
+        inArgument = true;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '%') {
+            if (next != '%')
+                return std::nullopt; // a field code: the launcher puts something else there
+            argument += '%';
+            ++i;
+        } else if (c == '\\' && inQuotes &&
+                   (next == '"' || next == '`' || next == '$' || next == '\\')) {
+            argument += next;
+            ++i;
+        } else {
+            argument += c;
+        }
+    }
+    if (inQuotes)
+        return std::nullopt;
+    if (inArgument)
+        arguments.push_back(std::move(argument));
+    return arguments;
+}
+
+} // namespace
+
+std::optional<std::string> EntryCommandLine(const std::vector<std::string>& entryLines)
+{
+    bool inEntryGroup = false;
+    for (const std::string& line : entryLines) {
+        if (line.starts_with('[')) {
+            inEntryGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        // Key=value, perhaps with blanks around the '='.
+        const std::size_t equals = line.find('=');
+        if (!inEntryGroup || equals == std::string::npos)
+            continue;
+        std::string_view key = std::string_view(line).substr(0, equals);
+        std::string_view value = std::string_view(line).substr(equals + 1);
+        while (key.ends_with(' '))
+            key.remove_suffix(1);
+        while (value.starts_with(' '))
+            value.remove_prefix(1);
+        if (key != "Exec")
+            continue;
+        const auto exec = UnescapeString(value);
+        const auto arguments = exec ? ExecArguments(*exec) : std::nullopt;
+        if (!arguments || arguments->empty())
+            return std::nullopt;
+        std::string commandLine;
+        for (const std::string& argument : *arguments) {
+            if (argument.find('"') != std::string::npos)
+                return std::nullopt;
+            commandLine += (commandLine.empty() ? "\"" : " \"") + argument + '"';
+        }
+        return commandLine;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::xdg

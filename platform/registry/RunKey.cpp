@@ -1,41 +1,12 @@
 #include "RunKey.h"
 
 #include "AsciiCase.h"
+#include "CommandLine.h"
 #include "DesktopEntry.h"
 #include "InstallationNames.h"
-
-#include <algorithm>
-#include <pwd.h>
-#include <unistd.h>
-#include <vector>
+#include "XdgFolders.h"
 
 namespace platform::registry {
-
-namespace {
-
-// A variable's folder when it is absolute; relative ones are ignored, as the XDG base directory
-// rules require.
-std::optional<std::filesystem::path> AbsoluteFolder(const std::optional<std::string>& value)
-{
-    if (!value || !value->starts_with('/'))
-        return std::nullopt;
-    return std::filesystem::path(*value);
-}
-
-std::optional<std::filesystem::path> HomeFolder(const ProgramEnvironment& environment)
-{
-    if (auto home = AbsoluteFolder(environment.Home))
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-        found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/')
-        return std::nullopt;
-    return std::filesystem::path(found->pw_dir);
-}
-
-} // namespace
 
 bool IsRunKeyPath(std::string_view subKey)
 {
@@ -45,10 +16,11 @@ bool IsRunKeyPath(std::string_view subKey)
 RunKeyFolders RunKeyFoldersFor(const ProgramEnvironment& environment)
 {
     RunKeyFolders folders{
-        AbsoluteFolder(environment.SystemAutostart).value_or("/etc/xdg/autostart"), std::nullopt};
-    if (auto config = AbsoluteFolder(environment.ConfigHome))
+        xdg::AbsoluteFolder(environment.SystemAutostart).value_or("/etc/xdg/autostart"),
+        std::nullopt};
+    if (auto config = xdg::AbsoluteFolder(environment.ConfigHome))
         folders.User = *config / "autostart";
-    else if (auto home = HomeFolder(environment))
+    else if (auto home = xdg::HomeFolder(environment))
         folders.User = *home / ".config" / "autostart";
     return folders;
 }
@@ -80,7 +52,7 @@ std::string ValueEntryText(std::string_view valueName, std::string_view commandL
     return xdg::EntryText({
         {"Type", "Application"},
         {"Name", xdg::EscapeString(valueName)},
-        {"Exec", xdg::ExecValue(xdg::SplitCommandLine(commandLine))},
+        {"Exec", xdg::ExecValue(SplitCommandLine(commandLine))},
     });
 }
 

@@ -42,7 +42,9 @@ std::string ValueEntryText(std::string_view valueName, std::string_view commandL
 // The registry calls over the two Run keys' folders. Opening the Run key neither needs nor
 // makes its folder; creating it makes the folder. Other keys cannot be created:
 // ERROR_ACCESS_DENIED. Values are REG_SZ command lines as Run values hold them: words separated
-// by blanks, double quotes keeping blanks inside a word, the text ending at its first NUL.
+// by blanks, double quotes keeping blanks inside a word, the text ending at its first NUL. A
+// value reads back as its entry runs it, each word in double quotes (xdg::EntryCommandLine);
+// an entry file that says no such command line gives ERROR_INVALID_DATA.
 // Names and texts that are not UTF-8 or hold control characters, empty names and names too
 // long for an entry file give ERROR_INVALID_PARAMETER.
 class RunKeyRegistry final : public Registry {
@@ -53,6 +55,8 @@ public:
     LONG RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) override;
     LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
                         const BYTE* lpData, DWORD cbData) override;
+    LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
+                          LPBYTE lpData, LPDWORD lpcbData) override;
     LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) override;
     LONG RegCloseKey(HKEY hKey) override;
 

@@ -1,9 +1,12 @@
 #include "Win32Registry.h"
 
+#include "BoundedLines.h"
+#include "CommandLine.h"
 #include "DesktopEntry.h"
 #include "RunKey.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -136,9 +139,38 @@ LONG RunKeyRegistry::RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserve
         command = command.substr(0, command.find('\0'));
         const std::string_view name(lpValueName);
         if (!xdg::IsValueText(name) || !xdg::IsValueText(command) ||
-            xdg::SplitCommandLine(command).empty())
+            SplitCommandLine(command).empty())
             return ERROR_INVALID_PARAMETER;
         return ErrorFromErrno(xdg::ReplaceFile(file, ValueEntryText(name, command)));
+    });
+}
+
+LONG RunKeyRegistry::RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved,
+                                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
+{
+    return Guarded([&] {
+        std::filesystem::path file;
+        if (const LONG error = ValueFile(hKey, lpValueName, file); error != ERROR_SUCCESS)
+            return error;
+        if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr))
+            return ERROR_INVALID_PARAMETER;
+        // An entry is a few short lines; a file far longer is none of ours.
+        constexpr LineLimits kEntryLimits{64, 16 * 1024};
+        const auto lines = ReadBoundedLines(file, kEntryLimits);
+        if (!lines)
+            return ERROR_FILE_NOT_FOUND;
+        const auto commandLine = xdg::EntryCommandLine(*lines);
+        if (!commandLine)
+            return ERROR_INVALID_DATA;
+        if (lpType != nullptr)
+            *lpType = REG_SZ;
+        const auto size = static_cast<DWORD>(commandLine->size() + 1); // with its NUL
+        const bool fits = lpData == nullptr || *lpcbData >= size;
+        if (lpData != nullptr && fits)
+            std::memcpy(lpData, commandLine->c_str(), size);
+        if (lpcbData != nullptr)
+            *lpcbData = size;
+        return fits ? ERROR_SUCCESS : ERROR_MORE_DATA;
     });
 }
 

@@ -11,24 +11,16 @@
 
 #ifndef _WIN32
 
-using LONG = std::int32_t;
 using HKEY = DWORD; // key handles are 32-bit, like every handle of the program
 using PHKEY = HKEY*;
 using LPCSTR = const char*;
+using LPDWORD = DWORD*;
+using LPBYTE = BYTE*;
 
 constexpr HKEY HKEY_CURRENT_USER = 0x80000001;
 constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002;
 
 constexpr DWORD REG_SZ = 1;
-
-constexpr LONG ERROR_SUCCESS = 0;
-constexpr LONG ERROR_FILE_NOT_FOUND = 2;
-constexpr LONG ERROR_ACCESS_DENIED = 5;
-constexpr LONG ERROR_INVALID_HANDLE = 6;
-constexpr LONG ERROR_OUTOFMEMORY = 14;
-constexpr LONG ERROR_INVALID_PARAMETER = 87;
-constexpr LONG ERROR_DISK_FULL = 112;
-constexpr LONG ERROR_CANTWRITE = 1013;
 
 #endif
 
@@ -47,6 +39,13 @@ public:
     // Writes a value: cbData bytes of lpData.
     virtual LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
                                 const BYTE* lpData, DWORD cbData) = 0;
+
+    // Reads a value: its type into *lpType and its data into lpData, which holds *lpcbData
+    // bytes (a REG_SZ with its terminating NUL); *lpcbData then holds the data's size. Without
+    // lpData only the size is told; when the data does not fit, ERROR_MORE_DATA. lpReserved,
+    // lpType and lpData may be null. ERROR_FILE_NOT_FOUND when there is no such value.
+    virtual LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
+                                  LPBYTE lpData, LPDWORD lpcbData) = 0;
 
     // Removes a value; ERROR_FILE_NOT_FOUND when there is none.
     virtual LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) = 0;

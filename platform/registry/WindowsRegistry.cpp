@@ -24,6 +24,12 @@ public:
         return ::RegSetValueExA(hKey, lpValueName, Reserved, dwType, lpData, cbData);
     }
 
+    LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
+                          LPBYTE lpData, LPDWORD lpcbData) override
+    {
+        return ::RegQueryValueExA(hKey, lpValueName, lpReserved, lpType, lpData, lpcbData);
+    }
+
     LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) override
     {
         return ::RegDeleteValueA(hKey, lpValueName);

@@ -51,8 +51,11 @@ public:
 
     Blob Read()
     {
-        if (bytes_.size() >= kMaxBlobSize)
-            Fail("is " + std::to_string(kMaxBlobSize) + " bytes or more; a drive blob is smaller");
+        // An NVMe drive's blob opens with its identify section and may be larger.
+        const bool nvmeFirst = bytes_.size() >= 4 && std::memcmp(bytes_.data(), "NVID", 4) == 0;
+        const std::size_t limit = nvmeFirst ? kMaxNvmeBlobSize : kMaxBlobSize;
+        if (bytes_.size() >= limit)
+            Fail("is " + std::to_string(limit) + " bytes or more; a drive blob is smaller");
         bool haveIdentify = false;
         std::size_t offset = 0;
         while (offset < bytes_.size()) {
@@ -68,11 +71,11 @@ public:
             const std::string_view tag(reinterpret_cast<const char*>(header), 4);
 
             if (tag == "IDFY") {
-                TakeSector(tag, payload, haveIdentify, blob_.identify);
+                TakeSection(tag, payload, haveIdentify, blob_.identify);
             } else if (tag == "SMDT") {
-                TakeOptionalSector(tag, payload, blob_.values);
+                TakeOptionalSection(tag, payload, blob_.values);
             } else if (tag == "SMTH") {
-                TakeOptionalSector(tag, payload, blob_.thresholds);
+                TakeOptionalSection(tag, payload, blob_.thresholds);
             } else if (tag == "SMST") {
                 if (blob_.status)
                     Fail("section 'SMST' appears twice");
@@ -80,9 +83,22 @@ public:
                     Fail("section 'SMST' holds " + std::to_string(payload.size()) +
                          " bytes instead of 4");
                 blob_.status = BigEndian32(payload.data());
+            } else if (tag == "NVID") {
+                TakeOptionalSection(tag, payload, nvmeIdentify_);
+            } else if (tag == "NVHL") {
+                TakeOptionalSection(tag, payload, healthLog_);
             }
             // Sections of other tags come from newer writers and are skipped.
             offset = payloadStart + length;
+        }
+        const bool ata = haveIdentify || blob_.values || blob_.thresholds || blob_.status;
+        if (nvmeIdentify_ || healthLog_) {
+            if (ata)
+                Fail("holds sections of an ATA drive and of an NVMe drive");
+            if (!nvmeFirst)
+                Fail("does not open with its NVMe identify section ('NVID')");
+            blob_.nvme = NvmeBlob{*nvmeIdentify_, healthLog_};
+            return blob_;
         }
         if (!haveIdentify)
             Fail("has no IDENTIFY DEVICE section ('IDFY')");
@@ -95,30 +111,34 @@ private:
         throw LoadError(name_ + ": not a usable drive blob: " + message);
     }
 
-    void TakeSector(std::string_view tag, std::span<const std::uint8_t> payload, bool& seen,
-                    Sector& sector) const
+    template <std::size_t Length>
+    void TakeSection(std::string_view tag, std::span<const std::uint8_t> payload, bool& seen,
+                     std::array<std::uint8_t, Length>& section) const
     {
         if (seen)
             Fail("section '" + std::string(tag) + "' appears twice");
-        if (payload.size() != kSectorSize)
+        if (payload.size() != Length)
             Fail("section '" + std::string(tag) + "' holds " + std::to_string(payload.size()) +
-                 " bytes instead of 512");
-        std::copy(payload.begin(), payload.end(), sector.begin());
+                 " bytes instead of " + std::to_string(Length));
+        std::copy(payload.begin(), payload.end(), section.begin());
         seen = true;
     }
 
-    void TakeOptionalSector(std::string_view tag, std::span<const std::uint8_t> payload,
-                            std::optional<Sector>& sector) const
+    template <std::size_t Length>
+    void TakeOptionalSection(std::string_view tag, std::span<const std::uint8_t> payload,
+                             std::optional<std::array<std::uint8_t, Length>>& section) const
     {
-        bool seen = sector.has_value();
-        Sector taken{};
-        TakeSector(tag, payload, seen, taken);
-        sector = taken;
+        bool seen = section.has_value();
+        std::array<std::uint8_t, Length> taken{};
+        TakeSection(tag, payload, seen, taken);
+        section = taken;
     }
 
     std::span<const std::uint8_t> bytes_;
     const std::string& name_;
     Blob blob_;
+    std::optional<NvmeIdentifyData> nvmeIdentify_;
+    std::optional<NvmeHealthLog> healthLog_;
 };
 
 } // namespace
@@ -130,8 +150,8 @@ Blob ParseBlob(std::span<const std::uint8_t> bytes, const std::string& name)
 
 Blob LoadBlob(const std::filesystem::path& path)
 {
-    // One byte past the limit at most: enough to tell an oversized file.
-    const std::string content = ReadInputFile(path, kMaxBlobSize, "drive blob");
+    // The largest blob's limit at most: enough to tell an oversized file.
+    const std::string content = ReadInputFile(path, kMaxNvmeBlobSize, "drive blob");
     return ParseBlob(
         std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
         path.string());
@@ -140,6 +160,12 @@ Blob LoadBlob(const std::filesystem::path& path)
 std::vector<std::uint8_t> EncodeBlob(const Blob& blob)
 {
     std::vector<std::uint8_t> out;
+    if (blob.nvme) {
+        AppendSection(out, "NVID", blob.nvme->identify);
+        if (blob.nvme->healthLog)
+            AppendSection(out, "NVHL", *blob.nvme->healthLog);
+        return out;
+    }
     AppendSection(out, "IDFY", blob.identify);
     if (blob.status) {
         std::vector<std::uint8_t> status;

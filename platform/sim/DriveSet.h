@@ -1,7 +1,8 @@
 #pragma once
 // What the simulated disk driver serves: the platform family it pretends to run on and, for
-// each of the four IDE positions, the device-map bits, the three sectors and a switch for
-// each way the driver or the drive can refuse a request.
+// each of the four positions, the device-map bits and the three sectors of an IDE drive, or
+// the identify data and health log of an NVMe drive, and a switch for each way the driver or
+// the drive can refuse a request.
 
 #include "Blob.h"
 #include "Win32Types.h"
@@ -19,12 +20,20 @@ struct SimulatedPosition {
     Sector values{};
     Sector thresholds{};
 
+    // An NVMe drive: the driver reports no S.M.A.R.T. capabilities and answers the storage
+    // driver's NVMe queries; the device opens without a device-map bit.
+    bool nvme = false;
+    NvmeIdentifyData nvmeIdentify{};
+    NvmeHealthLog healthLog{};
+
     bool cannotOpen = false;
     bool versionQueryFails = false;
     bool enableRefused = false;
     bool identifyRefused = false;
     bool valuesRefused = false;
     bool thresholdsRefused = false;
+    bool nvmeIdentifyRefused = false;
+    bool healthLogRefused = false;
 
     friend bool operator==(const SimulatedPosition&, const SimulatedPosition&) = default;
 };
@@ -37,8 +46,8 @@ struct DriveSet {
     friend bool operator==(const DriveSet&, const DriveSet&) = default;
 };
 
-// A present drive answering with the blob's sectors; a section the blob lacks is refused,
-// as the drive it was captured from did not give it.
+// A present drive (an NVMe drive for an NVMe blob) answering with the blob's sectors; a
+// section the blob lacks is refused, as the drive it was captured from did not give it.
 SimulatedPosition PositionFromBlob(const Blob& blob);
 
 // Reads a drive-set file (format in doc/driveset.md). Blob paths are relative to the file's

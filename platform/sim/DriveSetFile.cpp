@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -59,23 +60,42 @@ bool IsHexLine(std::string_view line)
 }
 
 using Switch = bool SimulatedPosition::*;
-constexpr std::array<std::pair<std::string_view, Switch>, 8> kSwitches = {{
+constexpr std::array<std::pair<std::string_view, Switch>, 11> kSwitches = {{
     {"present", &SimulatedPosition::present},
     {"atapi", &SimulatedPosition::atapi},
+    {"nvme", &SimulatedPosition::nvme},
     {"cannot-open", &SimulatedPosition::cannotOpen},
     {"version-query-fails", &SimulatedPosition::versionQueryFails},
     {"enable-refused", &SimulatedPosition::enableRefused},
     {"identify-refused", &SimulatedPosition::identifyRefused},
     {"values-refused", &SimulatedPosition::valuesRefused},
     {"thresholds-refused", &SimulatedPosition::thresholdsRefused},
+    {"nvme-identify-refused", &SimulatedPosition::nvmeIdentifyRefused},
+    {"health-log-refused", &SimulatedPosition::healthLogRefused},
 }};
 
-using SectorField = Sector SimulatedPosition::*;
-constexpr std::array<std::pair<std::string_view, SectorField>, 3> kSectors = {{
-    {"identify", &SimulatedPosition::identify},
-    {"values", &SimulatedPosition::values},
-    {"thresholds", &SimulatedPosition::thresholds},
+// A block of bytes a drive answers with, as a span over its place in the position.
+struct DataBlock {
+    std::span<std::uint8_t> (*of)(SimulatedPosition&);
+    std::string_view what; // as messages name it
+};
+
+template <auto Member>
+std::span<std::uint8_t> BytesOf(SimulatedPosition& position)
+{
+    return position.*Member;
+}
+
+const std::array<std::pair<std::string_view, DataBlock>, 5> kBlocks = {{
+    {"identify", {BytesOf<&SimulatedPosition::identify>, "512-byte sector"}},
+    {"values", {BytesOf<&SimulatedPosition::values>, "512-byte sector"}},
+    {"thresholds", {BytesOf<&SimulatedPosition::thresholds>, "512-byte sector"}},
+    {"nvme-identify", {BytesOf<&SimulatedPosition::nvmeIdentify>, "4096-byte identify data"}},
+    {"health-log", {BytesOf<&SimulatedPosition::healthLog>, "512-byte health log"}},
 }};
+
+// "values-file" names the block a file is read into.
+constexpr std::string_view kFileSuffix = "-file";
 
 template <typename Table>
 auto Lookup(const Table& table, std::string_view key) -> std::optional<decltype(table[0].second)>
@@ -86,11 +106,11 @@ auto Lookup(const Table& table, std::string_view key) -> std::optional<decltype(
     return std::nullopt;
 }
 
-// Bytes written into a sector, from `offset` on: "values @ 2 = 09 32 00 62 62".
-struct SectorWrite {
-    SectorField sector = nullptr;
+// Bytes written into a block, from `offset` on: "values @ 2 = 09 32 00 62 62".
+struct BlockWrite {
+    DataBlock block;
     std::size_t offset = 0;
-    bool wholeSector = false; // `values = ...` replaces the sector, the rest reads as zero
+    bool wholeBlock = false; // `values = ...` replaces the block, the rest reads as zero
     std::string hex;
     int line = 0;
 };
@@ -117,12 +137,12 @@ public:
                 pending_->hex += content;
                 continue;
             }
-            FinishSectorWrite();
+            FinishBlockWrite();
             ParseLine(content);
         }
         if (text.bad())
             throw LoadError(name_ + ": could not be read");
-        FinishSectorWrite();
+        FinishBlockWrite();
         return set_;
     }
 
@@ -173,7 +193,7 @@ private:
     {
         const auto member = Lookup(kSwitches, key);
         if (!member) {
-            if (Lookup(kSectors, key) || key == "blob" || key == "platform")
+            if (Lookup(kBlocks, key) || key == "blob" || key == "platform")
                 Fail(Quoted(key) + " needs a value: " + std::string(key) + " = ...");
             Fail("unknown setting " + Quoted(key));
         }
@@ -188,7 +208,11 @@ private:
             return SetPlatform(value);
         if (key == "blob")
             return LoadBlobInto(CurrentPosition(key), value);
-        StartSectorWrite(key, value);
+        if (key.ends_with(kFileSuffix)) {
+            if (const auto block = Lookup(kBlocks, key.substr(0, key.size() - kFileSuffix.size())))
+                return LoadFileInto(*block, key, value);
+        }
+        StartBlockWrite(key, value);
     }
 
     void SetPlatform(std::string_view value)
@@ -213,56 +237,83 @@ private:
             position.identify = loaded.identify;
             position.values = loaded.values;
             position.thresholds = loaded.thresholds;
+            position.nvmeIdentify = loaded.nvmeIdentify;
+            position.healthLog = loaded.healthLog;
             position.valuesRefused = position.valuesRefused || loaded.valuesRefused;
             position.thresholdsRefused = position.thresholdsRefused || loaded.thresholdsRefused;
+            position.healthLogRefused = position.healthLogRefused || loaded.healthLogRefused;
         } catch (const LoadError& error) {
             Fail(error.what());
         }
     }
 
-    // "values" or "values @ 2"; the hex may go on over the following lines.
-    void StartSectorWrite(std::string_view key, std::string_view value)
+    // "health-log-file = PATH": the whole block from a file of exactly its size, such as the
+    // binary output of a tool that read the drive.
+    void LoadFileInto(const DataBlock& block, std::string_view key, std::string_view value)
     {
-        SectorWrite write;
+        const std::span<std::uint8_t> bytes = block.of(CurrentPosition(key));
+        if (value.empty())
+            Fail(Quoted(key) + " needs the path of a file");
+        const std::filesystem::path path = folder_ / std::filesystem::path(value);
+        std::string content;
+        try {
+            content = ReadInputFile(path, bytes.size() + 1, "data file");
+        } catch (const LoadError& error) {
+            Fail(error.what());
+        }
+        if (content.size() > bytes.size())
+            Fail(path.string() + ": is longer than the " + std::string(block.what));
+        if (content.size() < bytes.size())
+            Fail(path.string() + ": holds " + std::to_string(content.size()) + " bytes, not the " +
+                 std::string(block.what));
+        std::copy(content.begin(), content.end(), bytes.begin());
+    }
+
+    // "values" or "values @ 2"; the hex may go on over the following lines.
+    void StartBlockWrite(std::string_view key, std::string_view value)
+    {
+        BlockWrite write;
         const std::size_t at = key.find('@');
-        const std::string_view sectorName = Trim(key.substr(0, at));
-        const auto sector = Lookup(kSectors, sectorName);
-        if (!sector)
-            Fail("unknown setting " + Quoted(sectorName));
-        write.sector = *sector;
-        write.wholeSector = at == std::string_view::npos;
-        if (!write.wholeSector)
-            write.offset = ParseOffset(Trim(key.substr(at + 1)));
-        CurrentPosition(sectorName);
+        const std::string_view blockName = Trim(key.substr(0, at));
+        const auto block = Lookup(kBlocks, blockName);
+        if (!block)
+            Fail("unknown setting " + Quoted(blockName));
+        write.block = *block;
+        write.wholeBlock = at == std::string_view::npos;
+        const std::size_t size = block->of(CurrentPosition(blockName)).size();
+        if (!write.wholeBlock)
+            write.offset = ParseOffset(Trim(key.substr(at + 1)), size, block->what);
         write.hex = value;
         write.line = line_;
         pending_ = write;
     }
 
-    std::size_t ParseOffset(std::string_view text) const
+    std::size_t ParseOffset(std::string_view text, std::size_t size, std::string_view what) const
     {
+        const std::string last = std::to_string(size - 1);
         std::size_t offset = 0;
-        if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) {
-                return std::isdigit(static_cast<unsigned char>(c)) != 0;
-            }))
-            Fail("the byte offset after '@' must be a decimal number from 0 to 511, not " +
+        if (text.empty() || text.size() > last.size() ||
+            !std::all_of(text.begin(), text.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+            Fail("the byte offset after '@' must be a decimal number from 0 to " + last + ", not " +
                  Quoted(text));
         for (char c : text)
             offset = offset * 10 + static_cast<std::size_t>(c - '0');
-        if (offset >= kSectorSize)
-            Fail("byte offset " + std::to_string(offset) + " lies outside the 512-byte sector");
+        if (offset >= size)
+            Fail("byte offset " + std::to_string(offset) + " lies outside the " +
+                 std::string(what));
         return offset;
     }
 
-    void FinishSectorWrite()
+    void FinishBlockWrite()
     {
         if (!pending_)
             return;
-        const SectorWrite write = *pending_;
+        const BlockWrite write = *pending_;
         pending_.reset();
-        Sector& sector = current_->*(write.sector);
-        if (write.wholeSector)
-            sector.fill(0);
+        const std::span<std::uint8_t> bytes = write.block.of(*current_);
+        if (write.wholeBlock)
+            std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
         std::size_t at = write.offset;
         std::string_view rest = write.hex;
         while (!(rest = Trim(rest)).empty()) {
@@ -271,9 +322,9 @@ private:
             if (token.size() % 2 != 0 || !IsHexLine(token))
                 Fail(Quoted(token) + " is not hex bytes (two hex digits per byte)", write.line);
             for (std::size_t i = 0; i < token.size(); i += 2) {
-                if (at >= kSectorSize)
-                    Fail("more bytes than fit in the 512-byte sector", write.line);
-                sector[at++] =
+                if (at >= bytes.size())
+                    Fail("more bytes than fit in the " + std::string(write.block.what), write.line);
+                bytes[at++] =
                     static_cast<std::uint8_t>(HexDigit(token[i]) << 4 | HexDigit(token[i + 1]));
             }
         }
@@ -284,7 +335,7 @@ private:
     DriveSet set_;
     std::array<bool, kPositionCount> seen_{};
     SimulatedPosition* current_ = nullptr;
-    std::optional<SectorWrite> pending_;
+    std::optional<BlockWrite> pending_;
     int line_ = 0;
 };
 
@@ -308,6 +359,13 @@ std::string_view PositionName(int position)
 SimulatedPosition PositionFromBlob(const Blob& blob)
 {
     SimulatedPosition position;
+    if (blob.nvme) {
+        position.nvme = true;
+        position.nvmeIdentify = blob.nvme->identify;
+        position.healthLog = blob.nvme->healthLog.value_or(NvmeHealthLog{});
+        position.healthLogRefused = !blob.nvme->healthLog;
+        return position;
+    }
     position.present = true;
     position.identify = blob.identify;
     position.values = blob.values.value_or(Sector{});

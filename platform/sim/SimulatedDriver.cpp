@@ -2,14 +2,15 @@
 
 #include "AsciiCase.h"
 #include "DriverKit.h"
+#include "PhysicalDrive.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace platform::sim {
 namespace {
 
-constexpr std::string_view kPhysicalDrivePrefix = "\\\\.\\PhysicalDrive";
 constexpr std::string_view kSmartVsdPath = "\\\\.\\SMARTVSD";
 
 // The ATA error register of a drive that aborted a command.
@@ -92,13 +93,11 @@ int SimulatedDriver::PositionForPath(std::string_view path) const
 {
     if (!IsNt())
         return EqualsIgnoringAsciiCase(path, kSmartVsdPath) ? -1 : -2;
-    if (path.size() != kPhysicalDrivePrefix.size() + 1 ||
-        !EqualsIgnoringAsciiCase(path.substr(0, kPhysicalDrivePrefix.size()), kPhysicalDrivePrefix))
+    const auto number = PhysicalDrivePosition(path);
+    if (!number)
         return -2;
-    const int number = path.back() - '0';
-    if (number < 0 || number >= kPositionCount)
-        return -2;
-    return drives_.positions[static_cast<std::size_t>(number)].present ? number : -2;
+    const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(*number)];
+    return drive.present || drive.nvme ? *number : -2;
 }
 
 // SMARTVSD stands for all four positions, so a device-level failure at any of them is its own.
@@ -155,6 +154,9 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD ioControlCode, const 
     if (open != nullptr && (!IsNt() || (open->access & required) == required)) {
         if (ioControlCode == SMART_GET_VERSION)
             result = AnswerVersion(*open, outBuffer, outBufferSize, bytesReturned);
+        else if (ioControlCode == IOCTL_STORAGE_QUERY_PROPERTY)
+            result = AnswerNvmeQuery(*open, inBuffer, inBufferSize, outBuffer, outBufferSize,
+                                     bytesReturned);
         else
             result = AnswerCommand(ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
                                    bytesReturned);
@@ -185,7 +187,10 @@ BOOL SimulatedDriver::AnswerVersion(const OpenDevice& device, void* out, DWORD o
     version.bVersion = 1;
     version.bRevision = 1;
     version.bIDEDeviceMap = DeviceMap(drives_);
-    version.fCapabilities = CAP_ATA_ID_CMD | CAP_ATAPI_ID_CMD | CAP_SMART_CMD;
+    // The driver of an NVMe disk takes no S.M.A.R.T. commands.
+    const bool nvme =
+        device.position >= 0 && drives_.positions[static_cast<std::size_t>(device.position)].nvme;
+    version.fCapabilities = nvme ? 0 : CAP_ATA_ID_CMD | CAP_ATAPI_ID_CMD | CAP_SMART_CMD;
     std::memcpy(out, &version, sizeof version);
     bytesReturned = sizeof version;
     return TRUE;
@@ -223,6 +228,52 @@ BOOL SimulatedDriver::AnswerCommand(DWORD ioControlCode, const void* in, DWORD i
     if (sector == nullptr)
         return Abort(out, outSize);
     return Answer(out, outSize, sector, bytesReturned);
+}
+
+// The storage driver's protocol-specific query for an NVMe drive on its own device: Identify
+// Controller and the health log, answered where the query asks, after the descriptor.
+BOOL SimulatedDriver::AnswerNvmeQuery(const OpenDevice& device, const void* in, DWORD inSize,
+                                      void* out, DWORD outSize, DWORD& bytesReturned) const
+{
+    if (device.position < 0 || in == nullptr || inSize < NVME_QUERY_HEADER_LENGTH ||
+        out == nullptr || outSize < NVME_QUERY_HEADER_LENGTH)
+        return FALSE; // SMARTVSD has no storage queries
+    const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(device.position)];
+    STORAGE_PROPERTY_QUERY query{};
+    STORAGE_PROTOCOL_SPECIFIC_DATA asked{};
+    constexpr DWORD specificDataAt = offsetof(STORAGE_PROPERTY_QUERY, AdditionalParameters);
+    std::memcpy(&query, in, specificDataAt);
+    std::memcpy(&asked, static_cast<const BYTE*>(in) + specificDataAt, sizeof asked);
+    if (!drive.nvme || query.QueryType != PropertyStandardQuery ||
+        (query.PropertyId != StorageAdapterProtocolSpecificProperty &&
+         query.PropertyId != StorageDeviceProtocolSpecificProperty) ||
+        asked.ProtocolType != ProtocolTypeNvme)
+        return FALSE;
+
+    std::span<const BYTE> data;
+    if (asked.DataType == NVMeDataTypeIdentify &&
+        asked.ProtocolDataRequestValue == NVME_IDENTIFY_CNS_CONTROLLER &&
+        !drive.nvmeIdentifyRefused)
+        data = drive.nvmeIdentify;
+    else if (asked.DataType == NVMeDataTypeLogPage &&
+             asked.ProtocolDataRequestValue == NVME_LOG_PAGE_HEALTH_INFO && !drive.healthLogRefused)
+        data = drive.healthLog;
+    const DWORD room = outSize - specificDataAt;
+    if (data.empty() || asked.ProtocolDataOffset < sizeof asked ||
+        asked.ProtocolDataOffset > room || asked.ProtocolDataLength < data.size() ||
+        room - asked.ProtocolDataOffset < data.size())
+        return FALSE;
+
+    STORAGE_PROTOCOL_DATA_DESCRIPTOR answer{};
+    answer.Version = sizeof answer;
+    answer.Size = sizeof answer;
+    answer.ProtocolSpecificData = asked;
+    answer.ProtocolSpecificData.ProtocolDataLength = static_cast<DWORD>(data.size());
+    auto* bytes = static_cast<BYTE*>(out);
+    std::memcpy(bytes, &answer, sizeof answer);
+    std::memcpy(bytes + specificDataAt + asked.ProtocolDataOffset, data.data(), data.size());
+    bytesReturned = specificDataAt + asked.ProtocolDataOffset + static_cast<DWORD>(data.size());
+    return TRUE;
 }
 
 BOOL SimulatedDriver::CloseHandle(HANDLE handle)

@@ -2,7 +2,8 @@
 // A disk driver that answers S.M.A.R.T. requests from a DriveSet, the way the Windows drivers
 // do: on the NT family "\\.\PhysicalDriveN" opens the drive at position N, on the 9x family
 // "\\.\SMARTVSD" is one device serving all four positions. Either way each command goes to
-// the position named by its bDriveNumber. Every request is recorded for tests to inspect.
+// the position named by its bDriveNumber. On the NT family an NVMe drive's own device also
+// answers the storage driver's NVMe queries. Every request is recorded for tests to inspect.
 
 #include "DiskBackend.h"
 #include "DriveSet.h"
@@ -76,6 +77,8 @@ private:
                        DWORD& bytesReturned) const;
     BOOL AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize, void* out, DWORD outSize,
                        DWORD& bytesReturned) const;
+    BOOL AnswerNvmeQuery(const OpenDevice& device, const void* in, DWORD inSize, void* out,
+                         DWORD outSize, DWORD& bytesReturned) const;
 
     DriveSet drives_;
     Log log_;

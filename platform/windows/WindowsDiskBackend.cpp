@@ -27,4 +27,9 @@ BOOL WindowsDiskBackend::CloseHandle(HANDLE handle)
     return ::CloseHandle(handle);
 }
 
+DWORD WindowsDiskBackend::GetLastError() const
+{
+    return ::GetLastError();
+}
+
 } // namespace platform

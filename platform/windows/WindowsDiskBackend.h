@@ -1,6 +1,7 @@
 #pragma once
-// Real drives on Windows: every call goes to the operating system as it stands, the disk
-// driver's S.M.A.R.T. interface on the NT family and SMARTVSD on the 9x family.
+// The system's own disk driver: every call goes to the operating system as it stands, the disk
+// driver's S.M.A.R.T. interface on the NT family and SMARTVSD on the 9x family. The disk service
+// reads the disks with it, and so does a program that may open them itself (an elevated one).
 
 #include "DiskBackend.h"
 
@@ -15,6 +16,7 @@ public:
                          DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
                          DWORD& bytesReturned) override;
     BOOL CloseHandle(HANDLE handle) override;
+    DWORD GetLastError() const override;
 };
 
 } // namespace platform

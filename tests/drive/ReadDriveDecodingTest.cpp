@@ -128,13 +128,15 @@ using AttributeTableTest = SimulatedDriveTest;
 TEST_F(AttributeTableTest, EmptyEntriesAreSkippedWithoutEndingTheTable)
 {
     Use(test_support::SetWith(
-        0, DriveWithTables(ValuesSector({{1, 100, 90, 0x000F}, {0, 0, 0}, {3, 95, 92, 0x0003}}),
-                           ThresholdsSector({{1, 51}, {0, 0}, {3, 21}}))));
+        0, DriveWithTables(
+               ValuesSector({{1, 100, 90, 0x000F, 0xFE'DCBA'9876}, {0, 0, 0}, {3, 95, 92, 0x0003}}),
+               ThresholdsSector({{1, 51}, {0, 0}, {3, 21}}))));
     const DriveReport report = ReadDrive(Driver(), 0);
     ASSERT_EQ(report.AttributeCount, 2);
     EXPECT_EQ(report.Attributes,
-              (std::vector<SmartAttribute>{{1, "READ ERROR RATE", 100, 51, 90, 0x000F},
-                                           {3, "SPIN UP TIME", 95, 21, 92, 0x0003}}));
+              (std::vector<SmartAttribute>{
+                  {1, "READ ERROR RATE", 100, 51, 90, 0x000F, 0xFE'DCBA'9876},
+                  {3, "SPIN UP TIME", 95, 21, 92, 0x0003, test_support::kFillerRaw}}));
 }
 
 TEST_F(AttributeTableTest, UnknownIdsGetANumberedName)

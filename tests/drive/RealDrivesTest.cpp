@@ -95,20 +95,15 @@ TEST_P(RealDrive, RawValuesAndNamesAsSmartctlPrintsThem)
     const nlohmann::json smartctl = nlohmann::json::parse(jsonFile);
     const auto& table = smartctl["ata_smart_attributes"]["table"];
     ASSERT_EQ(report.Attributes.size(), table.size());
-    ASSERT_EQ(report.RawBytes.size(), table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const SmartAttribute& attribute = report.Attributes[i];
-        const AttributeRawBytes& raw = report.RawBytes[i];
         SCOPED_TRACE("attribute " + std::to_string(attribute.Id));
-        std::uint64_t raw48 = 0;
-        for (std::size_t b = raw.size(); b-- > 0;)
-            raw48 = raw48 << 8 | raw[b];
-        EXPECT_EQ(raw48, table[i]["raw"]["value"].get<std::uint64_t>());
+        EXPECT_EQ(attribute.RawValue, table[i]["raw"]["value"].get<std::uint64_t>());
         if (DriveDatabaseOverrides(GetParam(), attribute.Id))
             continue;
         EXPECT_EQ(FindSmartctlAttribute(attribute.Id).Name, table[i]["name"].get<std::string>());
         const std::string shown = table[i]["raw"]["string"];
-        EXPECT_EQ(std::to_string(SmartctlRawValue(attribute.Id, raw)),
+        EXPECT_EQ(std::to_string(SmartctlRawValue(attribute.Id, attribute.RawValue)),
                   shown.substr(0, shown.find(' ')));
     }
 }

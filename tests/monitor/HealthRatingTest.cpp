@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -52,6 +54,64 @@ TEST(RateDriveHealth, WorstRowWins)
     EXPECT_EQ(RateDriveHealth(std::span(rows).first(2)), HealthGrade::POOR);
     EXPECT_EQ(RateDriveHealth(std::span(rows).first(1)), HealthGrade::FAIR);
     EXPECT_EQ(RateDriveHealth(std::span(rows).last(1)), HealthGrade::GOOD);
+}
+
+// An NVMe drive is graded by its log's figures, one row at a time; the drive takes the worst.
+struct NvmeGradeCase {
+    const char* name;
+    RowKind kind;
+    std::optional<std::uint64_t> figure;
+    std::int16_t threshold;
+    HealthGrade expected;
+};
+
+class NvmeGradeTest : public testing::TestWithParam<NvmeGradeCase> {};
+
+TEST_P(NvmeGradeTest, GradesByWhatTheFigureCounts)
+{
+    const NvmeGradeCase& c = GetParam();
+    const std::vector<ShownRow> rows{{"ROW", 0, c.threshold, c.kind, c.figure}};
+    EXPECT_EQ(RateDriveHealth(rows), c.expected);
+}
+
+constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NvmeGradeTest,
+    testing::Values(
+        NvmeGradeCase{"NoWarning", RowKind::WarningBits, 0, 0, HealthGrade::GOOD},
+        NvmeGradeCase{"AnyWarningBit", RowKind::WarningBits, 0x10, 0, HealthGrade::CRITICAL},
+        NvmeGradeCase{"TemperatureBit", RowKind::WarningBits, 0x02, 0, HealthGrade::CRITICAL},
+        NvmeGradeCase{"SpareAboveThreshold", RowKind::Spare, 11, 10, HealthGrade::GOOD},
+        NvmeGradeCase{"SpareAtThreshold", RowKind::Spare, 10, 10, HealthGrade::CRITICAL},
+        NvmeGradeCase{"SpareBelowThreshold", RowKind::Spare, 3, 10, HealthGrade::CRITICAL},
+        NvmeGradeCase{"NoSpareFigures", RowKind::Spare, 0, 0, HealthGrade::GOOD},
+        NvmeGradeCase{"SpareGoneWithZeroThreshold", RowKind::Spare, 0, 1, HealthGrade::CRITICAL},
+        NvmeGradeCase{"FullLife", RowKind::LifeLeft, 100, 0, HealthGrade::GOOD},
+        NvmeGradeCase{"LifeAboveFair", RowKind::LifeLeft, 31, 0, HealthGrade::GOOD},
+        NvmeGradeCase{"LifeAtFair", RowKind::LifeLeft, 30, 0, HealthGrade::FAIR},
+        NvmeGradeCase{"LifeAbovePoor", RowKind::LifeLeft, 11, 0, HealthGrade::FAIR},
+        NvmeGradeCase{"LifeAtPoor", RowKind::LifeLeft, 10, 0, HealthGrade::POOR},
+        NvmeGradeCase{"WornOutIsNoWorseThanPoor", RowKind::LifeLeft, 0, 0, HealthGrade::POOR},
+        NvmeGradeCase{"ErrorsAreNotGraded", RowKind::ErrorCount, kLargest, 0, HealthGrade::GOOD},
+        NvmeGradeCase{"HotIsNotGraded", RowKind::Temperature, 90, 0, HealthGrade::GOOD},
+        NvmeGradeCase{"NoTemperatureReading", RowKind::Temperature, std::nullopt, 0,
+                      HealthGrade::GOOD},
+        NvmeGradeCase{"CountersAreNotGraded", RowKind::UsageCount, kLargest, 0, HealthGrade::GOOD}),
+    [](const auto& test) { return test.param.name; });
+
+// QEMU's controller: no spare figures, full life, then a warning bit from the property.
+TEST(RateDriveHealth, NvmeDriveTakesItsWorstRow)
+{
+    std::vector<ShownRow> rows{{"CRITICAL WARNING", 0, 0, RowKind::WarningBits, 0},
+                               {"AVAILABLE SPARE", 0, 0, RowKind::Spare, 0},
+                               {"LIFE LEFT", 0, 0, RowKind::LifeLeft, 100},
+                               {"MEDIA/DATA INTEGRITY ERRORS", 0, 0, RowKind::ErrorCount, 0}};
+    EXPECT_EQ(RateDriveHealth(rows), HealthGrade::GOOD);
+    rows[2].Figure = 8;
+    EXPECT_EQ(RateDriveHealth(rows), HealthGrade::POOR);
+    rows[0].Figure = 4;
+    EXPECT_EQ(RateDriveHealth(rows), HealthGrade::CRITICAL);
 }
 
 } // namespace

@@ -81,6 +81,55 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"MoreRowsThanLines", NumberedLines(10), NumberedRows(12), {}}),
     [](const auto& test) { return test.param.name; });
 
+// An NVMe drive's rows: only a figure that got worse counts, and lines of the other kind never
+// do, whichever way a position changed kind.
+const ShownRow kWarning{"CRITICAL WARNING", 0, 0, RowKind::WarningBits, 0x04};
+const ShownRow kSpare{"AVAILABLE SPARE", 0, 10, RowKind::Spare, 90};
+const ShownRow kLife{"LIFE LEFT", 0, 0, RowKind::LifeLeft, 63};
+const ShownRow kMedia{"MEDIA/DATA INTEGRITY ERRORS", 0, 0, RowKind::ErrorCount, 5};
+const ShownRow kTemperature{"COMPOSITE TEMPERATURE", 0, 0, RowKind::Temperature, 60};
+const ShownRow kWritten{"DATA UNITS WRITTEN", 0, 0, RowKind::UsageCount, 70000};
+const ShownRow kNoReading{"COMPOSITE TEMPERATURE", 0, 0, RowKind::Temperature, std::nullopt};
+
+INSTANTIATE_TEST_SUITE_P(
+    NvmeFigures, CheckValueDropsTest,
+    testing::Values(
+        DropCase{"WarningBitAppeared", {"CRITICAL WARNING=0"}, {kWarning}, {"CRITICAL WARNING"}},
+        DropCase{"WarningBitKept", {"CRITICAL WARNING=4"}, {kWarning}, {}},
+        DropCase{"WarningBitCleared", {"CRITICAL WARNING=6"}, {kWarning}, {}},
+        DropCase{
+            "OtherWarningBitAppeared", {"CRITICAL WARNING=2"}, {kWarning}, {"CRITICAL WARNING"}},
+        DropCase{"SpareFell", {"AVAILABLE SPARE=91"}, {kSpare}, {"AVAILABLE SPARE"}},
+        DropCase{"SpareRose", {"AVAILABLE SPARE=80"}, {kSpare}, {}},
+        DropCase{"LifeFell", {"LIFE LEFT=64"}, {kLife}, {"LIFE LEFT"}},
+        DropCase{"MediaErrorsGrew",
+                 {"MEDIA/DATA INTEGRITY ERRORS=4"},
+                 {kMedia},
+                 {"MEDIA/DATA INTEGRITY ERRORS"}},
+        DropCase{"MediaErrorsKept", {"MEDIA/DATA INTEGRITY ERRORS=5"}, {kMedia}, {}},
+        DropCase{"ErrorsGrewPastSixteenBits",
+                 {"ERROR LOG ENTRIES=40000"},
+                 {{"ERROR LOG ENTRIES", 0, 0, RowKind::ErrorCount, 18446744073709551615u}},
+                 {"ERROR LOG ENTRIES"}},
+        DropCase{"TemperatureNeverCounts", {"COMPOSITE TEMPERATURE=30"}, {kTemperature}, {}},
+        DropCase{"TemperatureLostItsReading", {"COMPOSITE TEMPERATURE=30"}, {kNoReading}, {}},
+        DropCase{"CountersGrowInNormalUse", {"DATA UNITS WRITTEN=69999"}, {kWritten}, {}},
+        DropCase{"CountersSavedWide", {"DATA UNITS WRITTEN=99999999999"}, {kWritten}, {}},
+        DropCase{"UnreadableSavedFigure", {"LIFE LEFT=abc"}, {kLife}, {"LIFE LEFT"}},
+        DropCase{"AtaLinesAgainstNvmeRows",
+                 {"SPIN UP TIME=100", "READ ERROR RATE=abc", "TEMPERATURE=40"},
+                 {kWarning},
+                 {}},
+        DropCase{"NvmeLinesAgainstAtaRows",
+                 {"CRITICAL WARNING=0", "DATA UNITS READ=99999999999", "LIFE LEFT=100"},
+                 {kSpinUp99},
+                 {}},
+        DropCase{"AtaLineStillComparesBesideNvmeLines",
+                 {"CRITICAL WARNING=0", "SPIN UP TIME=100"},
+                 {kSpinUp99, kSpinUp99},
+                 {"SPIN UP TIME"}}),
+    [](const auto& test) { return test.param.name; });
+
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -103,6 +103,19 @@ TEST(DriveSetFileTest, TheShippedRealDrivesSetLoads)
     EXPECT_TRUE(set.positions[2].atapi);
 }
 
+TEST(DriveSetFileTest, TheShippedNvmeSetLoadsQemusAnswers)
+{
+    const DriveSet set = platform::sim::LoadDriveSet(QUILLARO_NVME_SET);
+    const auto& qemu = set.positions[0];
+    EXPECT_TRUE(qemu.nvme);
+    EXPECT_FALSE(qemu.present);
+    EXPECT_EQ(std::string(qemu.nvmeIdentify.begin() + 24, qemu.nvmeIdentify.begin() + 38),
+              "QEMU NVMe Ctrl");
+    EXPECT_EQ(qemu.healthLog[1] | qemu.healthLog[2] << 8, 323); // kelvin
+    EXPECT_EQ(set.positions[2].healthLog[0], 4);                // the critical-warning property
+    EXPECT_TRUE(set.positions[3].present);
+}
+
 struct BadFile {
     std::string name;
     std::string text;
@@ -162,6 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BlobIsNotABlob", "[Primary Master]\nblob = README.md\n",
                 "2: " + (fs::path(QUILLARO_REAL_DRIVES_DIR) / "README.md").string() +
                     ": not a usable drive blob: is 4096 bytes or more; a drive blob is smaller"},
+        BadFile{"NvmeOffsetOutside", "[Primary Master]\nnvme-identify @ 4096 = 01\n",
+                "2: byte offset 4096 lies outside the 4096-byte identify data"},
+        BadFile{"HealthLogOverflows", "[Primary Master]\nhealth-log @ 511 = 01 02\n",
+                "2: more bytes than fit in the 512-byte health log"},
+        BadFile{"DataFileOfTheWrongSize", "[Primary Master]\nhealth-log-file = README.md\n",
+                "2: " + (fs::path(QUILLARO_REAL_DRIVES_DIR) / "README.md").string() +
+                    ": is longer than the 512-byte health log"},
         BadFile{"BinaryJunk", std::string("[Primary Master]\n\x01\x02\xff\n", 20),
                 "2: unknown setting '" + std::string(3, '?') + "'"}),
     [](const auto& test) { return test.param.name; });

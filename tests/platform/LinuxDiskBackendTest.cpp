@@ -90,6 +90,10 @@ TEST_F(LinuxDiskBackendTest, RefusesOtherCommandsBeforeTheHelperSeesThem)
     EXPECT_FALSE(backend.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &enable, SENDCMDIN_LENGTH,
                                          out.data(), 527, returned))
         << "no room for the sector";
+    std::array<BYTE, NVME_QUERY_HEADER_LENGTH + 512> query{};
+    EXPECT_FALSE(backend.DeviceIoControl(device, IOCTL_STORAGE_QUERY_PROPERTY, query.data(),
+                                         query.size(), query.data(), query.size(), returned))
+        << "the NVMe query, which has no transport yet";
 
     // The next request the helper answers is the first it has seen.
     EXPECT_EQ(Receive(device, Command(0, 0, 0, ID_CMD)), (std::array<BYTE, 3>{0, 2, 1}));
@@ -247,15 +251,20 @@ TEST_F(LinuxDiskBackendTest, ClosingLeavesNoDescriptorOrProcessBehind)
 }
 
 // An installation for all users, like a build folder, has the helper beside the program; one
-// for a single user has none there and uses the helper root installed in the system folder.
-TEST(HelperLocationTest, BesideTheProgramWhenThereIsOneElseTheSystemFolder)
+// for a single user has none there and uses the helper root installed in the system folder; the
+// Debian package's programs in /usr/bin use the package's folder.
+TEST(HelperLocationTest, BesideTheProgramWhenThereIsOneElseTheFirstRootFolderThatHasOne)
 {
-    const testsupport::ScratchFolder program;
-    const std::filesystem::path system = "/usr/local/libexec/quillaro";
-    EXPECT_EQ(platform::ata::ChooseHelper(program.path(), system), system / "quillaro-ata-helper");
-    EXPECT_EQ(platform::ata::ChooseHelper("relative/folder", system),
-              system / "quillaro-ata-helper");
+    const testsupport::ScratchFolder program, system, package;
+    const auto choose = [&](const std::filesystem::path& programFolder) {
+        return platform::ata::ChooseHelper(programFolder, {system.path(), package.path()});
+    };
+    EXPECT_EQ(choose(program.path()), system.path() / "quillaro-ata-helper"); // none anywhere
+    testsupport::WriteFile(package.path() / "quillaro-ata-helper", "");
+    EXPECT_EQ(choose(program.path()), package.path() / "quillaro-ata-helper");
+    testsupport::WriteFile(system.path() / "quillaro-ata-helper", "");
+    EXPECT_EQ(choose(program.path()), system.path() / "quillaro-ata-helper");
+    EXPECT_EQ(choose("relative/folder"), system.path() / "quillaro-ata-helper");
     testsupport::WriteFile(program.path() / "quillaro-ata-helper", "");
-    EXPECT_EQ(platform::ata::ChooseHelper(program.path(), system),
-              program.path() / "quillaro-ata-helper");
+    EXPECT_EQ(choose(program.path()), program.path() / "quillaro-ata-helper");
 }

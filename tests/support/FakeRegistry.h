@@ -5,6 +5,7 @@
 #include "InstallationNames.h"
 #include "Win32Registry.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -38,6 +39,27 @@ public:
             return ERROR_ACCESS_DENIED;
         RunValues[root->second][lpValueName].assign(reinterpret_cast<const char*>(lpData), cbData);
         return ERROR_SUCCESS;
+    }
+
+    // Reading is allowed in a protected key too, as in the machine's Run key on Windows.
+    LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
+                          LPDWORD lpcbData) override
+    {
+        const auto root = open_.find(hKey);
+        if (root == open_.end())
+            return ERROR_INVALID_HANDLE;
+        const auto& values = RunValues[root->second];
+        const auto value = values.find(lpValueName);
+        if (value == values.end())
+            return ERROR_FILE_NOT_FOUND;
+        if (lpType != nullptr)
+            *lpType = REG_SZ;
+        const auto size = static_cast<DWORD>(value->second.size() + 1);
+        const bool fits = lpData == nullptr || *lpcbData >= size;
+        if (lpData != nullptr && fits)
+            std::memcpy(lpData, value->second.c_str(), size);
+        *lpcbData = size;
+        return fits ? ERROR_SUCCESS : ERROR_MORE_DATA;
     }
 
     LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) override

@@ -50,7 +50,9 @@ Sector ValuesSector(const std::vector<ValueEntry>& entries)
         entry[2] = static_cast<std::uint8_t>(entries[i].flags >> 8);
         entry[3] = entries[i].current;
         entry[4] = entries[i].worst;
-        std::fill_n(entry + 5, 7, std::uint8_t{0x5A}); // raw and reserved bytes: never read
+        for (std::size_t byte = 0; byte < 6; ++byte)
+            entry[5 + byte] = static_cast<std::uint8_t>(entries[i].raw >> (8 * byte));
+        entry[11] = 0x5A; // reserved: never read
     }
     return sector;
 }

@@ -25,11 +25,15 @@ struct IdentifyFields {
 // ATA strings padded with spaces (unless given at full length) and stored pair-swapped.
 Sector IdentifySector(const IdentifyFields& fields);
 
+// Raw bytes of an entry that names none: a pattern a decoder must not mistake for zero.
+inline constexpr std::uint64_t kFillerRaw = 0x5A5A'5A5A'5A5A;
+
 struct ValueEntry {
     std::uint8_t id;
     std::uint8_t current;
     std::uint8_t worst;
     std::uint16_t flags = 0;
+    std::uint64_t raw = kFillerRaw; // the six raw bytes, little-endian
 };
 
 // Entries in table order; an id of 0 leaves an empty entry.

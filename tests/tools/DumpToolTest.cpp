@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,11 +22,12 @@ using testsupport::Quote;
 
 class DumpToolTest : public testing::Test {
 protected:
-    // The machine's drive-set switch is cleared so the tool sees this machine as it is.
-    DumpRun Dump(const std::string& arguments) const
+    // The machine's drive-set switch is cleared so the tool sees this machine as it is. `runner`
+    // comes before the tool's environment: setpriv, say.
+    DumpRun Dump(const std::string& arguments, const std::string& runner = "") const
     {
-        return testsupport::RunProgram("env -u QUILLARO_DRIVE_SET " + Quote(QUILLARO_DUMP) + " " +
-                                           arguments,
+        return testsupport::RunProgram(runner + " env -u QUILLARO_DRIVE_SET " +
+                                           Quote(QUILLARO_DUMP) + " " + arguments,
                                        dir_ / "stderr.txt");
     }
 
@@ -85,6 +90,44 @@ TEST_F(DumpToolTest, SavedBlobReplaysAsTheSameDrive)
                              ": already exists; choose another name\n");
 }
 
+// The body of one position's text: from after its drive line to the blank line after it.
+std::string PositionBody(const std::string& out, const std::string& driveLine)
+{
+    const std::size_t start = out.find(driveLine + "\n");
+    if (start == std::string::npos)
+        return "";
+    const std::size_t body = start + driveLine.size() + 1;
+    const std::size_t end = std::min(out.find("\n\n", body), out.size() - 1);
+    return out.substr(body, end - body);
+}
+
+TEST_F(DumpToolTest, NvmeDrivesShowTheirHealthLogAndReplayFromABlob)
+{
+    const std::string set = Quote(QUILLARO_NVME_SET);
+    const DumpRun run = Dump("--drive-set " + set);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string qemu =
+        "  Model              QEMU NVMe Ctrl\n  Firmware           7.2.22\n"
+        "  Serial Number      QLR-NVME-0001\n  Temperature        50 \u00B0C\n";
+    EXPECT_EQ(PositionBody(run.out, "Primary Master : NVMe Drive").substr(0, qemu.size()), qemu);
+    const std::string worn = PositionBody(run.out, "Primary Slave : NVMe Drive");
+    for (const char* expected : {"    3 AVAILABLE SPARE                   5       10        \n",
+                                 "    5 LIFE LEFT                         0                 \n",
+                                 "   48 DATA UNITS WRI 18446744073709551615                 "})
+        EXPECT_NE(worn.find(expected), std::string::npos) << expected << "\nin:\n" << worn;
+    // An ATA drive beside them shows its temperature from attribute 194's raw value.
+    EXPECT_NE(run.out.find("  Attributes         24\n  Temperature        34 \u00B0C\n"),
+              std::string::npos)
+        << run.out;
+
+    const std::string saved = (dir_ / "nvme.blob").string();
+    const DumpRun save = Dump("--drive-set " + set + " --save-blob 1 " + Quote(saved));
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    const DumpRun replayed = Dump("--blob " + Quote(saved));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(PositionBody(replayed.out, "Primary Master : NVMe Drive"), worn);
+}
+
 TEST_F(DumpToolTest, NothingToSaveIsExplained)
 {
     const std::string target = Quote((dir_ / "x.blob").string());
@@ -124,6 +167,29 @@ TEST_F(DumpToolTest, UsageMistakesExitWithTwo)
         EXPECT_NE(run.err.find("Usage: quillaro-dump"), std::string::npos) << arguments;
     }
     EXPECT_EQ(Dump("--help").exitCode, 0);
+}
+
+// Run by a user who cannot write beside it, the tool finds the state folder Quillaro would use
+// in that user's place: one made first by another user is named, with what Quillaro does.
+TEST_F(DumpToolTest, AStateFolderOfAnotherUserIsNamedOnStderr)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    constexpr int user = 64123, otherUser = 64124; // neither owns anything on the machine
+    fs::permissions(dir_, fs::perms(0755));
+    const fs::path quillaro = dir_ / "quillaro";
+    fs::create_directory(quillaro);
+    ASSERT_EQ(::chown(quillaro.c_str(), otherUser, otherUser), 0);
+    const std::string asUser = "setpriv --reuid=" + std::to_string(user) +
+                               " --regid=" + std::to_string(user) + " --clear-groups";
+
+    const DumpRun run = Dump("--blob " + Quote(RealBlob("ST9100821AS--3.CME")),
+                             asUser + " env XDG_STATE_HOME=" + Quote(dir_.string()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("ST9100821AS"), std::string::npos);
+    EXPECT_EQ(run.err, "quillaro-dump: the state folder " + quillaro.string() +
+                           " belongs to user 64124; Quillaro keeps its settings in memory and "
+                           "writes no report there\n");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
 #include <set>
 #include <string>
 
@@ -19,6 +20,12 @@ using platform::MsgBoxResult;
 namespace {
 
 constexpr const char* kUninstaller = "quillaro-uninstall";
+constexpr const char* kFolder = "/opt/quillaro";
+constexpr const char* kProgram = "/opt/quillaro/quillaro"; // what this installation's entries start
+// What a removal from a folder of root's leaves: the folder with the uninstaller in it.
+const std::string kFolderStays =
+    "/opt/quillaro with quillaro-uninstall (the uninstaller does not remove itself)";
+const std::string kCompleteInRootsFolder = "Un-Install Complete!\nNot removed: " + kFolderStays;
 constexpr const char* kAllInstalled[] = {"quillaro",         "help.htm",    "smdata.bin",
                                          "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
 
@@ -31,8 +38,29 @@ std::set<std::string> NamesIn(const testsupport::FakeProgramFolder& folder)
     return names;
 }
 
+// The applications menu's two entries, held in memory: the command line each starts.
+class FakeMenuEntries final : public platform::MenuEntries {
+public:
+    std::map<bool, std::string> CommandLines; // for every user (true) or the user (false)
+    std::map<bool, int> RemovalErrors;
+
+    std::optional<std::string> CommandLine(bool forEveryone) const override
+    {
+        const auto entry = CommandLines.find(forEveryone);
+        return entry == CommandLines.end() ? std::nullopt : std::optional(entry->second);
+    }
+
+    int Remove(bool forEveryone) override
+    {
+        if (RemovalErrors.contains(forEveryone))
+            return RemovalErrors.at(forEveryone);
+        return CommandLines.erase(forEveryone) == 1 ? 0 : ENOENT;
+    }
+};
+
 // An installed program folder for all users (everything root's) beside the uninstaller, files
-// the uninstaller does not own, and a decoy value "Quillaro" beside the real autostart value.
+// the uninstaller does not own, a decoy value "Quillaro" beside the real autostart value, and
+// the menu entry for all users.
 class UninstallerTest : public ::testing::Test {
 protected:
     UninstallerTest()
@@ -42,8 +70,9 @@ protected:
         for (const char* name : {kUninstaller, "Quillaro.exe", "notes.txt", installation::Marker})
             folder.Files[name] = name;
         folder.RootOwned = true;
-        registry.RunValues[HKEY_LOCAL_MACHINE] = {{installation::RunValueName, "quillaro"},
+        registry.RunValues[HKEY_LOCAL_MACHINE] = {{installation::RunValueName, kProgram},
                                                   {"Quillaro", "decoy"}};
+        menu.CommandLines[true] = std::string("\"") + kProgram + '"';
     }
 
     // Runs the Load event with the given answer to the question.
@@ -51,8 +80,12 @@ protected:
               const std::string& programName = kUninstaller)
     {
         boxes.answer = answer;
-        Form1 form(
-            {.Boxes = boxes, .Registry = registry, .Folder = in, .ProgramName = programName});
+        Form1 form({.Boxes = boxes,
+                    .Registry = registry,
+                    .Folder = in,
+                    .ProgramName = programName,
+                    .FolderPath = kFolder,
+                    .Menu = &menu});
         form.Load();
         return form;
     }
@@ -66,6 +99,7 @@ protected:
     FakeMessageBoxes boxes;
     testsupport::FakeRegistry registry;
     testsupport::FakeProgramFolder folder;
+    FakeMenuEntries menu;
 };
 
 TEST_F(UninstallerTest, AsksOnceWithYesNoQuestionAndNoAsDefault)
@@ -97,7 +131,7 @@ TEST_F(UninstallerTest, YesRemovesTheValueTheFilesAndTheMarkerThenOkEnds)
 {
     Form1 form = Run(MsgBoxResult::Yes);
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
+    EXPECT_EQ(form.Label1Caption(), kCompleteInRootsFolder);
     EXPECT_EQ(NamesIn(folder), (std::set<std::string>{kUninstaller, "Quillaro.exe", "notes.txt"}));
     EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
     EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, "Quillaro")) << "the decoy";
@@ -119,8 +153,9 @@ TEST_F(UninstallerTest, MissingFilesAndValueAreNoLeftovers)
     folder.Files.erase("quillaro");
     folder.Files.erase("smdata.bin");
     registry.RunValues.clear();
+    menu.CommandLines.clear();
     const Form1 form = Run(MsgBoxResult::Yes);
-    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
+    EXPECT_EQ(form.Label1Caption(), kCompleteInRootsFolder);
     for (const char* name : installation::RemovedFiles)
         EXPECT_FALSE(folder.Files.contains(name)) << name;
 }
@@ -132,12 +167,16 @@ TEST_F(UninstallerTest, NamesThatCannotBeRemovedStayAndAreNamed)
     const struct {
         const char* name;
         int error;
-        const char* caption;
+        std::string caption;
     } cases[] = {
-        {"smdata.bin", EISDIR, "Un-Install Complete!\nNot removed: smdata.bin (a folder)"},
-        {"quillaro", EPERM, "Un-Install Complete!\nNot removed: quillaro (protected)"},
-        {"help.htm", EROFS, "Un-Install Complete!\nNot removed: help.htm (read-only file system)"},
-        {"quillaro", ETXTBSY, "Un-Install Complete!\nNot removed: quillaro (in use)"},
+        {"smdata.bin", EISDIR,
+         "Un-Install Complete!\nNot removed: smdata.bin (a folder); " + kFolderStays},
+        {"quillaro", EPERM,
+         "Un-Install Complete!\nNot removed: quillaro (protected); " + kFolderStays},
+        {"help.htm", EROFS,
+         "Un-Install Complete!\nNot removed: help.htm (read-only file system); " + kFolderStays},
+        {"quillaro", ETXTBSY,
+         "Un-Install Complete!\nNot removed: quillaro (in use); " + kFolderStays},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,17 +197,23 @@ TEST_F(UninstallerTest, WithoutRootTheAllUsersInstallationStaysAndTheWindowSaysW
     const auto before = NamesIn(folder);
     for (const char* name : kAllInstalled)
         folder.RemovalErrors[name] = EACCES;
+    menu.RemovalErrors[true] = EACCES;
     registry.Protected = {HKEY_LOCAL_MACHINE};
     EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(),
               "Un-Install Complete!\n"
-              "Not removed: the start-at-login entry for all users, quillaro, help.htm, "
-              "smdata.bin, SMART_Values.htm, License.txt, quillaro-ata-helper (needs root)");
+              "Not removed: the start-at-login entry for all users, the menu entry for all "
+              "users, quillaro, help.htm, smdata.bin, SMART_Values.htm, License.txt, "
+              "quillaro-ata-helper (needs root); " +
+                  kFolderStays);
     EXPECT_EQ(NamesIn(folder), before);
     EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
+    EXPECT_TRUE(menu.CommandLines.contains(true));
 
     folder.RemovalErrors.clear();
+    menu.RemovalErrors.clear();
     registry.Protected.clear();
-    EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(), "Un-Install Complete!");
+    EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(), kCompleteInRootsFolder);
+    EXPECT_FALSE(menu.CommandLines.contains(true));
     EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));
     EXPECT_FALSE(folder.Files.contains(installation::Marker));
 }
@@ -178,28 +223,53 @@ TEST_F(UninstallerTest, ANoPermissionInTheUsersOwnFolderSaysSo)
 {
     folder.RootOwned = false;
     folder.RemovalErrors["License.txt"] = EACCES;
-    registry.RunValues[HKEY_CURRENT_USER][installation::RunValueName] = "quillaro";
+    registry.RunValues[HKEY_CURRENT_USER][installation::RunValueName] = kProgram;
     registry.Protected = {HKEY_CURRENT_USER};
     EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(),
               "Un-Install Complete!\n"
               "Not removed: your start-at-login entry, License.txt (no permission)");
 }
 
-// A user's own installation registered the user's own start entry, and only that one goes.
-TEST_F(UninstallerTest, OneUserInstallationRemovesTheUsersEntryOnly)
+// A user's own installation registered the user's own start and menu entries, and only those
+// go.
+TEST_F(UninstallerTest, OneUserInstallationRemovesTheUsersEntriesOnly)
 {
     folder.RootOwned = false;
-    registry.RunValues[HKEY_CURRENT_USER][installation::RunValueName] = "quillaro";
+    registry.RunValues[HKEY_CURRENT_USER][installation::RunValueName] = kProgram;
+    menu.CommandLines[false] = menu.CommandLines[true];
     EXPECT_EQ(Run(MsgBoxResult::Yes).Label1Caption(), "Un-Install Complete!");
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, installation::RunValueName));
+    EXPECT_FALSE(menu.CommandLines.contains(false));
     EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName))
         << "the entry for all users is not this one's";
+    EXPECT_TRUE(menu.CommandLines.contains(true));
+}
+
+// Two installations share the entries' names: each uninstaller removes an entry only while it
+// starts its own program, so removing one copy leaves the other starting at login and in the
+// menu. An entry that starts nothing readable is no proof either.
+TEST_F(UninstallerTest, EntriesOfAnotherInstallationStay)
+{
+    for (const std::string other : {"/home/ann/quillaro-b/quillaro", "/opt/quillaro/quillaro-b",
+                                    "/opt/quillaro-b/quillaro", ""}) {
+        SCOPED_TRACE(other);
+        testsupport::FakeProgramFolder installed = folder;
+        installed.RootOwned = false;
+        registry.RunValues[HKEY_CURRENT_USER] = {{installation::RunValueName, other}};
+        menu.CommandLines = {{false, '"' + other + '"'}};
+        Run(MsgBoxResult::Yes, installed);
+        EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, installation::RunValueName));
+        EXPECT_TRUE(menu.CommandLines.contains(false));
+        EXPECT_FALSE(installed.Files.contains("License.txt")) << "the files go all the same";
+    }
 }
 
 TEST_F(UninstallerTest, NeverRemovesItselfEvenUnderAnInstalledName)
 {
     const Form1 form = Run(MsgBoxResult::Yes, folder, "quillaro");
-    EXPECT_EQ(form.Label1Caption(), "Un-Install Complete!");
+    EXPECT_EQ(form.Label1Caption(),
+              "Un-Install Complete!\nNot removed: /opt/quillaro with quillaro (the uninstaller "
+              "does not remove itself)");
     EXPECT_TRUE(folder.Files.contains("quillaro"));
     EXPECT_FALSE(folder.Files.contains("help.htm"));
 }

@@ -12,7 +12,19 @@
 set -euo pipefail
 source_dir=$1 build_dir=$2
 [ "$(id -u)" -eq 0 ] || { echo "needs root, to install for all users and to act as another user"; exit 77; }
-work=$(mktemp -d)
+# Not below a shared folder such as /tmp, which install.sh refuses on the way: the build folder
+# serves, unless the clone itself lives below one; then a folder of root's does.
+shared_folder_on_the_way() {
+  local dir
+  dir=$(realpath "$1")
+  while [ -z "$(find "$dir" -maxdepth 0 \( -perm -g+w -o -perm -o+w \))" ]; do
+    [ "$dir" = / ] && return 1
+    dir=$(dirname "$dir")
+  done
+}
+scratch_base=$build_dir
+if shared_folder_on_the_way "$build_dir"; then scratch_base=/var/lib; fi
+work=$(mktemp -d -p "$scratch_base" quillaro-install-test.XXXXXX)
 chmod 755 "$work" # others may look, as under /opt
 source "$(dirname "$0")/drive-uninstaller.sh"
 source "$build_dir/installation-names.sh"
@@ -33,6 +45,7 @@ as_user() { "${user_command[@]}" "$@"; }
 
 export QUILLARO_INSTALL_FROM=$build_dir
 export QUILLARO_SYSTEM_AUTOSTART_DIR=$work/etc/xdg/autostart
+export QUILLARO_APPLICATIONS_DIR=$work/applications
 entry_name=quillaro-run-quillaro%7E%40%23.desktop
 system_entry=$QUILLARO_SYSTEM_AUTOSTART_DIR/$entry_name
 installed=("$name_MainProgram" "$name_Uninstaller" "$name_HelpPage" "$name_License" "$name_Marker")
@@ -47,7 +60,7 @@ exec_target() { sed -n 's/^Exec="\(.*\)"$/\1/p' "$1"; }
 # --- For all users ---------------------------------------------------------------------------
 folder="$work/opt/Quillaro Folder"
 menu=$work/applications/quillaro.desktop
-QUILLARO_APPLICATIONS_DIR=$work/applications bash "$source_dir/scripts/install.sh" "$folder"
+bash "$source_dir/scripts/install.sh" "$folder"
 
 for name in "${installed[@]}" "$name_DiskHelper"; do [ -f "$folder/$name" ] || fail "$name was not installed"; done
 getcap "$folder/$name_DiskHelper" | grep -q 'cap_dac_read_search,cap_sys_rawio=p' ||
@@ -86,6 +99,7 @@ expect_uninstaller_ends
   fail "the window without root ($user_height px) is no taller than the clean one ($completion_height px)"
 [ "$(ls -A "$folder")" = "$name_Uninstaller" ] || fail "left in the folder: $(ls -A "$folder")"
 [ ! -e "$system_entry" ] || fail "the start entry for all users is still there"
+[ ! -e "$menu" ] || fail "the menu entry for all users is still there"
 
 # --- For one user --------------------------------------------------------------------------
 user_folder=$home/.local/opt/quillaro
@@ -95,13 +109,14 @@ user_menu=$home/.local/share/applications/quillaro.desktop
 # writes into it is handed to the user for the while.
 manifest=$build_dir/install_manifest_program.txt
 touch "$manifest" && chown "$user" "$manifest"
-as_user bash "$source_dir/scripts/install.sh" | tee "$work/user-install.log"
+as_user sh -c 'umask 077 && exec bash "$1"' sh "$source_dir/scripts/install.sh" | tee "$work/user-install.log"
 chown root "$manifest"
 grep -q -- '--disk-helper' "$work/user-install.log" || fail "no word of the root step for disk access"
 
 for name in "${installed[@]}"; do [ -f "$user_folder/$name" ] || fail "$name was not installed for the user"; done
 [ ! -e "$user_folder/$name_DiskHelper" ] || fail "a disk helper was put in the user's folder"
 [ -z "$(find "$home" ! -user "$user")" ] || fail "not the user's: $(find "$home" ! -user "$user")"
+[ "$(stat -c %a "$user_folder")" = 700 ] || fail "under umask 077 the folder is $(stat -c %a "$user_folder")"
 [ "$(exec_target "$user_entry")" = "$user_folder/$name_MainProgram" ] || fail "user's start entry: $(cat "$user_entry")"
 [ ! -e "$system_entry" ] || fail "a one-user installation registered a start entry for all users"
 [ -z "$(ls -A "$QUILLARO_SYSTEM_AUTOSTART_DIR")" ] || fail "for all users: $(ls -A "$QUILLARO_SYSTEM_AUTOSTART_DIR")"
@@ -122,6 +137,7 @@ expect_uninstaller_ends
 [ "$completion_height" -lt "$user_height" ] || fail "the clean removal did not show one bare line"
 [ "$(ls -A "$user_folder")" = "$name_Uninstaller" ] || fail "left in the user's folder: $(ls -A "$user_folder")"
 [ ! -e "$user_entry" ] || fail "the user's start entry is still there"
+[ ! -e "$user_menu" ] || fail "the user's menu entry is still there"
 
 # A copy in the user's home holds no installation there: it deletes nothing.
 as_user cp "$user_folder/$name_Uninstaller" "$home/"

@@ -19,6 +19,7 @@ struct FakeWorld {
     FakeMessageBoxes boxes;
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
+    std::string accessProblem; // what the disk back end says stood in the way
     testsupport::FakeProgramFolder files;
     testsupport::FakeNotificationArea tray;
     FakeWindowCalls window;
@@ -45,6 +46,7 @@ struct FakeWorld {
                 .Tray = tray,
                 .Window = window,
                 .Volumes = volumes,
-                .Ticks = ticks};
+                .Ticks = ticks,
+                .AccessProblem = [this] { return accessProblem; }};
     }
 };

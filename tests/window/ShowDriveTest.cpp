@@ -65,6 +65,47 @@ TEST_F(ShowDriveTest, ShowsAnIdeDrive)
     EXPECT_EQ(state.Shape1[3].BorderWidth, 2);
 }
 
+TEST_F(ShowDriveTest, ShowsAnNvmeDriveWithItsHealthLog)
+{
+    drives[0] = NvmeDrive(0);
+    state.TotalVolumeMB = 20480;
+    form.ShowDrive(0);
+
+    EXPECT_EQ(state.Label12.Caption, "Primary Master : NVMe Drive");
+    EXPECT_EQ(state.SelectedDrive, 1);
+    EXPECT_EQ(state.Label4[0].Caption, "QEMU NVMe Ctrl");
+    EXPECT_EQ(state.Label4[1].Caption, "7.2.22");
+    EXPECT_EQ(state.Label4[2].Caption, "QLR-NVME-0001");
+    for (const std::size_t geometry : {3u, 4u, 5u})
+        EXPECT_EQ(state.Label4[geometry].Caption, "") << geometry;
+    EXPECT_EQ(state.Label4[6].Caption, "20.48 GB");
+    EXPECT_EQ(state.RowsShown, 11);
+    ASSERT_EQ(state.ShownRows.size(), 11u);
+    EXPECT_EQ(state.ShownRows[1],
+              (ShownRow{"COMPOSITE TEMPERATURE", 0, 0, RowKind::Temperature, 50}));
+    EXPECT_EQ(state.Text1.Caption.substr(0, 58),
+              "  0 CRITICAL WARNING                  0                 \r\n");
+    ASSERT_EQ(state.Text1.ItemToolTips.size(), 11u);
+    EXPECT_EQ(state.Text1.ItemToolTips[1], "50 \u00B0C");
+    EXPECT_EQ(state.Text1.ItemToolTips[0], "");
+    EXPECT_EQ(state.Label39.Caption, "GOOD"); // spare 0 with threshold 0 is not graded
+
+    drives[0] = NvmeDrive(0x04);
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Label39.Caption, "CRITICAL");
+}
+
+TEST_F(ShowDriveTest, TheAtaTemperatureRowTellsDegreesCelsius)
+{
+    std::vector<SmartAttribute> attributes{Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
+                                           Attribute(194, "TEMPERATURE", 34, 0, 53)};
+    attributes[1].RawValue = 0x0035'0014'0022;
+    drives[0] = IdeDrive("X", attributes);
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Text1.ItemToolTips, (std::vector<std::string>{"", "34 \u00B0C"}));
+    EXPECT_EQ(state.ShownRows[1], (ShownRow{"TEMPERATURE", 34, 0})); // the normalised value
+}
+
 TEST_F(ShowDriveTest, HidesAttributesWithoutAName)
 {
     drives[0] = IdeDrive("X", {Attribute(1, "READ ERROR RATE", 100, 6, 100),
@@ -118,6 +159,26 @@ TEST_F(ShowDriveTest, OtherPositionsClearTheDisplayOnly)
     }
     // A position outside 0 to 3 reads no drive.
     EXPECT_EQ(reads, (std::vector<DriveSlot>{0, 1, 2}));
+}
+
+TEST_F(ShowDriveTest, APositionNotReachedTellsWhyInItsTooltip)
+{
+    const std::string why = "needs administrator rights or the Quillaro disk service";
+    world.accessProblem = why;
+    form.ShowDrive(1);
+    EXPECT_EQ(state.Label12.Caption, "Primary Slave : Not Installed");
+    EXPECT_EQ(state.Option1[1].ToolTip, why);
+
+    // Reached again (the service started): the drive shows and the reason goes.
+    world.accessProblem.clear();
+    drives[1] = IdeDrive("MAXTOR 6L080J4", {Attribute(4, "START STOP COUNT", 1, 20, 1)});
+    form.ShowDrive(1);
+    EXPECT_EQ(state.Option1[1].ToolTip, "");
+    // A drive read whatever the back end says: no reason beside it.
+    world.accessProblem = why;
+    form.ShowDrive(1);
+    EXPECT_EQ(state.Label12.Caption, "Primary Slave : IDE Drive");
+    EXPECT_EQ(state.Option1[1].ToolTip, "");
 }
 
 TEST_F(ShowDriveTest, KeepsNothingFromAnEarlierDrive)

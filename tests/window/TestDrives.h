@@ -27,6 +27,22 @@ inline DriveReport IdeDrive(std::string model, std::vector<SmartAttribute> attri
     return report;
 }
 
+// QEMU's controller: 323 K, no spare figures, no wear.
+inline DriveReport NvmeDrive(std::uint8_t criticalWarning)
+{
+    DriveReport report;
+    report.Kind = DriveKind::NvmeDrive;
+    report.Model = "QEMU NVMe Ctrl                          ";
+    report.Firmware = "7.2.22  ";
+    report.SerialNumber = "QLR-NVME-0001       ";
+    NvmeHealth health;
+    health.CriticalWarning = criticalWarning;
+    health.CompositeTemperatureKelvin = 323;
+    health.DataUnitsRead = 21;
+    report.Health = health;
+    return report;
+}
+
 inline DriveReport OfKind(DriveKind kind)
 {
     DriveReport report;

@@ -17,6 +17,10 @@ program=$(program_folder_copy "$program")
 
 write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME' \
   'Primary Slave=Maxtor_96147H8--BAC51KJ0'
+# QEMU's NVMe controller as recorded, beside the real drives' dumps.
+nvme=$drives/../nvme/qemu-7.2-plain
+printf '\n[Secondary Master]\nnvme\nnvme-identify-file = %s\nhealth-log-file = %s\n' \
+  "$nvme/id-ctrl.bin" "$nvme/smart-log.bin" >>"$work/drives.driveset"
 QUILLARO_DRIVE_SET=$work/drives.driveset "$program" >"$out/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
@@ -123,6 +127,20 @@ expect_pixel help-box 3 3 "$face" "the help box's background"
 xdotool windowfocus "$help" key Return # the box's default button
 sleep 0.5
 ! xdotool search --name '^ Help$' >/dev/null 2>&1 || fail "Enter did not close the help box"
+
+# The NVMe drive at Secondary Master: its drive line, identify fields and grade, then its
+# health log in the table, where the temperature row tells degrees Celsius on hover.
+click 38 96
+shoot nvme-drive
+[ "$(drive_line nvme-drive)" != "$(drive_line hdd-specifics)" ] || fail "Secondary Master left the drive line as it was"
+expect_pixel nvme-drive "$bar_x" "${bar_y[3]}" "$face" "QEMU's controller is not CRITICAL"
+click 235 18
+shoot nvme-smart-values
+xdotool mousemove --window "$window" 100 82 # the second row, COMPOSITE TEMPERATURE
+sleep 2
+import -window root "$out/nvme-temperature-tooltip.png"
+echo "screenshot: $out/nvme-temperature-tooltip.png"
+click 83 18
 kill -0 "$program_pid" || fail "the program ended"
 echo "all screenshots taken"
 

@@ -4,6 +4,7 @@
 #include "SavedState.h"
 #include "ShownAttributes.h"
 #include "SmartctlAttributes.h"
+#include "Temperature.h"
 #include "ValueDrops.h"
 
 #include <algorithm>
@@ -13,24 +14,9 @@ namespace {
 std::vector<CheckedAttribute> CheckedAttributes(const DriveReport& report)
 {
     std::vector<CheckedAttribute> attributes;
-    for (std::size_t i = 0; i < report.Attributes.size(); ++i) {
-        const SmartAttribute& record = report.Attributes[i];
-        const AttributeRawBytes raw =
-            i < report.RawBytes.size() ? report.RawBytes[i] : AttributeRawBytes{};
-        attributes.push_back({record, SmartctlRawValue(record.Id, raw)});
-    }
+    for (const SmartAttribute& record : report.Attributes)
+        attributes.push_back({record, SmartctlRawValue(record.Id, record.RawValue)});
     return attributes;
-}
-
-// The drive's temperature from its raw value: 194 (Temperature_Celsius), else 190 (Airflow).
-std::optional<int> TemperatureOf(const std::vector<CheckedAttribute>& attributes)
-{
-    for (const std::uint8_t id : {std::uint8_t{194}, std::uint8_t{190}}) {
-        for (const CheckedAttribute& attribute : attributes)
-            if (attribute.Record.Id == id)
-                return static_cast<int>(attribute.RawValue);
-    }
-    return std::nullopt;
 }
 
 bool ThresholdsKept(const std::vector<CheckedAttribute>& attributes)
@@ -59,7 +45,7 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
         check.Dropped = CheckValueDrops(previous->Lines, check.Rows);
     check.Attributes = CheckedAttributes(report);
     check.ThresholdsKept = ThresholdsKept(check.Attributes);
-    check.TemperatureCelsius = TemperatureOf(check.Attributes);
+    check.TemperatureCelsius = DriveTemperature(report);
     return check;
 }
 

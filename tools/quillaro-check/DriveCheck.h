@@ -27,7 +27,7 @@ struct DriveCheck {
     // No pre-failure attribute has come down to its threshold (one of 0 never counts): the
     // drive's own verdict, as smartctl's overall health reports it.
     bool ThresholdsKept = true;
-    std::optional<int> TemperatureCelsius;
+    std::optional<std::int32_t> TemperatureCelsius;
     std::vector<std::string> Dropped;         // the names of the values that dropped, in row order
     std::vector<ShownRow> Rows;               // the rows the window grades and saves
     std::vector<CheckedAttribute> Attributes; // every record read, for the metrics

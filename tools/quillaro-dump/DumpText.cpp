@@ -2,6 +2,8 @@
 
 #include "AttributeLine.h"
 #include "DriveText.h"
+#include "NvmeRows.h"
+#include "Temperature.h"
 
 namespace {
 
@@ -12,6 +14,24 @@ void AppendField(std::string& text, std::string_view label, std::string_view val
     text.append(19 - label.size(), ' ');
     text += value;
     text += '\n';
+}
+
+void AppendTemperature(std::string& text, const DriveReport& report)
+{
+    if (const auto celsius = DriveTemperature(report))
+        AppendField(text, "Temperature", std::to_string(*celsius) + " \u00B0C");
+}
+
+void AppendNvmeDrive(std::string& text, const DriveReport& report)
+{
+    if (!report.Health) {
+        AppendField(text, "Health log", "refused by the drive");
+        return;
+    }
+    AppendTemperature(text, report);
+    text += "  " + AttributeHeaderLine() + '\n';
+    for (const NvmeRow& row : NvmeHealthRows(*report.Health))
+        text += "  " + FormatNvmeRowLine(row) + '\n';
 }
 
 } // namespace
@@ -31,17 +51,22 @@ std::string DumpText(std::string_view positionName, const DriveReport& report)
     text += " : ";
     text += DriveKindText(report.Kind);
     text += '\n';
-    // The window shows nothing but the kind for anything other than an IDE drive.
-    if (report.Kind != DriveKind::IdeDrive)
+    // The window shows nothing but the kind for an ATAPI device or an empty position.
+    if (report.Kind != DriveKind::IdeDrive && report.Kind != DriveKind::NvmeDrive)
         return text;
 
     AppendField(text, "Model", PrintableDriveText(report.Model));
     AppendField(text, "Firmware", PrintableDriveText(report.Firmware));
     AppendField(text, "Serial Number", PrintableDriveText(report.SerialNumber));
+    if (report.Kind == DriveKind::NvmeDrive) {
+        AppendNvmeDrive(text, report);
+        return text;
+    }
     AppendField(text, "Cylinders", std::to_string(report.Cylinders));
     AppendField(text, "Heads", std::to_string(report.Heads));
     AppendField(text, "Sectors per Track", std::to_string(report.SectorsPerTrack));
     AppendField(text, "Attributes", std::to_string(report.AttributeCount));
+    AppendTemperature(text, report);
     if (report.Attributes.empty())
         return text;
     text += "  " + AttributeHeaderLine() + '\n';

@@ -53,10 +53,15 @@ std::string SavePositionBlob(platform::DiskBackend& disk, DriveSlot slot,
     const DriveSectors sectors = ReadDriveSectors(disk, slot);
     if (sectors.Kind == DriveKind::NotInstalled)
         return "no drive answers at that position; nothing to save";
+    platform::sim::Blob blob;
+    if (sectors.Kind == DriveKind::NvmeDrive) {
+        // An NVMe drive is one only once it gave its identify data.
+        blob.nvme = platform::sim::NvmeBlob{*sectors.NvmeIdentify, sectors.NvmeHealth};
+        return WriteNewFile(file, platform::sim::EncodeBlob(blob));
+    }
     if (!sectors.Identify)
         return MissingIdentifyProblem(disk.Notes(), slot, sectors.Kind);
 
-    platform::sim::Blob blob;
     blob.identify = *sectors.Identify;
     blob.values = sectors.Values;
     blob.thresholds = sectors.Thresholds;

@@ -10,6 +10,7 @@
 #include "mSMARTCall.h"
 
 #include "DiskBackend.h"
+#include "FolderOnDisk.h"
 #include "ProgramEnvironment.h"
 #include "sim/SimulatedDriver.h"
 
@@ -158,6 +159,16 @@ int PrintDrives(platform::DiskBackend& disk, const Options& options)
     return PrintFailedReads(notes) ? 0 : kExitFailure;
 }
 
+// Quillaro beside this tool keeps its settings and report where this tool would: when that is
+// a state folder it refuses (another user's, a link, one others may write to), the window
+// cannot say so, so this tool does.
+void PrintStateFolderRefusal(const platform::ProgramEnvironment& environment)
+{
+    if (const auto refusal = platform::ProgramFolderOfThisProcess(environment).Refusal())
+        std::cerr << "quillaro-dump: " << *refusal
+                  << "; Quillaro keeps its settings in memory and writes no report there\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,7 +185,9 @@ int main(int argc, char** argv)
         const auto disk = DrivesToRead(options, environment);
         if (options.savePosition)
             return SaveRequestedBlob(*disk, options);
-        return PrintDrives(*disk, options);
+        const int status = PrintDrives(*disk, options);
+        PrintStateFolderRefusal(environment);
+        return status;
     } catch (const UsageError& error) {
         std::cerr << "quillaro-dump: " << error.Message() << "\n\n" << kUsage;
         return kExitUsage;

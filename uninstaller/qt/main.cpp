@@ -1,10 +1,12 @@
-// Un-Installer: removes Quillaro's autostart entry and the files of its program folder after
-// the user confirms. Of the environment it reads only where the autostart entries live, here.
+// Un-Installer: removes Quillaro's autostart and menu entries and the files of its program
+// folder after the user confirms. Of the environment it reads only where those entries live,
+// here.
 
 #include "ClassicLook.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1Window.h"
+#include "MenuEntryFiles.h"
 #include "ProgramEnvironment.h"
 #include "QtMessageBoxes.h"
 
@@ -25,10 +27,13 @@ int main(int argc, char* argv[])
     platform::QtMessageBoxes boxes;
     const auto registry = platform::MachineRegistry(environment);
     platform::FolderOnDisk folder(program.parent_path());
+    platform::xdg::MenuEntryFiles menu(platform::xdg::ApplicationsFoldersFor(environment));
     uninstaller::Form1 form({.Boxes = boxes,
                              .Registry = *registry,
                              .Folder = folder,
-                             .ProgramName = program.filename().string()});
+                             .ProgramName = program.filename().string(),
+                             .FolderPath = program.parent_path(),
+                             .Menu = &menu});
     form.Load();
     if (!form.IsLoaded())
         return 0;

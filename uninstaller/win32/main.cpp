@@ -40,7 +40,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     uninstaller::Form1 form({.Boxes = boxes,
                              .Registry = *registry,
                              .Folder = folder,
-                             .ProgramName = program.filename().string()});
+                             .ProgramName = program.filename().string(),
+                             .FolderPath = program.parent_path()});
     form.Load();
     if (!form.IsLoaded())
         return 0;

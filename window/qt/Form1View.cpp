@@ -5,6 +5,7 @@
 #include "ControlWidgets.h"
 #include "HeaderLabels.h"
 #include "KeyboardRules.h"
+#include "LineToolTips.h"
 #include "SkipTaskbar.h"
 #include "SysTray.h"
 #include "WindowLook.h"
@@ -236,6 +237,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         text->document()->setDocumentMargin(2);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        ShowLineToolTips(*text, control.ItemToolTips);
         return text;
     }
     case ControlKind::Image: {
@@ -339,6 +341,8 @@ void Form1View::RenderControl(const ControlChange& change, QWidget& widget)
         widget.setFont(DesignFont(control.Font, QGuiApplication::font()));
     if (changed(&Control::ForeColor) || changed(&Control::BackColor))
         SetColours(widget, control);
+    if (changed(&Control::ToolTip))
+        widget.setToolTip(QString::fromStdString(control.ToolTip));
     if (changed(&Control::Enabled))
         widget.setEnabled(control.Enabled);
     if (changed(&Control::Visible))

@@ -62,7 +62,8 @@ int main(int /*argc*/, char** argv)
                 .Tray = tray,
                 .Window = windowCalls,
                 .Volumes = volumes,
-                .Ticks = clock});
+                .Ticks = clock,
+                .AccessProblem = [&disk] { return disk->Notes().AccessProblem; }});
     Form1View window(form, TwipsScale(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
     view = &window;
     windowCalls.SetWindow(&window, tray.AddIcon(window.windowIcon()));

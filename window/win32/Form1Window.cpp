@@ -158,16 +158,37 @@ void Form1Window::CreateControl(const Control& control, HINSTANCE instance)
             window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1Window::ControlProc)));
     if (control.Kind == ControlKind::ListBox)
         AddListToolTip(window, instance);
+    if (control.Kind == ControlKind::OptionButton)
+        AddControlToolTip(window, instance);
+}
+
+HWND Form1Window::MakeToolTipWindow(HINSTANCE instance) const
+{
+    return CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
+}
+
+// A tool over the control whose text is its ToolTip, none while that is empty; the tip
+// subclasses the control to see the mouse.
+void Form1Window::AddControlToolTip(HWND control, HINSTANCE instance)
+{
+    if (controlToolTip_ == nullptr)
+        controlToolTip_ = MakeToolTipWindow(instance);
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<char*>("");
+    SendMessageA(controlToolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 // A tool over the whole list whose text is the line under the mouse; the list relays its mouse
 // messages to it.
 void Form1Window::AddListToolTip(HWND list, HINSTANCE instance)
 {
-    listToolTip_ =
-        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
+    listToolTip_ = MakeToolTipWindow(instance);
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE; // what every version of the common controls takes
     tool.uFlags = TTF_IDISHWND;
@@ -304,6 +325,8 @@ void Form1Window::RenderControl(const ControlChange& change, const ControlWindow
     }
     if (changed(&Control::Caption) && control.Kind != ControlKind::Shape)
         SetWindowTextA(entry.caption != nullptr ? entry.caption : window, control.Caption.c_str());
+    if (changed(&Control::ToolTip) && controlToolTip_ != nullptr)
+        SetToolText(controlToolTip_, window, control.ToolTip);
     if (changed(&Control::Enabled))
         EnableWindow(window, control.Enabled);
     if (changed(&Control::Visible))
@@ -375,12 +398,17 @@ void Form1Window::ShowListToolTip(HWND list, int line)
         text = tips[static_cast<std::size_t>(line)];
     // Hidden first: the tip shows the new line's text once the mouse has rested on it.
     SendMessageA(listToolTip_, TTM_POP, 0, 0);
+    SetToolText(listToolTip_, list, text);
+}
+
+void Form1Window::SetToolText(HWND toolTip, HWND control, std::string text) const
+{
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = text.data();
-    SendMessageA(listToolTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Form1Window::HandleCommand(HWND from, WORD code, WORD id)

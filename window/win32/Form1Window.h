@@ -62,7 +62,9 @@ private:
 
     void BuildTabControl(const Control& control, HINSTANCE instance);
     void CreateControl(const Control& control, HINSTANCE instance);
+    HWND MakeToolTipWindow(HINSTANCE instance) const;
     void AddListToolTip(HWND list, HINSTANCE instance);
+    void AddControlToolTip(HWND control, HINSTANCE instance);
     HWND ContainerOf(const Control& control) const;
     const ControlWindow* Find(HWND window) const;
 
@@ -70,6 +72,8 @@ private:
     void RenderTabControl(const Control& control);
     void RenderControl(const ControlChange& change, const ControlWindow& entry);
     void ShowListToolTip(HWND list, int line);
+    // The text of a tip's tool over `control`; none while it is empty.
+    void SetToolText(HWND toolTip, HWND control, std::string text) const;
 
     // Runs a user's or the system's action on the form, then shows its outcome.
     template <typename Action>
@@ -93,6 +97,7 @@ private:
     std::unordered_map<std::string, HWND> containers_;
     HWND listToolTip_ = nullptr; // the volume list's line under the mouse, told in full
     int toolTipLine_ = -1;
+    HWND controlToolTip_ = nullptr; // the drive buttons' tips: why a position is not reached
     HICON helpIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
 };

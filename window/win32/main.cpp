@@ -57,7 +57,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                 .Tray = tray,
                 .Window = windowCalls,
                 .Volumes = volumes,
-                .Ticks = clock});
+                .Ticks = clock,
+                .AccessProblem = [&disk] { return disk->Notes().AccessProblem; }});
     Form1Window window(form, instance, platform::ScreenDotsPerInch());
     windowCalls.SetWindow(&window);
     boxes.SetOwner(window.Handle());

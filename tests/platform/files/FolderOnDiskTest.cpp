@@ -15,12 +15,17 @@
 #include <cerrno>
 
 #ifndef _WIN32
+#include "StateFolder.h"
+
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -71,7 +76,49 @@ private:
 #endif
 
 #ifndef _WIN32
-constexpr uid_t kSomeUser = 64123; // owns nothing on the machine
+constexpr uid_t kSomeUser = 64123;  // owns nothing on the machine
+constexpr uid_t kOtherUser = 64124; // nor does this one
+
+// Runs `work` in a child process as `user` (with the group of the same number and no others)
+// and returns what it returned. Needs root.
+std::string RunAs(uid_t user, const std::function<std::string()>& work)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string result = "cannot become the user";
+        if (::setgroups(0, nullptr) == 0 && ::setresgid(user, user, user) == 0 &&
+            ::setresuid(user, user, user) == 0)
+            result = work();
+        const bool written = ::write(pipeEnds[1], result.data(), result.size()) ==
+                             static_cast<ssize_t>(result.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "the child failed";
+}
+
+// The process's umask for one scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t previous_;
+};
 
 // Checks file access as an ordinary user would meet it, for one scope of a test run as root.
 class FileAccessAsUser {
@@ -132,9 +179,6 @@ TEST_F(FolderOnDiskTest, WritesTheWholeContentAndNothingElse)
     ASSERT_TRUE(folder.WriteWholeFile("smdata.bin", " 1 \r\n 30 \r\n"));
     EXPECT_EQ(ReadFile(scratch.path() / "smdata.bin"), " 1 \r\n 30 \r\n");
     EXPECT_EQ(Names(scratch.path()), std::vector<std::string>{"smdata.bin"});
-#ifndef _WIN32
-    EXPECT_EQ(fs::status(scratch.path() / "smdata.bin").permissions(), fs::perms(0644));
-#endif
     EXPECT_TRUE(folder.FileExists("smdata.bin"));
     EXPECT_EQ(folder.ReadLines("smdata.bin", kLimits), (std::vector<std::string>{" 1 ", " 30 "}));
 }
@@ -283,6 +327,123 @@ TEST(FolderOnDisk, AnUnknownFolderHoldsNothingAndTakesNothing)
     fs::current_path(here);
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
+
+#ifndef _WIN32
+// Files are made as any program makes them, with the modes the umask leaves of 0666, a replaced
+// file included; the state folder is its user's alone, whatever the umask.
+TEST(FolderOnDiskModes, NewFilesFollowTheUmask)
+{
+    const struct {
+        mode_t umask;
+        fs::perms file;
+        fs::perms stateFolder;
+    } cases[] = {
+        {022, fs::perms(0644), fs::perms(0700)},
+        {077, fs::perms(0600), fs::perms(0700)},
+        {002, fs::perms(0664), fs::perms(0700)},
+        {027, fs::perms(0640), fs::perms(0700)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask);
+        const testsupport::ScratchFolder scratch;
+        const fs::path state = scratch.path() / "state" / "quillaro";
+        const ScopedUmask umask(c.umask);
+        FolderOnDisk folder(state, true);
+        ASSERT_TRUE(folder.WriteWholeFile("smdata.bin", "first"));
+        EXPECT_EQ(fs::status(state / "smdata.bin").permissions(), c.file);
+        ASSERT_TRUE(folder.WriteWholeFile("smdata.bin", "second"));
+        EXPECT_EQ(fs::status(state / "smdata.bin").permissions(), c.file) << "replaced";
+        EXPECT_EQ(fs::status(state).permissions(), c.stateFolder);
+    }
+}
+
+// What makes a folder unfit to keep a user's state, in the words the dump tool passes on.
+TEST(StateFolderProblem, OnlyARealFolderOfTheUsersOwnThatNoOneElseWrites)
+{
+    constexpr unsigned user = 1000;
+    const struct {
+        platform::FolderFacts facts;
+        std::optional<std::string> problem;
+    } cases[] = {
+        {{false, true, user, 0700}, std::nullopt},
+        {{false, true, user, 0755}, std::nullopt},
+        {{true, false, user, 0777}, "is a link"},
+        {{false, false, user, 0600}, "is not a folder"},
+        {{false, true, 1001, 0700}, "belongs to user 1001"},
+        {{false, true, user, 0770}, "can be written by others (mode 0770)"},
+        {{false, true, user, 01777}, "can be written by others (mode 1777)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::StateFolderProblem(c.facts, user), c.problem)
+            << std::oct << c.facts.Mode << " owner " << std::dec << c.facts.Owner;
+}
+
+// The state folder as another user may have prepared it, seen by the user whose Quillaro runs:
+// a folder that is not the user's own is neither read (settings that would start warnings) nor
+// written (a report another user could read), and the state stays in memory.
+TEST(StateFolderOfAnotherUser, IsNeitherReadNorWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    constexpr uid_t victim = kSomeUser;
+    constexpr uid_t attacker = kOtherUser;
+    // Each case prepares `quillaro` in a folder that both users may pass through: a link to the
+    // other user's open folder, or a folder of the given owner, group and mode.
+    const struct {
+        const char* name;
+        bool link;
+        uid_t owner;
+        gid_t group;
+        unsigned mode;
+        bool used;
+    } cases[] = {
+        {"ProperFolder", false, victim, victim, 0700, true},
+        {"LinkToAnotherUsersFolder", true, 0, 0, 0, false},
+        {"MadeFirstByAnotherUser", false, attacker, attacker, 0777, false},
+        {"OwnButGroupWritable", false, victim, attacker, 0770, false},
+        {"OwnButWorldWritable", false, victim, victim, 0777, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ScratchFolder scratch;
+        fs::permissions(scratch.path(), fs::perms(0755));
+        const fs::path attackers = scratch.path() / "attackers";
+        fs::create_directory(attackers);
+        ::chown(attackers.c_str(), attacker, attacker);
+        fs::permissions(attackers, fs::perms(0777));
+        const fs::path quillaro = scratch.path() / "quillaro";
+        if (c.link) {
+            fs::create_directory_symlink(attackers, quillaro);
+        } else {
+            fs::create_directory(quillaro);
+            ASSERT_EQ(::chown(quillaro.c_str(), c.owner, c.group), 0);
+            fs::permissions(quillaro, fs::perms(c.mode));
+        }
+        // Settings another user planted: a drive, the report switched on, values to drop from.
+        const std::string planted = " 1 \r\n 30 \r\n 1 \r\n 1 \r\n 1 \r\nREAD ERROR RATE=253\r\n";
+        WriteFile(quillaro / "smdata.bin", planted);
+
+        const std::string seen = RunAs(victim, [&] {
+            FolderOnDisk state(quillaro, true);
+            const bool read = state.FileExists("smdata.bin") &&
+                              state.ReadLines("smdata.bin", kLimits).has_value();
+            const bool written = state.WriteWholeFile("SMART_Values.htm", "serial number");
+            return std::string(read ? "read" : "not read") + ", " +
+                   (written ? "written" : "not written") + ", " +
+                   state.Refusal().value_or("no refusal");
+        });
+        if (c.used) {
+            EXPECT_EQ(seen, "read, written, no refusal");
+        } else {
+            EXPECT_EQ(seen.substr(0, seen.find(", the state")), "not read, not written");
+            EXPECT_NE(seen.find("the state folder " + quillaro.string() + " "), std::string::npos)
+                << seen;
+            EXPECT_FALSE(fs::exists(quillaro / "SMART_Values.htm"));
+            EXPECT_EQ(Names(quillaro), std::vector<std::string>{"smdata.bin"});
+        }
+    }
+}
+#endif
 
 // The choice between folders, with Linux paths.
 #ifndef _WIN32

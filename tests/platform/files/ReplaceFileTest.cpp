@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ TEST(ReplaceFile, AWriterKilledBeforeTheRenameLeavesThePreviousFileWhole)
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
-        platform::files::ReplaceFile(file, next, [&] {
+        platform::files::ReplaceFileIn(AT_FDCWD, file, next, [&] {
             const char byte = 1;
             (void)!::write(ready[1], &byte, 1);
             ::pause(); // killed here, the new content written but not renamed

@@ -4,6 +4,7 @@
 
 #include "QtNotificationArea.h"
 #include "OffscreenArguments.h"
+#include "SentMessage.h"
 #include "SysTray.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,7 @@ namespace {
 
 using platform::QtNotificationArea;
 
-struct Message {
-    HWND hWnd;
-    UINT uMsg;
-    WPARAM wParam;
-    LPARAM lParam;
-    friend bool operator==(const Message&, const Message&) = default;
-};
+using Message = testsupport::SentMessage;
 
 class QtNotificationAreaTest : public testing::Test {
 protected:

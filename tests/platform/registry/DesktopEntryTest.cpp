@@ -2,6 +2,7 @@
 // launcher (gio launch) and the freedesktop.org validator.
 
 #include "DesktopEntry.h"
+#include "CommandLine.h"
 #include "ScratchRunKeys.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using platform::registry::SplitCommandLine;
+using platform::xdg::EntryCommandLine;
 using platform::xdg::EscapeString;
-using platform::xdg::SplitCommandLine;
+using platform::xdg::ExecValue;
 using testsupport::ReadFile;
 using Words = std::vector<std::string>;
 
@@ -41,6 +44,29 @@ TEST(EscapeStringTest, BackslashesAndEdgeBlanks)
     EXPECT_EQ(EscapeString(R"(a\b)"), R"(a\\b)");
     EXPECT_EQ(EscapeString(" a b "), R"(\sa b\s)");
     EXPECT_EQ(EscapeString("Quillaro~@#"), "Quillaro~@#");
+}
+
+// The uninstaller reads an entry's command line back to tell its own installation's entry
+// from another's: every path an entry can start reads back as written, and an Exec line that
+// says something else (a field code, a broken escape or quote) reads as no command line.
+TEST(EntryCommandLineTest, ReadsBackWhatTheEntryStarts)
+{
+    for (const std::string program :
+         {"/opt/quillaro/quillaro", "/opt/my apps/quillaro", R"(/opt/a$b`c\d/quillaro)",
+          "/opt/100%/quillaro", "/opt/'single'/quillaro", "  /opt/edge blanks/quillaro "}) {
+        const std::vector<std::string> entry{"[Desktop Entry]", "Name=Quillaro",
+                                             "Exec=" + ExecValue({program, "--tray"})};
+        EXPECT_EQ(EntryCommandLine(entry), '"' + program + R"(" "--tray")") << program;
+    }
+    const std::vector<std::vector<std::string>> unreadable{
+        {"[Desktop Entry]", "Exec=/opt/quillaro/quillaro %f"},
+        {"[Desktop Entry]", R"(Exec="/opt/quillaro/quillaro)"},
+        {"[Desktop Entry]", R"(Exec=/opt/x\q/quillaro\)"},
+        {"[Desktop Entry]", "Exec="},
+        {"[Other Group]", "Exec=/opt/quillaro/quillaro"},
+    };
+    for (const auto& entry : unreadable)
+        EXPECT_EQ(EntryCommandLine(entry), std::nullopt) << entry.back();
 }
 
 // Runs the entry with GLib's launcher; the recorder script it starts writes one argument a line.

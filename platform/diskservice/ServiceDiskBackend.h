@@ -1,0 +1,73 @@
+#pragma once
+// The disk service as a disk back end, for a program that may not open the disks itself:
+// "\\.\PhysicalDriveN" connects to the service for position N, and each driver call of the read
+// sequence goes over that connection as the request it stands for. A call that is no such
+// request fails without reaching the service. The connection itself is the system's (a named
+// pipe on Windows) or a test's.
+
+#include "DiskBackend.h"
+#include "DiskServiceProtocol.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace platform::diskservice {
+
+// One client's connection to the service.
+class ServiceConnection {
+public:
+    virtual ~ServiceConnection() = default;
+
+    // Sends one message and returns the one that answers it; nothing when the service closed
+    // the connection or did not answer within kAnswerBound.
+    virtual std::optional<std::vector<std::uint8_t>>
+    Exchange(std::span<const std::uint8_t> message) = 0;
+    // Whether the last exchange failed for want of an answer in time.
+    virtual bool TimedOut() const = 0;
+};
+
+// Connects to the service; nothing when it cannot, with the system's error code in `error`
+// (ERROR_FILE_NOT_FOUND when the service is not running).
+using ServiceConnector = std::function<std::unique_ptr<ServiceConnection>(DWORD& error)>;
+
+// The request a driver call of the read sequence stands for; nothing for any other call.
+std::optional<DiskRequest> RequestForCall(DWORD ioControlCode, const void* inBuffer,
+                                          DWORD inBufferSize);
+
+class ServiceDiskBackend final : public DiskBackend {
+public:
+    explicit ServiceDiskBackend(ServiceConnector connect) : connect_(std::move(connect)) {}
+
+    BOOL GetVersionExA(OSVERSIONINFOA& info) override;
+    HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
+                       DWORD creationDisposition) override;
+    BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
+                         DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
+                         DWORD& bytesReturned) override;
+    BOOL CloseHandle(HANDLE handle) override;
+    DWORD GetLastError() const override { return lastError_; }
+
+    // Why the service failed a read: it stopped answering, a drive hung in it.
+    DriveReadNotes Notes() const override { return notes_; }
+
+private:
+    struct OpenDevice {
+        int position = 0;
+        std::unique_ptr<ServiceConnection> connection; // none once it has failed
+    };
+
+    BOOL Fail(DWORD error);
+    std::optional<ServiceReply> Exchange(OpenDevice& device, DiskRequest request);
+
+    ServiceConnector connect_;
+    std::map<HANDLE, OpenDevice> open_;
+    std::int32_t nextHandle_ = 1;
+    DWORD lastError_ = ERROR_SUCCESS;
+    DriveReadNotes notes_;
+};
+
+} // namespace platform::diskservice

@@ -1,0 +1,110 @@
+// quillaro-disk-service: the Windows service "quillaro-disk" that reads the disks for Quillaro
+// when it runs without administrator rights. It runs as LocalSystem and listens on the named
+// pipe \\.\pipe\quillaro-disk for requests of a position (0 to 3) and one of the read-only
+// requests of a drive read; it builds every driver call itself. Started by the service control
+// manager only.
+
+#include "DiskServicePipe.h"
+#include "InstallationNames.h"
+#include "PipeListener.h"
+#include "ServiceConfiguration.h"
+#include "WindowsDiskBackend.h"
+#include "sim/SimulatedDriver.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using platform::windows::PipeListener;
+
+// How long a stop waits for the clients' threads: those still in a driver call end with the
+// process.
+constexpr std::chrono::seconds kStopWait{3};
+
+// What the service control manager's callbacks reach: the one service this process runs.
+struct RunningService {
+    SERVICE_STATUS_HANDLE status = nullptr;
+    std::optional<PipeListener> listener;
+};
+RunningService service;
+
+void Report(DWORD state, DWORD exitCode = NO_ERROR)
+{
+    SERVICE_STATUS status{};
+    status.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
+    status.dwCurrentState = state;
+    status.dwControlsAccepted =
+        state == SERVICE_RUNNING ? SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN : 0;
+    status.dwWin32ExitCode = exitCode;
+    status.dwWaitHint = state == SERVICE_RUNNING || state == SERVICE_STOPPED ? 0 : 5000;
+    SetServiceStatus(service.status, &status);
+}
+
+DWORD WINAPI Control(DWORD control, DWORD, void*, void*)
+{
+    if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_SHUTDOWN)
+        return control == SERVICE_CONTROL_INTERROGATE ? NO_ERROR : ERROR_CALL_NOT_IMPLEMENTED;
+    Report(SERVICE_STOP_PENDING);
+    service.listener->Stop();
+    return NO_ERROR;
+}
+
+// The disks a client's thread reads: the drive set an administrator configured, else the
+// machine's own through the system's driver. Nothing when the drive set cannot be read.
+std::optional<platform::windows::DiskMaker>
+MachineDisks(const platform::windows::ServiceConfiguration& configuration)
+{
+    if (!configuration.DriveSet)
+        return [] { return std::make_unique<platform::WindowsDiskBackend>(); };
+    try {
+        return [drives = platform::sim::LoadDriveSet(*configuration.DriveSet)] {
+            return std::make_unique<platform::sim::SimulatedDriver>(
+                drives, platform::sim::SimulatedDriver::Log::Discard);
+        };
+    } catch (const platform::sim::LoadError&) {
+        return std::nullopt;
+    }
+}
+
+void WINAPI ServiceMain(DWORD, char**)
+{
+    service.status = RegisterServiceCtrlHandlerExA(installation::DiskServiceName, Control, nullptr);
+    if (service.status == nullptr)
+        return;
+    Report(SERVICE_START_PENDING);
+    const auto disks =
+        MachineDisks(platform::windows::ReadServiceConfiguration(installation::DiskServiceName));
+    if (!disks) {
+        Report(SERVICE_STOPPED, ERROR_BAD_CONFIGURATION);
+        return;
+    }
+    service.listener.emplace(platform::windows::kDiskServicePipe, *disks);
+    Report(SERVICE_RUNNING);
+    const DWORD error = service.listener->Run();
+    service.listener->AwaitClients(kStopWait);
+    Report(SERVICE_STOPPED, error);
+}
+
+} // namespace
+
+int main()
+{
+    char name[sizeof installation::DiskServiceName];
+    std::copy(std::begin(installation::DiskServiceName), std::end(installation::DiskServiceName),
+              name);
+    const SERVICE_TABLE_ENTRYA services[] = {{name, ServiceMain}, {nullptr, nullptr}};
+    if (StartServiceCtrlDispatcherA(services) != 0)
+        return 0;
+    if (GetLastError() == ERROR_FAILED_SERVICE_CONTROLLER_CONNECT)
+        std::fputs("quillaro-disk-service: the Windows service quillaro-disk, started by the "
+                   "service control manager only\n",
+                   stderr);
+    return 1;
+}

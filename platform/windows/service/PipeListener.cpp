@@ -1,0 +1,157 @@
+#include "PipeListener.h"
+
+#include "PipeIo.h"
+#include "PipeSecurity.h"
+
+#include <array>
+#include <system_error>
+#include <thread>
+
+namespace platform::windows {
+namespace {
+
+using namespace diskservice;
+
+// Pipe buffers: requests in, the longest reply out, so that no reply waits for the client to
+// read the one before.
+constexpr DWORD kInBufferSize = 64;
+constexpr DWORD kOutBufferSize = kMaxReplyLength;
+
+bool Signalled(HANDLE event)
+{
+    return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+}
+
+} // namespace
+
+PipeListener::Shared::Shared(DiskMaker maker, std::chrono::milliseconds positionWait)
+    : disks(std::move(maker)), positions(positionWait),
+      stop(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+{
+}
+
+PipeListener::PipeListener(std::string pipeName, DiskMaker disks,
+                           std::chrono::milliseconds positionWait)
+    : pipeName_(std::move(pipeName)),
+      shared_(std::make_shared<Shared>(std::move(disks), positionWait))
+{
+}
+
+HANDLE PipeListener::MakeInstance(SECURITY_ATTRIBUTES* security, bool first, DWORD& error)
+{
+    // A listening instance, the clients' threads' and one connected client waiting for a thread.
+    constexpr DWORD kMaxInstances = kMaxClients + 2;
+    const HANDLE pipe = CreateNamedPipeA(
+        pipeName_.c_str(),
+        PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+        PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+        kMaxInstances, kOutBufferSize, kInBufferSize, 0, security);
+    if (pipe != INVALID_HANDLE_VALUE)
+        return pipe;
+    error = GetLastError();
+    return nullptr;
+}
+
+bool PipeListener::AwaitConnection(HANDLE pipe, DWORD& error)
+{
+    while (true) {
+        const PipeTransfer connected = AwaitClient(pipe, shared_->stop.get());
+        if (connected.done || connected.error == ERROR_PIPE_CONNECTED)
+            return true;
+        if (connected.error == ERROR_OPERATION_ABORTED) {
+            error = ERROR_SUCCESS; // stopped
+            return false;
+        }
+        // A client that came and went at once (ERROR_NO_DATA): the instance listens again.
+        if (DisconnectNamedPipe(pipe) == 0) {
+            error = GetLastError();
+            return false;
+        }
+    }
+}
+
+bool PipeListener::AwaitFreeThread()
+{
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait(
+        lock, [this] { return shared_->clients < kMaxClients || Signalled(shared_->stop.get()); });
+    if (Signalled(shared_->stop.get()))
+        return false;
+    ++shared_->clients;
+    return true;
+}
+
+DWORD PipeListener::Run()
+{
+    PipeSecurity security;
+    if (security.Attributes() == nullptr)
+        return GetLastError();
+    DWORD error = ERROR_SUCCESS;
+    UniqueHandle listening(MakeInstance(security.Attributes(), true, error));
+    if (!listening)
+        return error;
+    while (true) {
+        if (!AwaitConnection(listening.get(), error))
+            return error;
+        UniqueHandle next(MakeInstance(security.Attributes(), false, error));
+        if (!next)
+            return error;
+        if (!AwaitFreeThread())
+            return ERROR_SUCCESS;
+        try {
+            std::thread(Serve, std::move(listening), shared_).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: this client goes unserved, the next may fare better.
+            const std::lock_guard lock(shared_->mutex);
+            --shared_->clients;
+        }
+        listening = std::move(next);
+    }
+}
+
+void PipeListener::Serve(UniqueHandle pipe, std::shared_ptr<Shared> shared)
+{
+    {
+        const auto disks = shared->disks();
+        const HANDLE stop = shared->stop.get();
+        // One byte more than a request, so that a longer message shows as too long.
+        std::array<std::uint8_t, kRequestLength + 1> message{};
+        while (true) {
+            const PipeTransfer received = ReadMessage(pipe.get(), message, kRequestWait, stop);
+            // Gone, silent for too long, or the service stopping.
+            if (!received.done && received.error != ERROR_MORE_DATA)
+                break;
+            const ServiceReply reply =
+                received.done ? AnswerMessage(std::span(message.data(), received.bytes), *disks,
+                                              shared->positions)
+                              : Refusal();
+            // A client that sent something else gets its refusal and nothing more.
+            if (!WriteMessage(pipe.get(), EncodeReply(reply), kRequestWait, stop).done ||
+                reply.status == ReplyStatus::Refused)
+                break;
+        }
+        pipe.reset(); // the client can still read the last reply
+    }
+    {
+        const std::lock_guard lock(shared->mutex);
+        --shared->clients;
+    }
+    shared->changed.notify_all();
+}
+
+void PipeListener::Stop()
+{
+    SetEvent(shared_->stop.get());
+    {
+        const std::lock_guard lock(shared_->mutex); // no waiter misses the event
+    }
+    shared_->changed.notify_all();
+}
+
+bool PipeListener::AwaitClients(std::chrono::milliseconds bound)
+{
+    std::unique_lock lock(shared_->mutex);
+    return shared_->changed.wait_for(lock, bound, [this] { return shared_->clients == 0; });
+}
+
+} // namespace platform::windows

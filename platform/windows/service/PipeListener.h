@@ -1,0 +1,67 @@
+#pragma once
+// The disk service's named pipe: one listening instance at a time, a thread per connected
+// client up to a small limit (a client beyond it waits, connected, for a free one), and every
+// wait bounded, so a client that stalls or a disk that hangs holds only its own thread.
+
+#include "DiskBackend.h"
+#include "DiskServiceAnswers.h"
+#include "UniqueHandle.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace platform::windows {
+
+// Makes the disk back end of one client's thread: no back end is shared between threads.
+using DiskMaker = std::function<std::unique_ptr<DiskBackend>()>;
+
+class PipeListener {
+public:
+    static constexpr int kMaxClients = 4;
+
+    // `positionWait` is the PositionLocks' wait (shorter in tests).
+    PipeListener(std::string pipeName, DiskMaker disks,
+                 std::chrono::milliseconds positionWait = diskservice::kPositionWait);
+
+    // Serves clients until Stop; ERROR_SUCCESS then, else why the pipe could not be made or
+    // listened on. The first instance is made with FILE_FLAG_FIRST_PIPE_INSTANCE, so a process
+    // that took the name first is found out rather than joined; the next instance is always
+    // made before a connected one is handed on, so the name is never free while this runs.
+    DWORD Run();
+
+    // Ends Run and every client's waits; callable from any thread.
+    void Stop();
+
+    // Waits until every client thread has ended, at most `bound`; false when one still runs
+    // (stuck in a driver call, which only the end of the process ends).
+    bool AwaitClients(std::chrono::milliseconds bound);
+
+private:
+    // What the client threads share with the listener, and may outlive it by.
+    struct Shared {
+        DiskMaker disks;
+        diskservice::PositionLocks positions;
+        UniqueHandle stop;
+        std::mutex mutex;
+        std::condition_variable changed;
+        int clients = 0;
+
+        Shared(DiskMaker maker, std::chrono::milliseconds positionWait);
+    };
+
+    HANDLE MakeInstance(SECURITY_ATTRIBUTES* security, bool first, DWORD& error);
+    bool AwaitConnection(HANDLE pipe, DWORD& error);
+    bool AwaitFreeThread();
+    static void Serve(UniqueHandle pipe, std::shared_ptr<Shared> shared);
+
+    std::string pipeName_;
+    std::shared_ptr<Shared> shared_;
+};
+
+} // namespace platform::windows

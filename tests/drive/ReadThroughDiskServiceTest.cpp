@@ -1,0 +1,130 @@
+// A drive read through the disk service, as a Windows program without administrator rights
+// makes it: every recorded drive and every failure reads as it does on the driver itself, and
+// the program falls back to the service only where the system's own driver fails it.
+
+#include "InProcessDiskService.h"
+#include "ServiceDiskBackend.h"
+#include "ServiceFallbackBackend.h"
+#include "SimulatedDriveFixture.h"
+#include "mSMARTCall.h"
+#include "sim/DriveSet.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using platform::diskservice::kNeedsRightsProblem;
+using platform::diskservice::ServiceDiskBackend;
+using platform::diskservice::ServiceFallbackBackend;
+
+namespace {
+
+// The system's driver to a process without administrator rights: every disk refused.
+class DeniedDisks final : public platform::DiskBackend {
+public:
+    BOOL GetVersionExA(OSVERSIONINFOA& info) override
+    {
+        info.dwPlatformId = VER_PLATFORM_WIN32_NT;
+        return TRUE;
+    }
+    HANDLE CreateFileA(const char*, DWORD, DWORD, DWORD) override { return INVALID_HANDLE_VALUE; }
+    BOOL DeviceIoControl(HANDLE, DWORD, const void*, DWORD, void*, DWORD, DWORD&) override
+    {
+        return FALSE;
+    }
+    BOOL CloseHandle(HANDLE) override { return FALSE; }
+    DWORD GetLastError() const override { return ERROR_ACCESS_DENIED; }
+};
+
+platform::sim::DriveSet WithFailures()
+{
+    platform::sim::DriveSet drives;
+    const Sector identify = test_support::IdentifySector({.model = "FAILING"});
+    for (auto& position : drives.positions)
+        position = test_support::Drive(identify, {}, {});
+    drives.positions[0].valuesRefused = true;
+    drives.positions[1].thresholdsRefused = true;
+    drives.positions[2].enableRefused = true;
+    drives.positions[3].atapi = true;
+    return drives;
+}
+
+} // namespace
+
+TEST(ReadThroughDiskService, ReadsEveryDriveAsTheDriverItself)
+{
+    for (const auto& set :
+         {platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET), WithFailures()}) {
+        platform::sim::SimulatedDriver direct(set);
+        platform::sim::SimulatedDriver served(set);
+        test_support::InProcessDiskService service(served);
+        ServiceDiskBackend program(service.Connector());
+        for (DriveSlot slot = 0; slot < 4; ++slot)
+            EXPECT_EQ(ReadDrive(program, slot), ReadDrive(direct, slot)) << "position " << slot;
+        EXPECT_EQ(program.Notes().AccessProblem, "");
+        EXPECT_EQ(served.OpenHandles(), 0);
+    }
+}
+
+TEST(ReadThroughDiskService, FallsBackToTheServiceOnlyWhereTheSystemFails)
+{
+    const platform::sim::DriveSet drives = WithFailures();
+    platform::sim::DriveSet wine = drives; // Wine opens its disks but answers no version query
+    for (auto& position : wine.positions)
+        position.versionQueryFails = true;
+    platform::sim::SimulatedDriver direct(drives);
+    const DriveReport expected = ReadDrive(direct, 1);
+
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<platform::DiskBackend>()> system;
+        bool serviceRunning;
+        bool serviceAsked;
+        DriveKind kind;
+        std::string_view problem;
+    };
+    const Case cases[] = {
+        {"elevated", [&] { return std::make_unique<platform::sim::SimulatedDriver>(drives); }, true,
+         false, DriveKind::IdeDrive, ""},
+        {"not elevated", [] { return std::make_unique<DeniedDisks>(); }, true, true,
+         DriveKind::IdeDrive, ""},
+        {"a driver without the version query",
+         [&] { return std::make_unique<platform::sim::SimulatedDriver>(wine); }, true, true,
+         DriveKind::IdeDrive, ""},
+        {"not elevated, no service", [] { return std::make_unique<DeniedDisks>(); }, false, false,
+         DriveKind::NotInstalled, kNeedsRightsProblem},
+        {"a driver without the version query, no service",
+         [&] { return std::make_unique<platform::sim::SimulatedDriver>(wine); }, false, false,
+         DriveKind::NotInstalled, ""},
+    };
+    for (const Case& c : cases) {
+        platform::sim::SimulatedDriver served(drives);
+        test_support::InProcessDiskService service(served);
+        service.running = c.serviceRunning;
+        ServiceFallbackBackend program(c.system(),
+                                       std::make_unique<ServiceDiskBackend>(service.Connector()));
+        const DriveReport report = ReadDrive(program, 1);
+        EXPECT_EQ(report.Kind, c.kind) << c.what;
+        if (c.kind != DriveKind::NotInstalled) {
+            EXPECT_EQ(report, expected) << c.what;
+        }
+        EXPECT_EQ(!service.messages.empty(), c.serviceAsked) << c.what;
+        EXPECT_EQ(program.Notes().AccessProblem, c.problem) << c.what;
+    }
+}
+
+TEST(ReadThroughDiskService, TheReasonLastsUntilADiskIsReachedAgain)
+{
+    platform::sim::SimulatedDriver served(WithFailures());
+    test_support::InProcessDiskService service(served);
+    service.running = false;
+    ServiceFallbackBackend program(std::make_unique<DeniedDisks>(),
+                                   std::make_unique<ServiceDiskBackend>(service.Connector()));
+    EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::NotInstalled);
+    EXPECT_EQ(program.Notes().AccessProblem, kNeedsRightsProblem);
+
+    service.running = true; // the service installed meanwhile
+    EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::IdeDrive);
+    EXPECT_EQ(program.Notes().AccessProblem, "");
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Debian package, end to end on this machine: built and checked by lintian, installed with
+# dpkg, run by an unprivileged user on recorded drives under Xvfb and icewm, and purged.
+#   - Every installed file is root's and writable by no one else; the disk helper holds its two
+#     capabilities, and nothing else of the package holds any.
+#   - The program in /usr/bin keeps the user's state in ~/.local/state/quillaro/.
+#   - Purging leaves no file of the package and no file holding a capability.
+#   package-test.sh SOURCE_DIR BUILD_DIR REAL_DRIVES_DIR SEND_CLOSE_REQUEST
+set -euo pipefail
+source_dir=$1 build_dir=$2 drives=$3 send_close=$4
+[ "$(id -u)" -eq 0 ] || { echo "needs root, to install the package"; exit 77; }
+source "$source_dir/tests/support/x-display.sh"
+source "$source_dir/tests/support/drive-sets.sh"
+# One installation of the package at a time on this machine, whichever tree it comes from.
+exec 9>/run/lock/quillaro-package-test.lock
+flock 9
+! dpkg-query -W quillaro >/dev/null 2>&1 || fail "a quillaro package is installed already; the test would replace it"
+
+# The script fails on lintian's errors and shows its warnings.
+package=$(bash "$source_dir/scripts/build-deb.sh" "$build_dir/deb-package" | tail -n 1)
+echo "built $package"
+
+purge() { dpkg --purge quillaro >/dev/null 2>&1 || true; }
+trap 'purge; cleanup' EXIT
+dpkg -i "$package" >/dev/null
+mapfile -t installed < <(dpkg -L quillaro | grep -E '^/(usr|etc)/')
+own_folders=(/usr/libexec/quillaro /usr/share/quillaro /usr/share/doc/quillaro)
+
+for path in "${installed[@]}"; do
+  read -r owner mode < <(stat -c '%U:%G %a' -- "$path")
+  [ "$owner" = root:root ] || fail "$path is $owner's"
+  (( (8#$mode & 8#022) == 0 )) || fail "$path can be changed by others (mode $mode)"
+done
+helper=/usr/libexec/quillaro/quillaro-ata-helper
+[ "$(getcap "$helper")" = "$helper cap_dac_read_search,cap_sys_rawio=p" ] ||
+  fail "the helper's capabilities: $(getcap "$helper")"
+[ "$(getcap "${installed[@]}" | wc -l)" -eq 1 ] || fail "more than the helper holds capabilities"
+[ ! -u "$helper" ] && [ ! -g "$helper" ] || fail "the helper is setuid or setgid"
+grep -qx /etc/xdg/autostart/quillaro.desktop /var/lib/dpkg/info/quillaro.conffiles ||
+  fail "the autostart entry is no conffile"
+
+# An unprivileged user with a home of their own starts the installed program.
+user=64200
+while getent passwd "$user" >/dev/null || getent group "$user" >/dev/null; do user=$((user + 1)); done
+chmod 755 "$work"
+start_display
+start_window_manager
+home=$work/user-home
+mkdir -p -m 700 "$home" "$work/user-runtime"
+chown "$user:$user" "$home" "$work/user-runtime"
+write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME'
+chmod 644 "$work/drives.driveset"
+setpriv --reuid="$user" --regid="$user" --clear-groups \
+  env -i "PATH=$PATH" "HOME=$home" "DISPLAY=$DISPLAY" "XDG_RUNTIME_DIR=$work/user-runtime" \
+  "QUILLARO_DRIVE_SET=$work/drives.driveset" /usr/bin/quillaro >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+window=$(await_window '^Quillaro v1\.0$') || { cat "$work/program.log"; fail "the installed program shows no window"; }
+state=$home/.local/state/quillaro/smdata.bin
+for _ in $(seq 100); do [ -s "$state" ] && break; sleep 0.1; done
+[ -s "$state" ] || { cat "$work/program.log"; fail "no state file in ~/.local/state/quillaro/"; }
+[ "$(stat -c %u "$state")" = "$user" ] || fail "the state file is not the user's"
+[ ! -e /usr/bin/smdata.bin ] || fail "the state file went into /usr/bin"
+"$send_close" "$window"
+await_program_end 10 || fail "the program did not end when its window closed"
+
+dpkg --purge quillaro >/dev/null
+for path in "${installed[@]}" "${own_folders[@]}"; do
+  # Folders such as /usr/share/icons/hicolor belong to other packages too.
+  [ -d "$path" ] && [[ " ${own_folders[*]} " != *" $path "* ]] && continue
+  [ ! -e "$path" ] || fail "$path is left after the purge"
+done
+left=$(getcap -r /usr/libexec /usr/bin /etc/xdg 2>/dev/null | grep -i quillaro || true)
+[ -z "$left" ] || fail "capabilities left after the purge: $left"
+echo "package: lintian without errors, installed root's with the helper's capabilities, state in the user's home, purged without a trace"

@@ -1,0 +1,153 @@
+// The disk service's pipe on the system's own named pipes: who may use it, as its security
+// descriptor reads back; a drive read through it; a client that sends anything but a request
+// refused while the service keeps serving. (Wine makes a second first instance of a pipe
+// regardless of FILE_FLAG_FIRST_PIPE_INSTANCE, so that refusal is the system's alone to show.)
+
+#include "DiskServicePipe.h"
+#include "PipeIo.h"
+#include "PipeListener.h"
+#include "PipeSecurity.h"
+#include "ServiceDiskBackend.h"
+#include "mSMARTCall.h"
+#include "sim/DriveSet.h"
+#include "sim/SimulatedDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <sddl.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+using namespace platform::windows;
+using platform::diskservice::ReplyStatus;
+
+namespace {
+
+bool AllowsOnly(PACL acl, WELL_KNOWN_SID_TYPE who, DWORD rights)
+{
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof sid;
+    if (CreateWellKnownSid(who, nullptr, sid, &size) == 0)
+        return false;
+    for (DWORD i = 0; i < acl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        if (GetAce(acl, i, reinterpret_cast<void**>(&ace)) == 0)
+            return false;
+        if (EqualSid(&ace->SidStart, sid) != 0)
+            return ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE && ace->Mask == rights;
+    }
+    return false;
+}
+
+TEST(DiskServicePipe, OnlyTheSystemAndAdministratorsMayServeIt)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_NE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
+                  PipeSecurityText().c_str(), SDDL_REVISION_1, &descriptor, nullptr),
+              0)
+        << PipeSecurityText();
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL acl = nullptr;
+    ASSERT_NE(GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted), 0);
+    ASSERT_TRUE(present && acl != nullptr);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    EXPECT_NE(control & SE_DACL_PROTECTED, 0) << "nothing inherited";
+
+    EXPECT_EQ(acl->AceCount, 4);
+    EXPECT_TRUE(AllowsOnly(acl, WinLocalSystemSid, FILE_ALL_ACCESS));
+    EXPECT_TRUE(AllowsOnly(acl, WinBuiltinAdministratorsSid, FILE_ALL_ACCESS));
+    for (const auto user : {WinInteractiveSid, WinAuthenticatedUserSid}) {
+        EXPECT_TRUE(AllowsOnly(acl, user, kPipeUserRights)) << user;
+        // Connect, read and write; never an instance of their own, nor the descriptor.
+        EXPECT_EQ(kPipeUserRights & FILE_CREATE_PIPE_INSTANCE, 0u);
+        EXPECT_EQ(kPipeUserRights & (WRITE_DAC | WRITE_OWNER), 0u);
+        EXPECT_EQ(kPipeUserRights & (FILE_READ_DATA | FILE_WRITE_DATA),
+                  FILE_READ_DATA | FILE_WRITE_DATA);
+    }
+    LocalFree(descriptor);
+}
+
+// The service's listener on a pipe of this test's own, over the recorded drives.
+class RunningListener : public testing::Test {
+protected:
+    const std::string pipe =
+        R"(\\.\pipe\quillaro-disk-test-)" + std::to_string(GetCurrentProcessId());
+    platform::sim::DriveSet drives = platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET);
+    PipeListener listener{
+        pipe, [this] { return std::make_unique<platform::sim::SimulatedDriver>(drives); }};
+    std::future<DWORD> running = std::async(std::launch::async, [this] { return listener.Run(); });
+
+    ~RunningListener() override
+    {
+        listener.Stop();
+        EXPECT_EQ(running.get(), ERROR_SUCCESS);
+        EXPECT_TRUE(listener.AwaitClients(std::chrono::seconds(5)));
+    }
+
+    std::unique_ptr<platform::diskservice::ServiceConnection> Connect()
+    {
+        DWORD error = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (auto connection = ConnectToDiskService(error, pipe.c_str()))
+                return connection;
+            Sleep(20); // the listener is still making its first instance
+        }
+        ADD_FAILURE() << "no connection: error " << error;
+        return nullptr;
+    }
+};
+
+TEST_F(RunningListener, ReadsTheDrivesAsTheDriverItself)
+{
+    platform::diskservice::ServiceDiskBackend program(
+        [this](DWORD& error) { return ConnectToDiskService(error, pipe.c_str()); });
+    Connect(); // waits for the listener
+    platform::sim::SimulatedDriver direct(drives);
+    for (DriveSlot slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(ReadDrive(program, slot), ReadDrive(direct, slot)) << slot;
+    EXPECT_EQ(program.Notes().AccessProblem, "");
+}
+
+TEST_F(RunningListener, RefusesAnythingButARequestAndKeepsServing)
+{
+    // A message beyond the pipe's buffer cannot even be written whole: its client is let go
+    // unanswered.
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> message;
+        bool answered;
+    } malformed[] = {
+        {"another position", {4, 2}, true},
+        {"an unknown request", {0, 9}, true},
+        {"an oversized message", std::vector<std::uint8_t>(48, 2), true},
+        {"a short message", {0}, true},
+        {"a message beyond the buffer", std::vector<std::uint8_t>(65536, 2), false},
+    };
+    for (const auto& m : malformed) {
+        const auto connection = Connect();
+        ASSERT_NE(connection, nullptr);
+        const auto reply = connection->Exchange(m.message);
+        ASSERT_EQ(reply.has_value(), m.answered) << m.what;
+        if (reply) {
+            EXPECT_EQ(platform::diskservice::ParseReply(
+                          *reply, platform::diskservice::DiskRequest::Identify),
+                      platform::diskservice::Refusal())
+                << m.what;
+        }
+        // The refused client is let go.
+        EXPECT_FALSE(connection->Exchange(std::vector<std::uint8_t>{0, 2})) << m.what;
+
+        const auto next = Connect();
+        ASSERT_NE(next, nullptr);
+        const auto answer = next->Exchange(std::vector<std::uint8_t>{0, 2});
+        ASSERT_TRUE(answer) << "after " << m.what;
+        EXPECT_EQ((*answer)[0], static_cast<std::uint8_t>(ReplyStatus::Answered)) << m.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The MSI in Wine, on an X display of its own:
+#  - msiexec /i installs the programs in Program Files\Quillaro (no Un-Installer), the Run value
+#    (wine reg query) and the disk service, running (sc query);
+#  - the service told by its own configuration to answer from recorded drives: the installed
+#    quillaro-dump.exe and Quillaro.exe, given no drive set, show those drives. Wine refuses
+#    SMART_GET_VERSION on its own devices, so they were read through the service. A picture of
+#    the window;
+#  - msiexec /x removes the service, the files and the Run value, and leaves a decoy value
+#    beside it alone.
+# The MSI is removed again however this ends.
+#   wine-msi.sh BUILD_DIR REAL_DRIVES_DIR OUTPUT_DIR
+set -euo pipefail
+build=$(realpath "$1") drives=$(realpath "$2") out=$3
+here=$(dirname "$0")
+# A prefix of its own: the service it installs would answer every other Wine test's reads, and
+# other runs on this machine share the usual prefix.
+export WINEPREFIX=${QUILLARO_MSI_WINEPREFIX:-${TMPDIR:-/tmp}/quillaro-wine-msi-$(id -u)}
+source "$here/wine-env.sh"
+prepare_wine_prefix
+mkdir -p "$out"
+rm -f "$out"/msi-*.png
+source "$here/../support/x-display.sh"
+source "$here/../support/drive-sets.sh"
+source "$build/installation-names.sh"
+
+msi=
+remove_msi() {
+  [ -z "$msi" ] || "$wine64" msiexec /x "$msi" /qn >/dev/null 2>&1 || true
+  cleanup
+}
+trap remove_msi EXIT
+
+windows_path() { echo "Z:${1//\//\\}"; }
+run() { "$wine64" "$@" 2>/dev/null </dev/null | sed 's/\r$//'; }
+service_state() { run sc query "$name_DiskServiceName" | awk '/STATE/ { print $4 }'; }
+await_service() {
+  for _ in $(seq 50); do [ "$(service_state)" = "$1" ] && return 0; sleep 0.2; done
+  fail "the service is $(service_state), not $1"
+}
+run_key="HKLM\\$name_RunKeyPath"
+parameters="HKLM\\SYSTEM\\CurrentControlSet\\Services\\$name_DiskServiceName\\Parameters"
+program_files="$WINEPREFIX/drive_c/Program Files/$name_Product"
+installed=("$name_WindowsMainProgram" quillaro-dump.exe quillaro-register.exe
+           "$name_WindowsDiskService" "$name_HelpPage" "$name_License")
+
+# Wine's session belongs to the display it started on, so the display comes first.
+start_display
+"$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+timeout 30 /usr/lib/wine/wineserver -w || true
+
+start=$SECONDS
+cmake --install "$build" --prefix "$work/folder" --component program >/dev/null
+bash "$here/../../installer/windows/make-msi.sh" "$work/folder" "$build/installation-names.sh" \
+  "$work/quillaro.msi"
+msi=$(windows_path "$work/quillaro.msi")
+"$wine64" msiexec /i "$msi" /qn >/dev/null 2>&1 || fail "msiexec /i ended with status $?"
+for file in "${installed[@]}"; do
+  [ -f "$program_files/$file" ] || fail "$file is not installed"
+done
+[ ! -e "$program_files/$name_WindowsUninstaller" ] || fail "the MSI installed the Un-Installer"
+run reg query "$run_key" /v "$name_RunValueName" |
+  grep -qF "\"C:\\Program Files\\$name_Product\\$name_WindowsMainProgram\"" ||
+  fail "no Run value: $(run reg query "$run_key")"
+await_service RUNNING
+echo "msiexec /i: the files, the Run value and the service, running ($((SECONDS - start)) s)"
+
+# The service's own drive set, set as an administrator does and taken up at its next start. Its
+# files are read by the service: their paths are Windows paths.
+write_drive_set "$work/drives.driveset" "Z:$drives" 'Primary Master=ST9100821AS--3.CME' \
+  'Primary Slave=Maxtor_96147H8--BAC51KJ0'
+run reg add "$parameters" /v DriveSet /t REG_SZ /d "$(windows_path "$work/drives.driveset")" /f \
+  >/dev/null
+run sc stop "$name_DiskServiceName" >/dev/null
+await_service STOPPED
+run sc start "$name_DiskServiceName" >/dev/null
+await_service RUNNING
+unset QUILLARO_DRIVE_SET
+run "$program_files/quillaro-dump.exe" >"$work/dump.out" || true
+grep -qx "Primary Master : IDE Drive" "$work/dump.out" ||
+  fail "quillaro-dump.exe did not read through the service: $(cat "$work/dump.out")"
+grep -qx "Primary Slave : IDE Drive" "$work/dump.out" ||
+  fail "no Primary Slave through the service: $(cat "$work/dump.out")"
+
+"$wine64" "$program_files/$name_WindowsMainProgram" >"$work/quillaro.log" 2>&1 </dev/null &
+pids+=($!)
+window=$(await_window "^$name_ProductTitle\$") || fail "the window did not appear"
+sleep 1
+import -window "$window" "$out/msi-service-drives.png"
+echo "screenshot: $out/msi-service-drives.png"
+# The health bar's bottom bar, as wine-e2e.sh finds it: ST9100821AS is CRITICAL.
+bar=$(convert "$out/msi-service-drives.png" -format '%[fx:int(255*p{381,122}.r)],%[fx:int(255*p{381,122}.g)],%[fx:int(255*p{381,122}.b)]' info:)
+[ "$bar" = 255,0,0 ] || fail "Quillaro.exe does not show the service's CRITICAL drive (bar $bar)"
+kill "${pids[-1]}"
+echo "through the service: quillaro-dump.exe and Quillaro.exe show the recorded drives"
+
+start=$SECONDS
+run reg add "$run_key" /v "$name_Product" /t REG_SZ /d decoy /f >/dev/null
+"$wine64" msiexec /x "$msi" /qn >/dev/null 2>&1 || fail "msiexec /x ended with status $?"
+msi=
+! run sc query "$name_DiskServiceName" | grep -q STATE || fail "the service is still installed"
+for file in "${installed[@]}"; do
+  [ ! -e "$program_files/$file" ] || fail "$file is still there"
+done
+! run reg query "$run_key" /v "$name_RunValueName" | grep -qF "$name_RunValueName" ||
+  fail "the Run value is still there"
+run reg query "$run_key" /v "$name_Product" | grep -q decoy || fail "the decoy Run value went"
+run reg delete "$run_key" /v "$name_Product" /f >/dev/null
+# Quillaro's own state beside it, which a user's run left in Wine's writable Program Files.
+rm -rf "$program_files"
+echo "msiexec /x: the service, the files and the Run value removed, the decoy kept ($((SECONDS - start)) s)"
