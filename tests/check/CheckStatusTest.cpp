@@ -1,4 +1,5 @@
-// The check's exit status from each drive's grade and drops, and the journal's priorities.
+// The check's exit status from each drive's grade, drops and NVMe critical warning, and the
+// journal's priorities.
 
 #include "CheckStatus.h"
 
@@ -13,20 +14,24 @@ TEST(CheckStatus, GradeAndDropGiveTheStatus)
     struct Case {
         HealthGrade grade;
         bool dropped;
+        bool criticalWarning;
         CheckStatus status;
     };
     for (const Case& c : std::vector<Case>{
-             {HealthGrade::GOOD, false, CheckStatus::Ok},
-             {HealthGrade::GOOD, true, CheckStatus::Warning},
-             {HealthGrade::FAIR, false, CheckStatus::Warning},
-             {HealthGrade::POOR, false, CheckStatus::Warning},
-             {HealthGrade::POOR, true, CheckStatus::Warning},
-             {HealthGrade::CRITICAL, false, CheckStatus::Critical},
-             {HealthGrade::CRITICAL, true, CheckStatus::Critical},
+             {HealthGrade::GOOD, false, false, CheckStatus::Ok},
+             {HealthGrade::GOOD, true, false, CheckStatus::Warning},
+             {HealthGrade::FAIR, false, false, CheckStatus::Warning},
+             {HealthGrade::POOR, false, false, CheckStatus::Warning},
+             {HealthGrade::POOR, true, false, CheckStatus::Warning},
+             {HealthGrade::CRITICAL, false, false, CheckStatus::Critical},
+             {HealthGrade::CRITICAL, true, false, CheckStatus::Critical},
+             {HealthGrade::GOOD, false, true, CheckStatus::Critical},
+             {HealthGrade::FAIR, true, true, CheckStatus::Critical},
          }) {
         SCOPED_TRACE(static_cast<int>(c.grade));
         SCOPED_TRACE(c.dropped);
-        EXPECT_EQ(StatusOf(c.grade, c.dropped), c.status);
+        SCOPED_TRACE(c.criticalWarning);
+        EXPECT_EQ(StatusOf(c.grade, c.dropped, c.criticalWarning), c.status);
     }
 }
 

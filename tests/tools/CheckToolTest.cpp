@@ -121,7 +121,7 @@ TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
              {"damaged drive set", "--drive-set " + Quote(dir_ / "bad.driveset") + intoTextfile,
               "nonexistent"},
              {"no drive", "--drive-set " + Quote(dir_ / "empty.driveset") + intoTextfile,
-              "no ATA drive at any of the four positions"},
+              "no drive at any of the four positions"},
              {"missing folder", FourDrives() + " --textfile " + Quote(dir_ / "missing"),
               "missing does not exist"},
              {"folder is a file", FourDrives() + " --textfile " + Quote(state_.string()),

@@ -67,20 +67,37 @@ scraped=$(grep 'source="quillaro"' <<<"$metrics" | sort)
 [ "$(wc -l <<<"$series")" -eq "$(wc -l <<<"$scraped")" ] ||
   fail "$(wc -l <<<"$series") series in the file, $(wc -l <<<"$scraped") scraped"
 
-# The named metrics, for each drive by its disk label.
-for disk in primary-master primary-slave secondary-master secondary-slave; do
-  for metric in smartmon_device_smart_healthy smartmon_device_info \
-    smartmon_temperature_celsius_value smartmon_temperature_celsius_worst \
-    smartmon_temperature_celsius_threshold smartmon_temperature_celsius_raw_value \
-    smartmon_power_on_hours_raw_value smartmon_reallocated_sector_ct_raw_value \
-    quillaro_health_grade quillaro_value_dropped; do
+# The named metrics, for each drive by its disk label: three ATA drives and an NVMe one.
+require() {
+  local disk=$1 metric
+  shift
+  for metric in "$@"; do
     grep -q "^$metric{.*disk=\"$disk\"" <<<"$metrics" || fail "no $metric for $disk"
   done
+}
+for disk in primary-master primary-slave secondary-master secondary-slave; do
+  require "$disk" smartmon_device_smart_healthy smartmon_device_info \
+    smartmon_temperature_celsius_raw_value smartmon_power_on_hours_raw_value \
+    quillaro_health_grade quillaro_value_dropped
 done
+for disk in primary-master primary-slave secondary-master; do
+  require "$disk" smartmon_temperature_celsius_value smartmon_temperature_celsius_worst \
+    smartmon_temperature_celsius_threshold smartmon_reallocated_sector_ct_raw_value
+  grep "^smartmon_device_info{.*disk=\"$disk\"" <<<"$metrics" | grep -q 'type="sat"' ||
+    fail "$disk is not of type sat"
+done
+require secondary-slave smartmon_critical_warning_raw_value smartmon_available_spare_raw_value \
+  smartmon_percentage_used_raw_value smartmon_media_and_data_integrity_errors_raw_value
+grep '^smartmon_device_info{.*disk="secondary-slave"' <<<"$metrics" |
+  grep 'device_model="QEMU NVMe Ctrl"' | grep -q 'type="nvme"' || fail "the NVMe drive's device_info"
 grep -q '^smartmon_temperature_celsius_raw_value{disk="primary-master",.*smart_id="194".*} 34$' \
   <<<"$metrics" || fail "Primary Master's temperature is not 34"
+grep -q '^smartmon_temperature_celsius_raw_value{disk="secondary-slave",.*smart_id="194".*} 50$' \
+  <<<"$metrics" || fail "the NVMe drive's temperature is not 50"
 
 # A damaged file beside it: the scrape must say so, or this test could not fail.
 printf 'not a metric {{\n' >"$work/textfile/damaged.prom"
-scrape | grep -qx 'node_textfile_scrape_error 1' || fail "a damaged file does not raise the scrape error"
+damaged=$(scrape)
+grep -qx 'node_textfile_scrape_error 1' <<<"$damaged" ||
+  fail "a damaged file does not raise the scrape error"
 echo "node_exporter read $(wc -l <<<"$series") series of quillaro-check"

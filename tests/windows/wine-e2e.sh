@@ -99,6 +99,17 @@ for position in "Primary Master" "Primary Slave" "Secondary Master" "Secondary S
     fail "Wine's $position does not read Not Installed: $(cat "$work/dump-wine.out")"
 done
 echo "Wine's devices: every position reads Not Installed, as Wine refuses SMART_GET_VERSION"
+# The check on the same devices: nothing to check, status 3, and on stderr the reason the dump
+# tool gives (the disk service's, when it was asked), else that there is no drive.
+status=0
+run check-wine "$bin/quillaro-check.exe" --state "$(windows_path "$work/check-wine-state")" ||
+  status=$?
+[ "$status" -eq 3 ] || fail "quillaro-check.exe on Wine's devices exited with $status"
+reason=$(sed -n 's/^quillaro-dump: //p' "$work/dump-wine.out" |
+  grep -v -e ' failed: ' -e 'is not one of the four positions' -e 'state folder' | head -1)
+grep -qx "quillaro-check: ${reason:-no drive at any of the four positions}" \
+  "$work/check-wine.out" || fail "quillaro-check.exe's reason: $(cat "$work/check-wine.out")"
+echo "quillaro-check.exe on Wine's devices: $(grep '^quillaro-check: ' "$work/check-wine.out")"
 
 write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME' \
   'Primary Slave=Maxtor_96147H8--BAC51KJ0'

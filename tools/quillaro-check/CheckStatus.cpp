@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-CheckStatus StatusOf(HealthGrade grade, bool valueDropped)
+CheckStatus StatusOf(HealthGrade grade, bool valueDropped, bool criticalWarning)
 {
-    if (grade == HealthGrade::CRITICAL)
+    if (grade == HealthGrade::CRITICAL || criticalWarning)
         return CheckStatus::Critical;
     if (grade != HealthGrade::GOOD || valueDropped)
         return CheckStatus::Warning;
@@ -13,7 +13,8 @@ CheckStatus StatusOf(HealthGrade grade, bool valueDropped)
 
 CheckStatus StatusOf(const DriveCheck& check)
 {
-    return StatusOf(check.Grade, !check.Dropped.empty());
+    return StatusOf(check.Grade, !check.Dropped.empty(),
+                    check.Health && check.Health->CriticalWarning != 0);
 }
 
 CheckStatus WorstStatus(std::span<const DriveCheck> checks)

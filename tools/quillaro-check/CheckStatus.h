@@ -11,8 +11,9 @@
 // The exit statuses of Nagios' plugins, which Icinga and the like read too.
 enum class CheckStatus : int { Ok = 0, Warning = 1, Critical = 2, Unknown = 3 };
 
-// CRITICAL is critical; FAIR, POOR or a dropped value a warning; GOOD with no drop fine.
-CheckStatus StatusOf(HealthGrade grade, bool valueDropped);
+// CRITICAL or an NVMe drive's critical-warning bit is critical; FAIR, POOR or a dropped value a
+// warning; GOOD with no drop fine.
+CheckStatus StatusOf(HealthGrade grade, bool valueDropped, bool criticalWarning);
 CheckStatus StatusOf(const DriveCheck& check);
 
 // The worst of the drives' statuses; Ok for none.

@@ -43,8 +43,13 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
     check.Grade = RateDriveHealth(check.Rows);
     if (previous != nullptr && previous->SerialNumber == check.SerialNumber)
         check.Dropped = CheckValueDrops(previous->Lines, check.Rows);
+    check.Kind = report.Kind;
     check.Attributes = CheckedAttributes(report);
-    check.ThresholdsKept = ThresholdsKept(check.Attributes);
+    check.Health = report.Health;
+    if (check.Kind != DriveKind::NvmeDrive)
+        check.Healthy = ThresholdsKept(check.Attributes);
+    else if (check.Health)
+        check.Healthy = check.Health->CriticalWarning == 0;
     check.TemperatureCelsius = DriveTemperature(report);
     return check;
 }

@@ -19,18 +19,21 @@ struct CheckedAttribute {
 
 struct DriveCheck {
     DriveSlot Position = 0;
+    DriveKind Kind = DriveKind::IdeDrive; // an ATA drive, or an NVMe drive
     std::string Device; // "/dev/sda", or the position's name where no node is known
     std::string Model;  // the texts trimmed
     std::string SerialNumber;
     std::string Firmware;
     HealthGrade Grade = HealthGrade::GOOD;
-    // No pre-failure attribute has come down to its threshold (one of 0 never counts): the
-    // drive's own verdict, as smartctl's overall health reports it.
-    bool ThresholdsKept = true;
+    // The drive's own verdict, as smartctl's overall health reports it: for an ATA drive, no
+    // pre-failure attribute has come down to its threshold (one of 0 never counts); for an NVMe
+    // drive, no critical-warning bit is set. None for an NVMe drive that refused its health log.
+    std::optional<bool> Healthy;
     std::optional<std::int32_t> TemperatureCelsius;
     std::vector<std::string> Dropped;         // the names of the values that dropped, in row order
     std::vector<ShownRow> Rows;               // the rows the window grades and saves
-    std::vector<CheckedAttribute> Attributes; // every record read, for the metrics
+    std::vector<CheckedAttribute> Attributes; // an ATA drive's every record, for the metrics
+    std::optional<NvmeHealth> Health;         // an NVMe drive's health log
 };
 
 // `previous` is what the last run saved at this position: values are compared only when it

@@ -1,5 +1,6 @@
 #include "TextfileMetrics.h"
 
+#include "NvmeSeries.h"
 #include "SmartctlAttributes.h"
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 
 namespace {
 
-// smartctl's device type of an ATA disk that Linux reaches through its SCSI layer: the type
-// smartmon's series of such a disk carry.
-constexpr std::string_view kAtaType = "sat";
+// smartctl's device type of the drive: "sat" for an ATA disk that Linux reaches through its SCSI
+// layer, "nvme" for an NVMe drive; the type smartmon's series of such a disk carry.
+std::string_view DeviceType(const DriveCheck& check)
+{
+    return check.Kind == DriveKind::NvmeDrive ? "nvme" : "sat";
+}
 
 // A label value in the exposition format: backslash, quote and line feed escaped; bytes that are
 // not printable ASCII (a drive's odd text is not UTF-8) become '?'.
@@ -91,15 +95,17 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
         metrics.Add(name, labels, value);
     };
     const std::string& disk = check.Device;
+    const std::string_view type = DeviceType(check);
     smartmon("device_info",
              Labels({{"disk", disk},
-                     {"type", kAtaType},
+                     {"type", type},
                      {"device_model", check.Model},
                      {"serial_number", check.SerialNumber},
                      {"firmware_version", check.Firmware}}),
              1);
-    smartmon("device_smart_healthy", Labels({{"disk", disk}, {"type", kAtaType}}),
-             check.ThresholdsKept ? 1 : 0);
+    if (check.Healthy)
+        smartmon("device_smart_healthy", Labels({{"disk", disk}, {"type", type}}),
+                 *check.Healthy ? 1 : 0);
 
     std::set<std::uint8_t> seen; // a table that repeats an identifier: its first record only
     for (const auto& [attribute, rawValue] : check.Attributes) {
@@ -107,11 +113,18 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
             continue;
         const std::string metric = AttributeMetric(attribute.Id);
         const std::string id = std::to_string(attribute.Id);
-        const std::string labels = Labels({{"disk", disk}, {"type", kAtaType}, {"smart_id", id}});
+        const std::string labels = Labels({{"disk", disk}, {"type", type}, {"smart_id", id}});
         smartmon(metric + "_value", labels, attribute.CurrentValue);
         smartmon(metric + "_worst", labels, attribute.WorstValue);
         smartmon(metric + "_threshold", labels, attribute.Threshold);
         smartmon(metric + "_raw_value", labels, rawValue);
+    }
+    if (check.Health) {
+        for (const NvmeSeries& series : NvmeSeriesOf(*check.Health)) {
+            const std::string id = std::to_string(series.SmartId);
+            smartmon(std::string(series.Name) + "_raw_value",
+                     Labels({{"disk", disk}, {"type", type}, {"smart_id", id}}), series.Value);
+        }
     }
 
     const std::string labels = Labels({{"disk", disk}});

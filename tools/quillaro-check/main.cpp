@@ -44,7 +44,8 @@ constexpr std::string_view kUsage =
     "                    $XDG_STATE_HOME/quillaro/check-state\n"
     "  --textfile DIR    also write DIR/quillaro.prom for node_exporter's textfile collector\n"
     "Exit status: 0 every drive GOOD; 1 a drive FAIR or POOR, or a value dropped; 2 a drive\n"
-    "CRITICAL; 3 nothing could be checked (the reason is on stderr).\n";
+    "CRITICAL, or an NVMe critical warning; 3 nothing could be checked (the reason is on\n"
+    "stderr).\n";
 
 constexpr std::string_view kStateName = "check-state";
 constexpr std::string_view kTextfileName = "quillaro.prom";
@@ -182,21 +183,21 @@ std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
     return name;
 }
 
-// Every ATA drive at the four positions, checked against the saved state.
+// Every drive at the four positions, checked against the saved state.
 std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved)
 {
     std::vector<DriveCheck> checks;
     for (DriveSlot slot = 0; slot < kPositionCount; ++slot) {
         const DriveReport report = ReadDrive(disk, slot);
-        if (report.Kind != DriveKind::IdeDrive)
-            continue;
+        if (report.Kind != DriveKind::IdeDrive && report.Kind != DriveKind::NvmeDrive)
+            continue; // nothing there, or a CD drive
         const auto previous = saved.find(slot);
         checks.push_back(CheckDrive(slot, DeviceName(disk, slot), report,
                                     previous != saved.end() ? &previous->second : nullptr));
     }
     if (checks.empty()) {
         const std::string problem = disk.Notes().AccessProblem;
-        throw CheckError(problem.empty() ? "no ATA drive at any of the four positions" : problem);
+        throw CheckError(problem.empty() ? "no drive at any of the four positions" : problem);
     }
     return checks;
 }
