@@ -106,7 +106,8 @@ run check-wine "$bin/quillaro-check.exe" --state "$(windows_path "$work/check-wi
   status=$?
 [ "$status" -eq 3 ] || fail "quillaro-check.exe on Wine's devices exited with $status"
 reason=$(sed -n 's/^quillaro-dump: //p' "$work/dump-wine.out" |
-  grep -v -e ' failed: ' -e 'is not one of the four positions' -e 'state folder' | head -1)
+  { grep -v -e ' failed: ' -e 'is not one of the four positions' -e 'state folder' || true; } |
+  head -1)
 grep -qx "quillaro-check: ${reason:-no drive at any of the four positions}" \
   "$work/check-wine.out" || fail "quillaro-check.exe's reason: $(cat "$work/check-wine.out")"
 echo "quillaro-check.exe on Wine's devices: $(grep '^quillaro-check: ' "$work/check-wine.out")"

@@ -7,7 +7,11 @@
 #include "Temperature.h"
 #include "ValueDrops.h"
 
+#include "sim/DriveSet.h"
+
 #include <algorithm>
+#include <cctype>
+#include <map>
 
 namespace {
 
@@ -26,6 +30,20 @@ bool ThresholdsKept(const std::vector<CheckedAttribute>& attributes)
         const bool preFailure = (record.StatusFlags & 0x0001) != 0;
         return preFailure && record.Threshold != 0 && record.CurrentValue <= record.Threshold;
     });
+}
+
+// The drive's node as the back end names it; else the position's name as a label value
+// ("primary-master").
+std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
+{
+    const std::map<int, std::string> nodes = disk.Notes().DeviceNodes;
+    if (const auto node = nodes.find(slot); node != nodes.end())
+        return node->second;
+    std::string name(platform::sim::PositionName(slot));
+    std::ranges::transform(name, name.begin(), [](char c) {
+        return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return name;
 }
 
 } // namespace
@@ -60,4 +78,24 @@ SavedDrive SavedDriveOf(const DriveCheck& check)
     for (const ShownRow& row : check.Rows)
         saved.Lines.push_back(SavedLineOf(row));
     return saved;
+}
+
+std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved)
+{
+    std::vector<DriveCheck> checks;
+    for (DriveSlot slot = 0; slot < kPositionCount; ++slot) {
+        const DriveReport report = ReadDrive(disk, slot);
+        if (report.Kind != DriveKind::IdeDrive && report.Kind != DriveKind::NvmeDrive)
+            continue; // nothing there, or a CD drive
+        const auto previous = saved.find(slot);
+        checks.push_back(CheckDrive(slot, DeviceName(disk, slot), report,
+                                    previous != saved.end() ? &previous->second : nullptr));
+    }
+    return checks;
+}
+
+std::string NothingCheckedReason(const platform::DiskBackend& disk)
+{
+    const std::string problem = disk.Notes().AccessProblem;
+    return problem.empty() ? "no drive at any of the four positions" : problem;
 }

@@ -41,5 +41,13 @@ struct DriveCheck {
 DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport& report,
                       const SavedDrive* previous);
 
+// Every drive at the four positions (CD drives left out), each compared with what `saved` holds
+// for its position.
+std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved);
+
+// Why the back end read no drive: its own reason (no permission, the Windows disk service that
+// is missing, ...), else that there is none.
+std::string NothingCheckedReason(const platform::DiskBackend& disk);
+
 // What to save of the drive for the next run.
 SavedDrive SavedDriveOf(const DriveCheck& check);

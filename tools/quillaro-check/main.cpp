@@ -16,14 +16,11 @@
 #include "mSMARTCall.h"
 #include "sim/SimulatedDriver.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -169,39 +166,6 @@ std::unique_ptr<platform::DiskBackend> DrivesToRead(const Options& options,
     }
 }
 
-// The drive's node as the back end names it; else the position's name as a label value
-// ("primary-master").
-std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
-{
-    const std::map<int, std::string> nodes = disk.Notes().DeviceNodes;
-    if (const auto node = nodes.find(slot); node != nodes.end())
-        return node->second;
-    std::string name(platform::sim::PositionName(slot));
-    std::ranges::transform(name, name.begin(), [](char c) {
-        return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    return name;
-}
-
-// Every drive at the four positions, checked against the saved state.
-std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved)
-{
-    std::vector<DriveCheck> checks;
-    for (DriveSlot slot = 0; slot < kPositionCount; ++slot) {
-        const DriveReport report = ReadDrive(disk, slot);
-        if (report.Kind != DriveKind::IdeDrive && report.Kind != DriveKind::NvmeDrive)
-            continue; // nothing there, or a CD drive
-        const auto previous = saved.find(slot);
-        checks.push_back(CheckDrive(slot, DeviceName(disk, slot), report,
-                                    previous != saved.end() ? &previous->second : nullptr));
-    }
-    if (checks.empty()) {
-        const std::string problem = disk.Notes().AccessProblem;
-        throw CheckError(problem.empty() ? "no drive at any of the four positions" : problem);
-    }
-    return checks;
-}
-
 CheckStatus Run(const Options& options, const platform::ProgramEnvironment& environment,
                 bool journal)
 {
@@ -213,6 +177,8 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
 
     const auto disk = DrivesToRead(options, environment);
     const std::vector<DriveCheck> checks = CheckDrives(*disk, saved);
+    if (checks.empty())
+        throw CheckError(NothingCheckedReason(*disk));
     for (const DriveCheck& check : checks) {
         std::cout << (journal ? JournalPrefix(StatusOf(check)) : "") << CheckLine(check) << '\n';
     }
