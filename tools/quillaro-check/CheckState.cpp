@@ -41,11 +41,9 @@ std::optional<CheckState> ReadCheckState(std::span<const std::string> lines)
     while (at < lines.size()) {
         if (lines.size() - at < 3)
             return std::nullopt;
-        const auto slotText = Field(lines[at], "drive");
+        const auto slot = ReadWholeNumber<unsigned>(Field(lines[at], "drive").value_or(""));
         const auto serial = Field(lines[at + 1], "serial");
-        const auto countText = Field(lines[at + 2], "rows");
-        const auto slot = slotText ? ReadWholeNumber<unsigned>(*slotText) : std::nullopt;
-        const auto count = countText ? ReadWholeNumber<unsigned>(*countText) : std::nullopt;
+        const auto count = ReadWholeNumber<unsigned>(Field(lines[at + 2], "rows").value_or(""));
         if (!slot || *slot >= kPositionCount || !serial || !count || *count > 255)
             return std::nullopt;
         at += 3;
