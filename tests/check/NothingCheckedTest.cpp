@@ -3,6 +3,7 @@
 
 #include "DriveCheck.h"
 
+#include "DeniedDisks.h"
 #include "ServiceDiskBackend.h"
 #include "ServiceFallbackBackend.h"
 #include "sim/SimulatedDriver.h"
@@ -13,27 +14,10 @@
 
 namespace {
 
-// The system's driver to a process without administrator rights: every disk refused.
-class DeniedDisks final : public platform::DiskBackend {
-public:
-    BOOL GetVersionExA(OSVERSIONINFOA& info) override
-    {
-        info.dwPlatformId = VER_PLATFORM_WIN32_NT;
-        return TRUE;
-    }
-    HANDLE CreateFileA(const char*, DWORD, DWORD, DWORD) override { return INVALID_HANDLE_VALUE; }
-    BOOL DeviceIoControl(HANDLE, DWORD, const void*, DWORD, void*, DWORD, DWORD&) override
-    {
-        return FALSE;
-    }
-    BOOL CloseHandle(HANDLE) override { return FALSE; }
-    DWORD GetLastError() const override { return ERROR_ACCESS_DENIED; }
-};
-
 TEST(NothingChecked, WithoutRightsOrServiceTheReasonIsTheDiskServices)
 {
     platform::diskservice::ServiceFallbackBackend disks(
-        std::make_unique<DeniedDisks>(),
+        std::make_unique<test_support::DeniedDisks>(),
         std::make_unique<platform::diskservice::ServiceDiskBackend>([](DWORD& error) {
             error = ERROR_FILE_NOT_FOUND; // no service installed
             return std::unique_ptr<platform::diskservice::ServiceConnection>();

@@ -118,6 +118,9 @@ TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
     };
     const std::string intoTextfile = " --textfile " + Quote(textfile.string());
     for (const Case& c : std::vector<Case>{
+             {"unknown option", FourDrives() + " --frobnicate", "unknown argument '--frobnicate'"},
+             {"option without its value", FourDrives() + " --textfile",
+              "--textfile needs a folder"},
              {"damaged drive set", "--drive-set " + Quote(dir_ / "bad.driveset") + intoTextfile,
               "nonexistent"},
              {"no drive", "--drive-set " + Quote(dir_ / "empty.driveset") + intoTextfile,

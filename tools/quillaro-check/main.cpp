@@ -7,6 +7,7 @@
 #include "CheckLine.h"
 #include "CheckState.h"
 #include "CheckStatus.h"
+#include "CommandLine.h"
 #include "DriveCheck.h"
 #include "TextfileMetrics.h"
 
@@ -67,23 +68,18 @@ private:
 Options ParseOptions(std::span<char*> args)
 {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const auto value = [&](std::string_view what) -> std::string {
-            if (i + 1 >= args.size())
-                throw CheckError(std::string(arg) + " needs " + std::string(what));
-            return args[++i];
-        };
-        if (arg == "--help" || arg == "-h")
+    CommandLine line(args);
+    while (const auto option = line.NextOption()) {
+        if (option == "--help" || option == "-h")
             options.help = true;
-        else if (arg == "--drive-set")
-            options.driveSet = value("a drive-set file");
-        else if (arg == "--state")
-            options.stateFile = fs::absolute(value("a file"));
-        else if (arg == "--textfile")
-            options.textfileFolder = fs::absolute(value("a folder"));
+        else if (option == "--drive-set")
+            options.driveSet = line.Value("a drive-set file");
+        else if (option == "--state")
+            options.stateFile = fs::absolute(line.Value("a file"));
+        else if (option == "--textfile")
+            options.textfileFolder = fs::absolute(line.Value("a folder"));
         else
-            throw CheckError("unknown argument '" + std::string(arg) + "' (see --help)");
+            throw line.Unknown();
     }
     return options;
 }
@@ -201,6 +197,11 @@ int main(int argc, char** argv)
     const platform::ProgramEnvironment environment = platform::ReadProgramEnvironment(lookup);
     // Under systemd, stdout and stderr go to the journal: each line then starts with its priority.
     const bool journal = lookup("JOURNAL_STREAM") != nullptr;
+    const auto fail = [journal](const std::string& message) {
+        std::cerr << (journal ? JournalPrefix(CheckStatus::Unknown) : "")
+                  << "quillaro-check: " << message << '\n';
+        return static_cast<int>(CheckStatus::Unknown);
+    };
     try {
         const Options options =
             ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
@@ -209,9 +210,9 @@ int main(int argc, char** argv)
             return 0;
         }
         return static_cast<int>(Run(options, environment, journal));
+    } catch (const CommandLineError& error) {
+        return fail(std::string(error.what()) + " (see --help)");
     } catch (const CheckError& error) {
-        std::cerr << (journal ? JournalPrefix(CheckStatus::Unknown) : "")
-                  << "quillaro-check: " << error.Message() << '\n';
-        return static_cast<int>(CheckStatus::Unknown);
+        return fail(error.Message());
     }
 }
