@@ -17,6 +17,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/textfile"
 check="$build/bin/quillaro-check --drive-set $build/drivesets/four-drives.driveset"
 check+=" --state $work/state --textfile $work/textfile"
-# Exit status 1 (a FAIR drive among the four) is a finding, not a failure.
+# Exit status 1 or 2 (drives to look at: three of the four are CRITICAL) is a finding, not a
+# failure.
 hyperfine --shell=none --warmup 20 --min-runs 200 --ignore-failure \
   --command-name "quillaro-check --textfile (4 drives)" "$check"
