@@ -85,6 +85,18 @@ TEST_F(CheckToolTest, ADropIsReportedOnceAndTheJournalSeesEachLinesPriority)
         << again.out;
 }
 
+// An NVMe drive's rows are saved and compared as the window's: a spare that went down drops.
+TEST_F(CheckToolTest, AnNvmeDrivesDropIsReported)
+{
+    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    RaiseSavedValue("AVAILABLE SPARE");
+    const ProgramRun run = Check(FourDrives());
+    EXPECT_NE(run.out.find("\nSecondary Slave: secondary-slave, QEMU NVMe Ctrl, serial "
+                           "QLR-NVME-0001, GOOD, 50 \u00b0C, dropped: AVAILABLE SPARE\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(CheckToolTest, WritesTheTextfileWhole)
 {
     const ProgramRun run = Check(FourDrives() + " --textfile " + Quote(dir_.string()));

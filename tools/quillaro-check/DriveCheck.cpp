@@ -53,6 +53,7 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
 {
     DriveCheck check;
     check.Position = position;
+    check.Kind = report.Kind;
     check.Device = std::move(device);
     check.Model = TrimmedDriveText(report.Model);
     check.SerialNumber = TrimmedDriveText(report.SerialNumber);
@@ -61,7 +62,6 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
     check.Grade = RateDriveHealth(check.Rows);
     if (previous != nullptr && previous->SerialNumber == check.SerialNumber)
         check.Dropped = CheckValueDrops(previous->Lines, check.Rows);
-    check.Kind = report.Kind;
     check.Attributes = CheckedAttributes(report);
     check.Health = report.Health;
     if (check.Kind != DriveKind::NvmeDrive)
