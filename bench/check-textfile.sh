@@ -5,12 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-install_packages scripts/deps/build.txt scripts/deps/bench.txt
-
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
-      -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target quillaro-check
+build_bench_targets quillaro-check
+build=$bench_build
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
