@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -50,21 +51,63 @@ platform::sim::DriveSet WithFailures()
     return drives;
 }
 
+// NVMe drives whose driver refuses one query or the other, beside the recorded NVMe drives.
+platform::sim::DriveSet NvmeWithFailures()
+{
+    platform::sim::DriveSet drives = platform::sim::LoadDriveSet(QUILLARO_NVME_SET);
+    drives.positions[1].healthLogRefused = true;
+    drives.positions[2].nvmeIdentifyRefused = true;
+    return drives;
+}
+
+bool SentAnAtaCommand(const platform::sim::SimulatedDriver& driver)
+{
+    return std::ranges::any_of(driver.Requests(), [](const platform::sim::DriverRequest& r) {
+        return r.call == platform::sim::DriverRequest::Call::DeviceIoControl &&
+               (r.controlCode == SMART_SEND_DRIVE_COMMAND || r.controlCode == SMART_RCV_DRIVE_DATA);
+    });
+}
+
 } // namespace
 
 TEST(ReadThroughDiskService, ReadsEveryDriveAsTheDriverItself)
 {
-    for (const auto& set :
-         {platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET), WithFailures()}) {
+    for (const auto& set : {platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET), WithFailures(),
+                            platform::sim::LoadDriveSet(QUILLARO_NVME_SET), NvmeWithFailures()}) {
         platform::sim::SimulatedDriver direct(set);
         platform::sim::SimulatedDriver served(set);
         test_support::InProcessDiskService service(served);
         ServiceDiskBackend program(service.Connector());
-        for (DriveSlot slot = 0; slot < 4; ++slot)
-            EXPECT_EQ(ReadDrive(program, slot), ReadDrive(direct, slot)) << "position " << slot;
+        for (DriveSlot slot = 0; slot < 4; ++slot) {
+            served.ClearRequests();
+            const DriveReport report = ReadDrive(program, slot);
+            EXPECT_EQ(report, ReadDrive(direct, slot)) << "position " << slot;
+            // An NVMe disk gets no ATA command through the service either, SMART ENABLE above all.
+            if (set.positions[static_cast<std::size_t>(slot)].nvme) {
+                EXPECT_FALSE(SentAnAtaCommand(served)) << "position " << slot;
+            }
+        }
         EXPECT_EQ(program.Notes().AccessProblem, "");
         EXPECT_EQ(served.OpenHandles(), 0);
     }
+}
+
+TEST(ReadThroughDiskService, AStandardUserReadsAnNvmeDriveThroughTheService)
+{
+    const platform::sim::DriveSet drives = platform::sim::LoadDriveSet(QUILLARO_NVME_SET);
+    platform::sim::SimulatedDriver direct(drives);
+    platform::sim::SimulatedDriver served(drives);
+    test_support::InProcessDiskService service(served);
+    ServiceFallbackBackend program(std::make_unique<DeniedDisks>(),
+                                   std::make_unique<ServiceDiskBackend>(service.Connector()));
+    const DriveReport report = ReadDrive(program, 0);
+    EXPECT_EQ(report.Kind, DriveKind::NvmeDrive);
+    ASSERT_TRUE(report.Health);
+    EXPECT_EQ(report, ReadDrive(direct, 0));
+    // The version query, then the two NVMe queries, each a request of its own.
+    const std::vector<std::vector<std::uint8_t>> asked{{0, 5}, {0, 6}, {0, 7}};
+    EXPECT_EQ(service.messages, asked);
+    EXPECT_EQ(program.Notes().AccessProblem, "");
 }
 
 TEST(ReadThroughDiskService, FallsBackToTheServiceOnlyWhereTheSystemFails)
