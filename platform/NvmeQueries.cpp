@@ -23,10 +23,13 @@ QueryHeader QueryHeaderFor(NvmeQuery query)
     property.QueryType = PropertyStandardQuery;
     STORAGE_PROTOCOL_SPECIFIC_DATA asked{};
     asked.ProtocolType = ProtocolTypeNvme;
-    const bool identify = query == NvmeQuery::IdentifyController;
-    asked.DataType = identify ? NVMeDataTypeIdentify : NVMeDataTypeLogPage;
-    asked.ProtocolDataRequestValue =
-        identify ? NVME_IDENTIFY_CNS_CONTROLLER : NVME_LOG_PAGE_HEALTH_INFO;
+    if (query == NvmeQuery::IdentifyController) {
+        asked.DataType = NVMeDataTypeIdentify;
+        asked.ProtocolDataRequestValue = NVME_IDENTIFY_CNS_CONTROLLER;
+    } else {
+        asked.DataType = NVMeDataTypeLogPage;
+        asked.ProtocolDataRequestValue = NVME_LOG_PAGE_HEALTH_INFO;
+    }
     asked.ProtocolDataOffset = sizeof asked;
     asked.ProtocolDataLength = DataLength(query);
 

@@ -119,6 +119,7 @@ TEST_F(RunningListener, ReadsTheDrivesAsTheDriverItself)
             drives = platform::sim::LoadDriveSet(set);
         }
         platform::sim::SimulatedDriver direct(drives);
+        ASSERT_NE(ReadDrive(direct, 0).Kind, DriveKind::NotInstalled) << set;
         for (DriveSlot slot = 0; slot < 4; ++slot)
             EXPECT_EQ(ReadDrive(program, slot), ReadDrive(direct, slot)) << set << " " << slot;
     }
