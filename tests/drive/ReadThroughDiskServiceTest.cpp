@@ -157,6 +157,23 @@ TEST(ReadThroughDiskService, FallsBackToTheServiceOnlyWhereTheSystemFails)
     }
 }
 
+TEST(ReadThroughDiskService, AServiceFromBeforeTheNvmeQueriesSaysSo)
+{
+    platform::sim::SimulatedDriver served(platform::sim::LoadDriveSet(QUILLARO_NVME_SET));
+    test_support::InProcessDiskService service(served);
+    service.unknownRequests = {6, 7};
+    ServiceFallbackBackend program(std::make_unique<DeniedDisks>(),
+                                   std::make_unique<ServiceDiskBackend>(service.Connector()));
+    EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::NotInstalled);
+    EXPECT_EQ(program.Notes().AccessProblem,
+              "the Quillaro disk service refused the NVMe identify query; is it of another "
+              "version?");
+    // The refusal ends the connection: the disk is sent nothing more, SMART ENABLE least of all.
+    EXPECT_FALSE(SentAnAtaCommand(served));
+    // Its ATA drive still reads.
+    EXPECT_EQ(ReadDrive(program, 3).Kind, DriveKind::IdeDrive);
+}
+
 TEST(ReadThroughDiskService, TheReasonLastsUntilADiskIsReachedAgain)
 {
     platform::sim::SimulatedDriver served(WithFailures());
