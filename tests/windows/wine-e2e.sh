@@ -217,6 +217,13 @@ click 38 96 # Option1(2)
 click 235 18
 shoot "$window" nvme-values
 expect_line_tip temperature 100 81 20 100 100 68
+# The wheel scrolls another row under the resting mouse: the tip goes with its row.
+rest_mouse 100 81
+for _ in $(seq 30); do [ -n "$(tool_tip)" ] && break; sleep 0.1; done
+[ -n "$(tool_tip)" ] || fail "no tip over the temperature line again"
+xdotool click 5
+sleep 1
+[ -z "$(tool_tip)" ] || fail "the temperature tip stayed when the table scrolled under it"
 echo "the NVMe drive's temperature row tells its temperature"
 click 83 18
 

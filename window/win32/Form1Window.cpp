@@ -550,6 +550,9 @@ LRESULT Form1Window::HandleControlMessage(const ControlWindow& entry, UINT messa
             const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ShowLineToolTip(entry, LineUnderMouse(entry.window, control.Kind, at));
         }
+        // Scrolled under a resting mouse, the line there is another: its tip waits for a move.
+        if (message == WM_MOUSEWHEEL || message == WM_VSCROLL)
+            ShowLineToolTip(entry, -1);
         if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
             message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) {
             MSG relayed{entry.window, message, wParam, lParam, 0, {}};
