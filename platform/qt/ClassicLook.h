@@ -20,8 +20,9 @@ QPalette ClassicPalette();
 QString SubstituteFamily(const QString& designFamily);
 
 // Adds the same substitutes to fontconfig's current configuration as aliases, for whatever
-// still asks for a design font by its Windows name. Call it before the QApplication exists, so
-// that Qt's font database is built with them.
+// still asks for a design font by its Windows name. Call it before Qt resolves the first font,
+// so that Qt's font database is built with them: before the QApplication exists, or on a thread
+// of its own while it is being made.
 void InstallFontSubstitutes();
 
 // The application's style, palette and default font. Call it once the QApplication exists.

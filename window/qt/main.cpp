@@ -19,20 +19,24 @@
 #include <QScreen>
 
 #include <cstdlib>
+#include <thread>
 
 int main(int /*argc*/, char** argv)
 {
     const platform::ProgramEnvironment environment =
         platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
-    InstallFontSubstitutes();
-
     // On X11, Qt shares each repainted picture with the X server through shared memory and
     // waits for the server to be done with it before it paints again: three wakeups instead of
     // one for each step of the About tab's credits. Over the connection, a paint needs no reply.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    // Fontconfig reads the system's font configuration, some forty files of XML, while Qt
+    // connects to the display: nothing asks for a font, or changes the environment fontconfig
+    // reads, until the QApplication stands.
+    std::thread fontSubstitutes(InstallFontSubstitutes);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    fontSubstitutes.join();
     ApplyWindowLook();
     // The program ends when its window unloads, not when the last window on the screen closes:
     // it lives on with none while it sits in the notification area.
