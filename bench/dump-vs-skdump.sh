@@ -5,13 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-install_packages scripts/deps/build.txt scripts/deps/bench.txt
 
 blob=${1:-tests/data/real-drives/ST9100821AS--3.CME/blob}
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
-      -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target quillaro-dump drive_bench
+build_bench_targets quillaro-dump drive_bench
+build=$bench_build
 
 "$build/bin/drive_bench"
 

@@ -7,12 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-install_packages scripts/deps/build.txt scripts/deps/bench.txt
-
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
-      -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target quillaro check_bench
+build_bench_targets quillaro check_bench
+build=$bench_build
 source "$build/installation-names.sh"
 
 echo "== One periodic check (state file read, drive shown and saved with fsync, compared)"

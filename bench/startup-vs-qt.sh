@@ -27,15 +27,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-install_packages scripts/deps/build.txt scripts/deps/bench.txt
 
 runs=${1:-11}
 seconds=${2:-30}
 settle=3
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
-      -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target quillaro bare-qt-window exec-to-map >/dev/null
+build_bench_targets quillaro bare-qt-window exec-to-map >/dev/null
+build=$bench_build
 source "$build/installation-names.sh"
 
 source tests/support/x-display.sh

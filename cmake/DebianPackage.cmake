@@ -5,12 +5,13 @@
 #   /usr/share/quillaro        the help page and the licence
 #   /usr/share/applications, /usr/share/icons, /usr/share/man, /usr/share/doc/quillaro
 #   /etc/xdg/autostart         the start at login, a conffile
+#   /lib/systemd/system, /usr/lib/systemd/user   quillaro-check's timers, none enabled
 # Each user's state file and report live in their own state folder: /usr/bin is not theirs.
 set(_debian ${PROJECT_SOURCE_DIR}/installer/debian)
 set(_debian_build ${PROJECT_BINARY_DIR}/debian)
 
-install(TARGETS ${QUILLARO_MainProgram} quillaro-dump quillaro-volumes RUNTIME DESTINATION bin
-        COMPONENT debian)
+install(TARGETS ${QUILLARO_MainProgram} quillaro-dump quillaro-volumes quillaro-check
+        RUNTIME DESTINATION bin COMPONENT debian)
 install(FILES ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} ${PROJECT_BINARY_DIR}/${QUILLARO_License}
         DESTINATION share/quillaro COMPONENT debian)
 install(FILES ${_debian}/quillaro.desktop DESTINATION share/applications COMPONENT debian)
@@ -21,7 +22,7 @@ install(FILES ${_debian}/autostart.desktop DESTINATION /etc/xdg/autostart
 
 # The manual pages and Debian's changelog go in compressed, as Debian policy wants them.
 set(_manuals)
-foreach(_page quillaro.1 quillaro-dump.1 quillaro-volumes.1)
+foreach(_page quillaro.1 quillaro-dump.1 quillaro-volumes.1 quillaro-check.1)
   list(APPEND _manuals ${_debian}/${_page})
 endforeach()
 foreach(_file IN LISTS _manuals ITEMS ${_debian}/changelog.Debian)
@@ -36,11 +37,26 @@ add_custom_target(debian-compressed-docs ALL DEPENDS ${_compressed})
 # What the package holds, built alone by scripts/build-deb.sh.
 add_custom_target(debian-contents)
 add_dependencies(debian-contents ${QUILLARO_MainProgram} quillaro-dump quillaro-volumes
-                 debian-compressed-docs)
+                 quillaro-check debian-compressed-docs)
 list(TRANSFORM _manuals REPLACE "^.*/(.*)$" "${_debian_build}/\\1.gz")
 install(FILES ${_manuals} DESTINATION share/man/man1 COMPONENT debian)
 install(FILES ${_debian}/copyright ${_debian_build}/changelog.Debian.gz
         DESTINATION share/doc/quillaro COMPONENT debian)
+
+# quillaro-check's systemd units, their program where the package puts it. The maintainer scripts
+# enable none: the admin chooses the user's timer, the system's, or neither.
+set(_units ${PROJECT_SOURCE_DIR}/tools/quillaro-check/systemd)
+foreach(_unit IN ITEMS system/quillaro-check-textfile.service system/quillaro-check-textfile.timer
+                       user/quillaro-check.service user/quillaro-check.timer)
+  file(READ ${_units}/${_unit} _text)
+  string(REPLACE "/usr/local/bin/quillaro-check" "/usr/bin/quillaro-check" _text "${_text}")
+  file(WRITE ${_debian_build}/systemd/${_unit} "${_text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_units}/${_unit})
+endforeach()
+install(DIRECTORY ${_debian_build}/systemd/system/ DESTINATION /lib/systemd/system
+        COMPONENT debian)
+install(DIRECTORY ${_debian_build}/systemd/user/ DESTINATION /usr/lib/systemd/user
+        COMPONENT debian)
 
 # The helpers and the capabilities each is granted: one line per helper.
 set(_helpers
@@ -78,7 +94,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 and thresholds, shows them in a tabbed window and grades the drive's health
 GOOD, FAIR, POOR or CRITICAL. It lives in the notification area, re-reads the
 drive every few minutes and warns when a value drops. A small helper with two
-capabilities reads the drives; nothing else runs with privileges.")
+capabilities reads the drives; nothing else runs with privileges.
+.
+quillaro-check checks every drive for scripts, monitoring plugins, systemd
+timers and Prometheus' node_exporter textfile collector.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

@@ -23,10 +23,11 @@ install(FILES ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} ${PROJECT_BINARY_DIR}/$
         DESTINATION . COMPONENT program)
 if(WIN32)
   # The Windows folder travels as a zip and as an MSI: it carries the dump tool for bug reports,
-  # the install step's register program, which registers the Run value once the folder is in
-  # place, and the disk service, which reads the disks for programs without administrator
-  # rights (the MSI installs it as a service).
-  install(TARGETS quillaro-dump quillaro-register quillaro-disk-service RUNTIME DESTINATION .
+  # the health check for scripts and monitoring, the install step's register program, which
+  # registers the Run value once the folder is in place, and the disk service, which reads the
+  # disks for programs without administrator rights (the MSI installs it as a service).
+  install(TARGETS quillaro-dump quillaro-check quillaro-register quillaro-disk-service
+          RUNTIME DESTINATION .
           COMPONENT program)
   return()
 endif()

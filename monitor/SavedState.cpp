@@ -14,6 +14,11 @@ void AppendNumberLine(std::string& text, unsigned value)
 
 } // namespace
 
+std::string SavedLineOf(const ShownRow& row)
+{
+    return row.Name + '=' + CurrentValueText(row);
+}
+
 std::string SavedStateText(const SavedSettings& settings, std::span<const ShownRow> rows)
 {
     std::string text;
@@ -23,9 +28,7 @@ std::string SavedStateText(const SavedSettings& settings, std::span<const ShownR
     AppendNumberLine(text, settings.SaveHtmlReport);
     AppendNumberLine(text, static_cast<unsigned>(rows.size()));
     for (const ShownRow& row : rows) {
-        text += row.Name;
-        text += '=';
-        text += CurrentValueText(row);
+        text += SavedLineOf(row);
         text += "\r\n";
     }
     return text;

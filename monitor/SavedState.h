@@ -36,6 +36,9 @@ struct SavedState {
     std::vector<std::string> SavedLines;
 };
 
+// One row's line, "NAME=value", without its line end.
+std::string SavedLineOf(const ShownRow& row);
+
 // The whole file: the settings, the number of rows, one line per row.
 std::string SavedStateText(const SavedSettings& settings, std::span<const ShownRow> rows);
 

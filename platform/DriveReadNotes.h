@@ -5,6 +5,7 @@
 // window shows only the access problem, in the tooltip of a position it left "Not Installed",
 // as drive access reports failure only through the report's empty fields.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct DriveReadNotes {
     std::vector<FailedRead> FailedReads;
     // As "sdc (ata5)", from the back end's latest look at the machine's devices.
     std::vector<std::string> DevicesLeftOut;
+    // The device node behind each position opened, as "/dev/sda"; none where the back end has
+    // no node to name (a simulated drive, Windows' own driver).
+    std::map<int, std::string> DeviceNodes;
 
     // Keeps `failure` as the latest of its command at its position.
     void AddFailedRead(FailedRead failure);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with mingw-w64 (Release) and packs the program folder as a
 # zip: Quillaro.exe, Un-Installer.exe, help.htm, License.txt, quillaro-dump.exe,
-# quillaro-register.exe and quillaro-disk-service.exe. Unpack it anywhere on a Windows machine;
-# nothing else is needed. Then the MSI, which installs the programs and the disk service.
+# quillaro-check.exe, quillaro-register.exe and quillaro-disk-service.exe. Unpack it anywhere on
+# a Windows machine; nothing else is needed. Then the MSI, which installs the programs and the
+# disk service.
 #   bash scripts/build-windows.sh    ->  build/windows-release/Quillaro-VERSION-windows.zip
 #                                        build/windows-release/Quillaro-VERSION.msi
 set -euo pipefail

@@ -27,3 +27,13 @@ build_fuzz_targets() {
     -DQUILLARO_FUZZ=ON -DQUILLARO_WARNINGS_AS_ERRORS=ON >/dev/null
   cmake --build "$1" --target fuzz-targets
 }
+
+# The benchmarks' Release build (build/bench, no tests): installs what it needs, configures it and
+# builds the given targets. The benchmark finds its programs under $bench_build.
+bench_build=build/bench
+build_bench_targets() { # build_bench_targets TARGET...
+  install_packages scripts/deps/build.txt scripts/deps/bench.txt
+  cmake -S . -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TESTS=OFF \
+    -DQUILLARO_BUILD_BENCHMARKS=ON >/dev/null
+  cmake --build "$bench_build" --target "$@"
+}

@@ -53,7 +53,8 @@ int ReplaceFile(const std::filesystem::path& file, std::string_view content)
     return ReplaceFileIn(AT_FDCWD, file, content);
 }
 
-int ReplaceFileIn(int folder, const std::filesystem::path& file, std::string_view content)
+int ReplaceFileIn(int folder, const std::filesystem::path& file, std::string_view content,
+                  const std::function<void()>& beforeRename)
 {
     // A dot file with a suffix of its own: nothing that looks for the real name (a launcher
     // scanning for .desktop files, a reader of the state file) picks up the half-written copy.
@@ -71,6 +72,8 @@ int ReplaceFileIn(int folder, const std::filesystem::path& file, std::string_vie
         error = errno;
     // The content is on the disk before the name moves: a crash on either side of the rename
     // leaves the old content or the new one, each whole.
+    if (error == 0 && beforeRename)
+        beforeRename();
     if (error == 0 && ::renameat(folder, temporary.c_str(), folder, file.c_str()) != 0)
         error = errno;
     if (error != 0)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace platform::files {
@@ -20,7 +21,10 @@ inline constexpr std::size_t LongestReplaceableName = 255 - 8;
 int ReplaceFile(const std::filesystem::path& file, std::string_view content);
 
 // The same for `file` as seen from the open folder `folder` (as openat and renameat take them):
-// both files stay in that folder even when its name has since moved.
-int ReplaceFileIn(int folder, const std::filesystem::path& file, std::string_view content);
+// both files stay in that folder even when its name has since moved. `beforeRename`, when given,
+// is called once the temporary file is whole on the disk and closed, just before the rename: a
+// test stops the writer there to see what a crash at that point leaves.
+int ReplaceFileIn(int folder, const std::filesystem::path& file, std::string_view content,
+                  const std::function<void()>& beforeRename = {});
 
 } // namespace platform::files

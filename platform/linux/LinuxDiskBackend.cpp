@@ -52,6 +52,8 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     notes_.DevicesLeftOut = topology.DevicesBeyondPositions();
     if (topology.ClassAt(*position) == ata::AtaDeviceClass::None)
         return INVALID_HANDLE_VALUE;
+    if (const auto node = topology.DeviceNodeAt(*position, "/dev"))
+        notes_.DeviceNodes[*position] = node->string();
 
     std::string problem;
     auto helper = ata::HelperSession::Start(helper_, problem, answerBound_);

@@ -2,6 +2,7 @@
 // makes it: every recorded drive and every failure reads as it does on the driver itself, and
 // the program falls back to the service only where the system's own driver fails it.
 
+#include "DeniedDisks.h"
 #include "InProcessDiskService.h"
 #include "ServiceDiskBackend.h"
 #include "ServiceFallbackBackend.h"
@@ -18,25 +19,9 @@
 using platform::diskservice::kNeedsRightsProblem;
 using platform::diskservice::ServiceDiskBackend;
 using platform::diskservice::ServiceFallbackBackend;
+using test_support::DeniedDisks;
 
 namespace {
-
-// The system's driver to a process without administrator rights: every disk refused.
-class DeniedDisks final : public platform::DiskBackend {
-public:
-    BOOL GetVersionExA(OSVERSIONINFOA& info) override
-    {
-        info.dwPlatformId = VER_PLATFORM_WIN32_NT;
-        return TRUE;
-    }
-    HANDLE CreateFileA(const char*, DWORD, DWORD, DWORD) override { return INVALID_HANDLE_VALUE; }
-    BOOL DeviceIoControl(HANDLE, DWORD, const void*, DWORD, void*, DWORD, DWORD&) override
-    {
-        return FALSE;
-    }
-    BOOL CloseHandle(HANDLE) override { return FALSE; }
-    DWORD GetLastError() const override { return ERROR_ACCESS_DENIED; }
-};
 
 platform::sim::DriveSet WithFailures()
 {

@@ -4,6 +4,7 @@
 #include "DriveDecoding.h"
 #include "DriveText.h"
 #include "SimulatedDriveFixture.h"
+#include "SmartctlAttributes.h"
 #include "mSMARTCall.h"
 #include "sim/Blob.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -65,6 +67,44 @@ TEST_P(RealDrive, DecodesAsSmartctlDoes)
         EXPECT_EQ(attribute.WorstValue, table[i]["worst"]);
         EXPECT_EQ(attribute.Threshold, table[i]["thresh"]);
         EXPECT_EQ(attribute.StatusFlags, table[i]["flags"]["value"]);
+    }
+}
+
+// The names and raw values smartctl's drive database gives these drives in place of its
+// defaults: a renamed attribute, or minutes counted where the default counts hours.
+bool DriveDatabaseOverrides(const std::string& drive, int id)
+{
+    static const std::set<std::pair<std::string, int>> overrides{
+        {"FUJITSU_MHY2120BH--0084000D", 240},     {"INTEL_SSDSA2MH080G1GC--045C8820", 192},
+        {"INTEL_SSDSA2MH080G1GC--045C8820", 225}, {"INTEL_SSDSA2MH080G1GC--045C8820", 226},
+        {"INTEL_SSDSA2MH080G1GC--045C8820", 227}, {"INTEL_SSDSA2MH080G1GC--045C8820", 228},
+        {"Maxtor_96147H8--BAC51KJ0", 9},          {"SAMSUNG_HD501LJ--CR100-12", 197},
+        {"TOSHIBA_MK1651GSY--38IGT0G5T", 9},
+    };
+    return overrides.contains({drive, id});
+}
+
+// The raw bytes whole, and smartctl's default name and the leading number of its RAW_VALUE
+// column (what smartmon's series carry) for every attribute of every drive.
+TEST_P(RealDrive, RawValuesAndNamesAsSmartctlPrintsThem)
+{
+    const platform::sim::Blob blob = platform::sim::LoadBlob(Folder() / "blob");
+    const DriveReport report =
+        DecodeDriveReport({DriveKind::IdeDrive, blob.identify, blob.values, blob.thresholds});
+    std::ifstream jsonFile(Folder() / "smartctl.json");
+    const nlohmann::json smartctl = nlohmann::json::parse(jsonFile);
+    const auto& table = smartctl["ata_smart_attributes"]["table"];
+    ASSERT_EQ(report.Attributes.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const SmartAttribute& attribute = report.Attributes[i];
+        SCOPED_TRACE("attribute " + std::to_string(attribute.Id));
+        EXPECT_EQ(attribute.RawValue, table[i]["raw"]["value"].get<std::uint64_t>());
+        if (DriveDatabaseOverrides(GetParam(), attribute.Id))
+            continue;
+        EXPECT_EQ(FindSmartctlAttribute(attribute.Id).Name, table[i]["name"].get<std::string>());
+        const std::string shown = table[i]["raw"]["string"];
+        EXPECT_EQ(std::to_string(SmartctlRawValue(attribute.Id, attribute.RawValue)),
+                  shown.substr(0, shown.find(' ')));
     }
 }
 

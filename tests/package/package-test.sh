@@ -3,7 +3,8 @@
 # dpkg, run by an unprivileged user on recorded drives under Xvfb and icewm, and purged.
 #   - Every installed file is root's and writable by no one else; the disk helper holds its two
 #     capabilities, and nothing else of the package holds any.
-#   - The program in /usr/bin keeps the user's state in ~/.local/state/quillaro/.
+#   - The program in /usr/bin keeps the user's state in ~/.local/state/quillaro/, and so does
+#     quillaro-check; the check's systemd units are installed and none is enabled.
 #   - Purging leaves no file of the package and no file holding a capability.
 #   package-test.sh SOURCE_DIR BUILD_DIR REAL_DRIVES_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
@@ -64,6 +65,25 @@ for _ in $(seq 100); do [ -s "$state" ] && break; sleep 0.1; done
 "$send_close" "$window"
 await_program_end 10 || fail "the program did not end when its window closed"
 
+# quillaro-check from the package, as the same user: its line and status for the recorded drive,
+# its state in the user's state folder. Its units run it from /usr/bin, and none is enabled.
+status=0
+setpriv --reuid="$user" --regid="$user" --clear-groups env -i "PATH=$PATH" "HOME=$home" \
+  /usr/bin/quillaro-check --drive-set "$work/drives.driveset" >"$work/check.out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "quillaro-check exited with $status: $(cat "$work/check.out")"
+grep -q '^Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, CRITICAL, 34 °C, ' \
+  "$work/check.out" || fail "quillaro-check's line: $(cat "$work/check.out")"
+[ "$(stat -c %u "$home/.local/state/quillaro/check-state")" = "$user" ] ||
+  fail "quillaro-check kept no state of the user's in ~/.local/state/quillaro/"
+grep -qx 'ExecStart=/usr/bin/quillaro-check' /usr/lib/systemd/user/quillaro-check.service ||
+  fail "the user unit does not run /usr/bin/quillaro-check"
+grep -q '^ExecStart=/usr/bin/quillaro-check ' /lib/systemd/system/quillaro-check-textfile.service ||
+  fail "the system unit does not run /usr/bin/quillaro-check"
+[ -f /lib/systemd/system/quillaro-check-textfile.timer ] &&
+  [ -f /usr/lib/systemd/user/quillaro-check.timer ] || fail "a timer is missing"
+enabled=$(find /etc/systemd -name 'quillaro-check*' 2>/dev/null)
+[ -z "$enabled" ] || fail "the package enabled $enabled"
+
 dpkg --purge quillaro >/dev/null
 for path in "${installed[@]}" "${own_folders[@]}"; do
   # Folders such as /usr/share/icons/hicolor belong to other packages too.
@@ -72,4 +92,4 @@ for path in "${installed[@]}" "${own_folders[@]}"; do
 done
 left=$(getcap -r /usr/libexec /usr/bin /etc/xdg 2>/dev/null | grep -i quillaro || true)
 [ -z "$left" ] || fail "capabilities left after the purge: $left"
-echo "package: lintian without errors, installed root's with the helper's capabilities, state in the user's home, purged without a trace"
+echo "package: lintian without errors, installed root's with the helper's capabilities, state in the user's home, the check run from /usr/bin, purged without a trace"

@@ -1,15 +1,14 @@
 // Runs quillaro-dump as a user would and checks what it prints and returns.
 
+#include "ProgramRun.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,19 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DumpRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using DumpRun = testsupport::ProgramRun;
+using testsupport::Quote;
 
 class DumpToolTest : public testing::Test {
 protected:
@@ -38,22 +26,9 @@ protected:
     // comes before the tool's environment: setpriv, say.
     DumpRun Dump(const std::string& arguments, const std::string& runner = "") const
     {
-        const fs::path errFile = dir_ / "stderr.txt";
-        const std::string command = runner + " env -u QUILLARO_DRIVE_SET " + Quote(QUILLARO_DUMP) +
-                                    " " + arguments + " 2>" + Quote(errFile.string());
-        DumpRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return run;
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.out.append(buffer, read);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(errFile);
-        run.err.assign(std::istreambuf_iterator<char>(err), {});
-        return run;
+        return testsupport::RunProgram(runner + " env -u QUILLARO_DRIVE_SET " +
+                                           Quote(QUILLARO_DUMP) + " " + arguments,
+                                       dir_ / "stderr.txt");
     }
 
     static std::string RealDrivesSet() { return Quote(QUILLARO_REAL_DRIVES_SET); }

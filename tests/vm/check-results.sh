@@ -55,6 +55,12 @@ else
         "$(grep '^quillaro-dump:' <<< "$dump")"
 fi
 
+run=$(section check)
+pm_node=/dev/$(node_on "${pm_port[@]}") ss_node=/dev/$(node_on "${ss_port[@]}")
+check "quillaro-check as an unprivileged user: a line for each disk, by its node" \
+    "Primary Master: $pm_node|Secondary Slave: $ss_node" \
+    "$(grep -o '^[A-Za-z ]*: /dev/sd[a-z]*' <<< "$run" | paste -sd'|')"
+
 compare_disk() { # compare_disk POSITION_NAME PORT DEVICE
     local name=$1 node smart
     node=$(node_on "$2" "$3")
@@ -95,6 +101,10 @@ if [ "$layout" == ide ]; then
         check "dump $variant: one line on stderr says there is no permission" "1" \
             "$(grep -c '^quillaro-dump: no permission' <<< "$run")"
     done
+    run=$(section "check without helper")
+    check "quillaro-check without helper: status 3, and the dump's reason on stderr" \
+        "3|quillaro-check: $(sed -n 's/^quillaro-dump: //p' <<< "$(section "dump without helper")")" \
+        "$(exit_code "$run")|$(grep '^quillaro-check:' <<< "$run")"
 else
     check "--save-blob saves the Primary Master" \
         "Saved the drive at Primary Master to /tmp/pm.blob|exit 0" "$(section save-blob | paste -sd'|')"

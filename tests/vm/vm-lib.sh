@@ -26,12 +26,17 @@ modules="ata_piix ahci sd_mod sr_mod sg"
 
 step() { echo "vm: $*"; }
 
+# What a benchmark brings along for a peer it times: files for the guest's /opt, and host
+# programs copied to their own paths with their libraries. Set them before prepare_vm.
+guest_files=()
+guest_programs=()
+
 build_guest_programs() {
     step "building the guest programs (no sanitizers)"
     cmake -S "$here/guest" -B "$work/guest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DQUILLARO_SOURCE_DIR="$src" >/dev/null
     cmake --build "$work/guest" \
-        --target quillaro-dump quillaro-ata-helper quillaro-vm-probe quillaro-vm-time \
+        --target quillaro-dump quillaro-check quillaro-ata-helper quillaro-vm-probe quillaro-vm-time \
         quillaro-vm-helper-caps >/dev/null
 }
 
@@ -117,8 +122,8 @@ build_initramfs() {
     rm -rf "$root" && mkdir -p "$root"/{bin,etc,proc,sys,dev,opt/quillaro,modules}
     for applet in $(busybox --list); do ln -s busybox "$root/bin/$applet"; done
     cp --remove-destination /bin/busybox "$root/bin/"
-    cp "$work"/guest/bin/{quillaro-dump,quillaro-ata-helper,quillaro-vm-probe,quillaro-vm-time} \
-        "$root/opt/quillaro/"
+    cp "$work"/guest/bin/{quillaro-dump,quillaro-check,quillaro-ata-helper,quillaro-vm-probe} \
+        "$work"/guest/bin/quillaro-vm-time "$root/opt/quillaro/"
     # The helper's privilege checks.
     cp "$work"/guest/bin/quillaro-vm-helper-caps "$work"/guest/quillaro/installation-names.sh \
         "$root/opt/quillaro/"
@@ -127,6 +132,10 @@ build_initramfs() {
     cp --parents /usr/sbin/smartctl /usr/sbin/setcap /usr/share/smartmontools/drivedb.h "$root"
     copy_libraries "$root" "$root"/opt/quillaro/quillaro-* /usr/sbin/smartctl /usr/sbin/setcap \
         /usr/bin/strace
+    local extra
+    for extra in "${guest_files[@]}"; do cp "$extra" "$root/opt/"; done
+    for extra in "${guest_programs[@]}"; do cp --remove-destination --parents -L "$extra" "$root"; done
+    copy_libraries "$root" "${guest_programs[@]}"
     cp "$kernel"/modules/* "$root/modules/"
     cp "$here/guest/init" "$root/init"
     printf 'root:x:0:0:root:/:/bin/sh\nquillaro:x:1000:1000:Quillaro user:/tmp:/bin/sh\n' > "$root/etc/passwd"

@@ -100,6 +100,18 @@ for position in "Primary Master" "Primary Slave" "Secondary Master" "Secondary S
     fail "Wine's $position does not read Not Installed: $(cat "$work/dump-wine.out")"
 done
 echo "Wine's devices: every position reads Not Installed, as Wine refuses SMART_GET_VERSION"
+# The check on the same devices: nothing to check, status 3, and on stderr the reason the dump
+# tool gives (the disk service's, when it was asked), else that there is no drive.
+status=0
+run check-wine "$bin/quillaro-check.exe" --state "$(windows_path "$work/check-wine-state")" ||
+  status=$?
+[ "$status" -eq 3 ] || fail "quillaro-check.exe on Wine's devices exited with $status"
+reason=$(sed -n 's/^quillaro-dump: //p' "$work/dump-wine.out" |
+  { grep -v -e ' failed: ' -e 'is not one of the four positions' -e 'state folder' || true; } |
+  head -1)
+grep -qx "quillaro-check: ${reason:-no drive at any of the four positions}" \
+  "$work/check-wine.out" || fail "quillaro-check.exe's reason: $(cat "$work/check-wine.out")"
+echo "quillaro-check.exe on Wine's devices: $(grep '^quillaro-check: ' "$work/check-wine.out")"
 
 write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME' \
   'Primary Slave=Maxtor_96147H8--BAC51KJ0'
@@ -109,6 +121,21 @@ QUILLARO_DRIVE_SET=$work/drives.driveset run dump-set "$bin/quillaro-dump.exe" |
   fail "quillaro-dump.exe on the drive set: $(cat "$work/dump-set.out")"
 grep -qx "Primary Master : IDE Drive" "$work/dump-set.out" ||
   fail "the drive set's Primary Master is missing: $(cat "$work/dump-set.out")"
+
+# The health check on the same drives: its line, its state file and its textfile, written whole
+# through Windows' own file calls.
+mkdir "$work/textfile"
+status=0
+run check "$bin/quillaro-check.exe" --drive-set "$(windows_path "$work/drives.driveset")" \
+  --state "$(windows_path "$work/check-state")" --textfile "$(windows_path "$work/textfile")" ||
+  status=$?
+[ "$status" -le 2 ] || fail "quillaro-check.exe exited with $status: $(cat "$work/check.out")"
+grep -q "^Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, " "$work/check.out" ||
+  fail "quillaro-check.exe's line for Primary Master: $(cat "$work/check.out")"
+grep -q '^quillaro_health_grade{disk="primary-master",source="quillaro"} ' \
+  "$work/textfile/quillaro.prom" || fail "quillaro-check.exe wrote no textfile"
+grep -q "^drive 0$" "$work/check-state" || fail "quillaro-check.exe kept no state"
+echo "quillaro-check.exe: $(head -1 "$work/check.out")"
 
 # The main window on recorded drives, in a program folder of its own, where it keeps its state
 # file. Positions in pixels inside the window: Wine's frame (3 pixels, and a 19-pixel caption),

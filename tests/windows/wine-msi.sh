@@ -3,9 +3,9 @@
 #  - msiexec /i installs the programs in Program Files\Quillaro (no Un-Installer), the Run value
 #    (wine reg query) and the disk service, running (sc query);
 #  - the service told by its own configuration to answer from recorded drives: the installed
-#    quillaro-dump.exe and Quillaro.exe, given no drive set, show those drives, an NVMe drive
-#    among them. Wine refuses SMART_GET_VERSION on its own devices, so they were read through
-#    the service. A picture of the window;
+#    quillaro-dump.exe, quillaro-check.exe and Quillaro.exe, given no drive set, show those
+#    drives, an NVMe drive among them. Wine refuses SMART_GET_VERSION on its own devices, so
+#    they were read through the service. A picture of the window;
 #  - msiexec /x removes the service, the files and the Run value, and leaves a decoy value
 #    beside it alone.
 # The MSI is removed again however this ends.
@@ -41,7 +41,7 @@ await_service() {
 run_key="HKLM\\$name_RunKeyPath"
 parameters="HKLM\\SYSTEM\\CurrentControlSet\\Services\\$name_DiskServiceName\\Parameters"
 program_files="$WINEPREFIX/drive_c/Program Files/$name_Product"
-installed=("$name_WindowsMainProgram" quillaro-dump.exe quillaro-register.exe
+installed=("$name_WindowsMainProgram" quillaro-dump.exe quillaro-check.exe quillaro-register.exe
            "$name_WindowsDiskService" "$name_HelpPage" "$name_License")
 
 # Wine's session belongs to the display it started on, so the display comes first.
@@ -87,6 +87,11 @@ grep -qx "Primary Slave : IDE Drive" "$work/dump.out" ||
 grep -qx "Secondary Master : NVMe Drive" "$work/dump.out" &&
   grep -q "Temperature *50 " "$work/dump.out" ||
   fail "no NVMe drive and its health log through the service: $(cat "$work/dump.out")"
+status=0
+run "$program_files/quillaro-check.exe" --state "$(windows_path "$work/check-state")" \
+  >"$work/check.out" || status=$?
+[ "$status" -eq 2 ] && grep -q "^Primary Master: primary-master, ST9100821AS, " "$work/check.out" ||
+  fail "quillaro-check.exe did not check through the service ($status): $(cat "$work/check.out")"
 
 "$wine64" "$program_files/$name_WindowsMainProgram" >"$work/quillaro.log" 2>&1 </dev/null &
 pids+=($!)
@@ -98,7 +103,8 @@ echo "screenshot: $out/msi-service-drives.png"
 bar=$(convert "$out/msi-service-drives.png" -format '%[fx:int(255*p{381,122}.r)],%[fx:int(255*p{381,122}.g)],%[fx:int(255*p{381,122}.b)]' info:)
 [ "$bar" = 255,0,0 ] || fail "Quillaro.exe does not show the service's CRITICAL drive (bar $bar)"
 kill "${pids[-1]}"
-echo "through the service: quillaro-dump.exe and Quillaro.exe show the recorded drives"
+echo "through the service: quillaro-dump.exe, quillaro-check.exe and Quillaro.exe show the" \
+  "recorded drives"
 
 start=$SECONDS
 run reg add "$run_key" /v "$name_Product" /t REG_SZ /d decoy /f >/dev/null

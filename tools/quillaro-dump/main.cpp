@@ -5,6 +5,7 @@
 //   quillaro-dump --blob FILE                  one saved drive, as if at Primary Master
 //   quillaro-dump --save-blob POSITION FILE    save a drive's sectors for a bug report
 
+#include "CommandLine.h"
 #include "DumpText.h"
 #include "SaveBlob.h"
 #include "mSMARTCall.h"
@@ -48,15 +49,6 @@ struct Options {
     bool help = false;
 };
 
-class UsageError {
-public:
-    explicit UsageError(std::string message) : message_(std::move(message)) {}
-    const std::string& Message() const { return message_; }
-
-private:
-    std::string message_;
-};
-
 DriveSlot ParsePosition(const std::string& text)
 {
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '3')
@@ -65,37 +57,32 @@ DriveSlot ParsePosition(const std::string& text)
     std::replace(name.begin(), name.end(), '-', ' ');
     const int position = platform::sim::PositionFromName(name);
     if (position < 0)
-        throw UsageError("unknown position '" + text +
-                         "'; use 0-3 or primary-master, primary-slave, secondary-master, "
-                         "secondary-slave");
+        throw CommandLineError("unknown position '" + text +
+                               "'; use 0-3 or primary-master, primary-slave, secondary-master, "
+                               "secondary-slave");
     return position;
 }
 
 Options ParseOptions(std::span<char*> args)
 {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const auto value = [&](std::string_view what) -> std::string {
-            if (i + 1 >= args.size())
-                throw UsageError(std::string(arg) + " needs " + std::string(what));
-            return args[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
+    CommandLine line(args);
+    while (const auto option = line.NextOption()) {
+        if (option == "--help" || option == "-h") {
             options.help = true;
-        } else if (arg == "--drive-set") {
-            options.driveSet = value("a drive-set file");
-        } else if (arg == "--blob") {
-            options.blob = value("a blob file");
-        } else if (arg == "--save-blob") {
-            options.savePosition = ParsePosition(value("a position and a file"));
-            options.saveFile = value("a file to save to");
+        } else if (option == "--drive-set") {
+            options.driveSet = line.Value("a drive-set file");
+        } else if (option == "--blob") {
+            options.blob = line.Value("a blob file");
+        } else if (option == "--save-blob") {
+            options.savePosition = ParsePosition(line.Value("a position and a file"));
+            options.saveFile = line.Value("a file to save to");
         } else {
-            throw UsageError("unknown argument '" + std::string(arg) + "'");
+            throw line.Unknown();
         }
     }
     if (options.driveSet && options.blob)
-        throw UsageError("--drive-set and --blob cannot be used together");
+        throw CommandLineError("--drive-set and --blob cannot be used together");
     return options;
 }
 
@@ -188,8 +175,8 @@ int main(int argc, char** argv)
         const int status = PrintDrives(*disk, options);
         PrintStateFolderRefusal(environment);
         return status;
-    } catch (const UsageError& error) {
-        std::cerr << "quillaro-dump: " << error.Message() << "\n\n" << kUsage;
+    } catch (const CommandLineError& error) {
+        std::cerr << "quillaro-dump: " << error.what() << "\n\n" << kUsage;
         return kExitUsage;
     } catch (const platform::sim::LoadError& error) {
         std::cerr << "quillaro-dump: " << error.what() << '\n';

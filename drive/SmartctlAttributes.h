@@ -1,0 +1,32 @@
+#pragma once
+// smartctl's default names for S.M.A.R.T. attribute identifiers, and the number its RAW_VALUE
+// column starts with for each: the names and numbers that Prometheus' smartmon metrics carry.
+// They differ from the window's own names (AttributeNames); drive-specific names from
+// smartctl's drive database are not used.
+
+#include "mSMARTCall.h"
+
+#include <cstdint>
+#include <string_view>
+
+// How the raw value's leading number comes out of the six raw bytes.
+enum class RawValueLayout : std::uint8_t {
+    Raw48,   // all six bytes
+    Low24,   // bytes 0-2 (the rest is shown apart, in brackets)
+    Low16,   // bytes 0-1
+    LowByte, // byte 0: the current temperature, the rest being minimum and maximum
+};
+
+struct SmartctlAttribute {
+    std::uint8_t Id = 0;
+    std::string_view Name;
+    RawValueLayout Layout = RawValueLayout::Raw48;
+};
+
+// The entry for `id`; for an identifier smartctl has no default for, "Unknown_Attribute" with
+// all six bytes.
+SmartctlAttribute FindSmartctlAttribute(std::uint8_t id);
+
+// The raw value of attribute `id` as smartctl's default layout for the identifier reads it from
+// the entry's six raw bytes (`raw48`, little-endian).
+std::uint64_t SmartctlRawValue(std::uint8_t id, std::uint64_t raw48);

@@ -1,0 +1,58 @@
+// The check's state file: written and read back, and every kind of damage refused.
+
+#include "CheckState.h"
+
+#include "TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using testsupport::TextLines;
+
+const std::string kSound = "quillaro-check state 1\n"
+                           "drive 0\n"
+                           "serial 5NJ0R13A\n"
+                           "rows 2\n"
+                           "Raw Read Error Rate=97\n"
+                           "Spin Up Time=98\n"
+                           "drive 3\n"
+                           "serial S0MUJ1EP\n"
+                           "rows 0\n";
+
+TEST(CheckState, ReadsBackWhatItWrites)
+{
+    const CheckState state{{0, {"5NJ0R13A", {"Raw Read Error Rate=97", "Spin Up Time=98"}}},
+                           {3, {"S0MUJ1EP", {}}}};
+    EXPECT_EQ(CheckStateText(state), kSound);
+    EXPECT_EQ(ReadCheckState(TextLines(kSound)), state);
+    EXPECT_EQ(ReadCheckState(TextLines("quillaro-check state 1\n")), CheckState{});
+}
+
+TEST(CheckState, RefusesDamage)
+{
+    const auto replaced = [](const std::string& from, const std::string& to) {
+        std::string text = kSound;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    for (const std::string& damaged : {
+             std::string(),                  // empty
+             replaced("state 1", "state 2"), // another version
+             replaced("drive 3", "drive 4"), // no such position
+             replaced("drive 3", "drive 0"), // a position twice
+             replaced("drive 3", "drive x"),
+             replaced("serial S0MUJ1EP", "serialS0MUJ1EP"),
+             replaced("rows 2", "rows 3"), // rows run into the next drive
+             replaced("rows 2", "rows 256"),
+             replaced("Spin Up Time=98", "Spin Up Time"), // a row without a value
+             kSound.substr(0, kSound.size() - 7),         // cut off in a drive's head
+             kSound + "garbage\n",
+         }) {
+        SCOPED_TRACE(damaged);
+        EXPECT_FALSE(ReadCheckState(TextLines(damaged)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// NVMe drives in the check: QEMU's recorded controllers and a worn drive (the NVMe drive set),
+// their verdicts, lines and series, the series' figures against nvme-cli's decoding of the same
+// health logs.
+
+#include "CheckLine.h"
+#include "CheckStatus.h"
+#include "DriveCheck.h"
+#include "TextfileMetrics.h"
+
+#include "sim/SimulatedDriver.h"
+
+#include "TextLines.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+DriveCheck CheckNvmeSetDrive(DriveSlot slot)
+{
+    platform::sim::SimulatedDriver driver(platform::sim::LoadDriveSet(QUILLARO_NVME_SET),
+                                          platform::sim::SimulatedDriver::Log::Discard);
+    const DriveReport report = ReadDrive(driver, slot);
+    EXPECT_EQ(report.Kind, DriveKind::NvmeDrive);
+    return CheckDrive(slot, "/dev/nvme" + std::to_string(slot), report, nullptr);
+}
+
+// The figure of the series `metric` with these labels in the textfile; -1 when it is missing.
+long long Series(const std::string& text, const std::string& metric, const std::string& disk,
+                 int smartId)
+{
+    const std::string start = "\n" + metric + "{disk=\"" + disk + "\",type=\"nvme\",smart_id=\"" +
+                              std::to_string(smartId) + "\",source=\"quillaro\"} ";
+    const std::size_t at = ("\n" + text).find(start);
+    return at == std::string::npos ? -1 : std::stoll(text.substr(at + start.size() - 1));
+}
+
+// nvme-cli writes the 128-bit counters as decimal strings, the one-byte fields as numbers.
+long long Field(const nlohmann::json& log, const char* name)
+{
+    const nlohmann::json& field = log.at(name);
+    return field.is_string() ? std::stoll(field.get<std::string>()) : field.get<long long>();
+}
+
+TEST(NvmeCheck, SeriesCarryTheHealthLogAsNvmeCliReadsIt)
+{
+    for (const auto& [slot, folder] :
+         {std::pair{0, "qemu-7.2-plain"}, std::pair{2, "qemu-7.2-warning-property"}}) {
+        SCOPED_TRACE(folder);
+        const DriveCheck check = CheckNvmeSetDrive(slot);
+        const std::string text = TextfileMetrics(std::vector{check});
+        const nlohmann::json log = nlohmann::json::parse(
+            std::ifstream(fs::path(QUILLARO_NVME_DATA_DIR) / folder / "nvme-smart-log.json"));
+        const std::string disk = check.Device;
+        struct Expected {
+            const char* metric;
+            int smartId;
+            long long value;
+        };
+        for (const Expected& e : {
+                 Expected{"critical_warning", 0, Field(log, "critical_warning")},
+                 {"temperature_celsius", 194, Field(log, "temperature") - 273},
+                 {"available_spare", 3, Field(log, "avail_spare")},
+                 {"available_spare_threshold", 4, Field(log, "spare_thresh")},
+                 {"percentage_used", 5, Field(log, "percent_used")},
+                 {"data_units_read", 32, Field(log, "data_units_read")},
+                 {"data_units_written", 48, Field(log, "data_units_written")},
+                 {"power_cycle_count", 12, Field(log, "power_cycles")},
+                 {"power_on_hours", 9, Field(log, "power_on_hours")},
+                 {"unsafe_shutdowns", 144, Field(log, "unsafe_shutdowns")},
+                 {"media_and_data_integrity_errors", 160, Field(log, "media_errors")},
+                 {"error_information_log_entries", 176, Field(log, "num_err_log_entries")},
+             }) {
+            const std::string metric = "smartmon_" + std::string(e.metric) + "_raw_value";
+            EXPECT_EQ(Series(text, metric, disk, e.smartId), e.value) << metric << "\n" << text;
+        }
+        // An NVMe drive has no normalised values: no _value, _worst or _threshold series.
+        for (const std::string& line : testsupport::TextLines(text)) {
+            if (line.starts_with("smartmon_") && !line.starts_with("smartmon_device_")) {
+                EXPECT_NE(line.find("_raw_value{"), std::string::npos) << line;
+            }
+        }
+        EXPECT_NE(text.find("smartmon_device_info{disk=\"" + disk +
+                            "\",type=\"nvme\",device_model=\"QEMU NVMe Ctrl\""),
+                  std::string::npos)
+            << text;
+    }
+}
+
+// A set critical-warning bit is critical, and the drive is unhealthy by its own verdict.
+TEST(NvmeCheck, VerdictLineAndHealth)
+{
+    struct Case {
+        DriveSlot slot;
+        CheckStatus status;
+        bool healthy;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case{0, CheckStatus::Ok, true,
+                  "Primary Master: /dev/nvme0, QEMU NVMe Ctrl, serial QLR-NVME-0001, GOOD, 50 "
+                  "\u00b0C, no value dropped"},
+             // Spare below its threshold, 120 % of its endurance used.
+             {1, CheckStatus::Critical, false,
+              "Primary Slave: /dev/nvme1, Quillaro Worn NVMe Example, serial QLR-WORN-0002, "
+              "CRITICAL, 37 \u00b0C, no value dropped"},
+             // QEMU's reliability bit.
+             {2, CheckStatus::Critical, false,
+              "Secondary Master: /dev/nvme2, QEMU NVMe Ctrl, serial QLR-NVME-0002, CRITICAL, 50 "
+              "\u00b0C, no value dropped"},
+         }) {
+        SCOPED_TRACE(c.slot);
+        const DriveCheck check = CheckNvmeSetDrive(c.slot);
+        EXPECT_EQ(StatusOf(check), c.status);
+        EXPECT_EQ(check.Healthy, c.healthy);
+        EXPECT_EQ(CheckLine(check), c.line);
+    }
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The textfile of metrics for a real drive: smartmon's names, HELP and TYPE lines and labels.
+
+#include "TextfileMetrics.h"
+#include "DriveDecoding.h"
+#include "sim/Blob.h"
+
+#include "TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace {
+
+DriveCheck RealDriveCheck(const std::string& name, const std::string& device)
+{
+    const platform::sim::Blob blob =
+        platform::sim::LoadBlob(std::filesystem::path(QUILLARO_REAL_DRIVES_DIR) / name / "blob");
+    const DriveReport report =
+        DecodeDriveReport({DriveKind::IdeDrive, blob.identify, blob.values, blob.thresholds});
+    return CheckDrive(0, device, report, nullptr);
+}
+
+using testsupport::TextLines;
+
+bool HasLine(const std::string& text, const std::string& line)
+{
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(TextfileMetrics, CarriesSmartmonSeriesForARealDrive)
+{
+    const std::string text =
+        TextfileMetrics(std::vector{RealDriveCheck("ST9100821AS--3.CME", "/dev/sda")});
+    for (const char* line : {
+             "# HELP smartmon_temperature_celsius_raw_value SMART metric "
+             "temperature_celsius_raw_value",
+             "# TYPE smartmon_temperature_celsius_raw_value gauge",
+             "smartmon_temperature_celsius_raw_value{disk=\"/dev/"
+             "sda\",type=\"sat\",smart_id=\"194\","
+             "source=\"quillaro\"} 34",
+             "smartmon_power_on_hours_raw_value{disk=\"/dev/sda\",type=\"sat\",smart_id=\"9\","
+             "source=\"quillaro\"} 4377",
+             "smartmon_reallocated_sector_ct_value{disk=\"/dev/sda\",type=\"sat\",smart_id=\"5\","
+             "source=\"quillaro\"} 100",
+             "smartmon_reallocated_sector_ct_threshold{disk=\"/dev/"
+             "sda\",type=\"sat\",smart_id=\"5\","
+             "source=\"quillaro\"} 36",
+             "smartmon_airflow_temperature_cel_worst{disk=\"/dev/"
+             "sda\",type=\"sat\",smart_id=\"190\","
+             "source=\"quillaro\"} 47",
+             "smartmon_device_info{disk=\"/dev/sda\",type=\"sat\",device_model=\"ST9100821AS\","
+             "serial_number=\"5NJ0R13A\",firmware_version=\"3.CME\",source=\"quillaro\"} 1",
+             // Healthy although attribute 4 is at its threshold: an old-age attribute, which
+             // smartctl does not count against the drive either.
+             "smartmon_device_smart_healthy{disk=\"/dev/sda\",type=\"sat\",source=\"quillaro\"} 1",
+             "quillaro_health_grade{disk=\"/dev/sda\",source=\"quillaro\"} 3",
+             "quillaro_value_dropped{disk=\"/dev/sda\",source=\"quillaro\"} 0",
+         })
+        EXPECT_TRUE(HasLine(text, line)) << line << "\nin:\n" << text;
+}
+
+// node_exporter refuses a file that names a metric's HELP or TYPE twice or splits its series.
+TEST(TextfileMetrics, EachMetricHasOneBlockWhateverTheDrives)
+{
+    const std::string text =
+        TextfileMetrics(std::vector{RealDriveCheck("ST9100821AS--3.CME", "/dev/sda"),
+                                    RealDriveCheck("SAMSUNG_HD501LJ--CR100-12", "/dev/sdb")});
+    std::map<std::string, int> helps;
+    std::string current;
+    for (const std::string& line : TextLines(text)) {
+        if (line.starts_with("# HELP ")) {
+            current = line.substr(7, line.find(' ', 7) - 7);
+            ++helps[current];
+            if (current.starts_with("smartmon_")) {
+                EXPECT_EQ(line, "# HELP " + current + " SMART metric " + current.substr(9));
+            }
+        } else if (!line.starts_with("# TYPE ")) {
+            EXPECT_EQ(line.substr(0, line.find('{')), current) << line;
+            EXPECT_NE(line.find(",source=\"quillaro\"} "), std::string::npos) << line;
+        }
+    }
+    for (const auto& [name, count] : helps)
+        EXPECT_EQ(count, 1) << name;
+    EXPECT_TRUE(helps.contains("smartmon_temperature_celsius_value"));
+}
+
+TEST(TextfileMetrics, OddDriveTextsAndRepeatedIdsStayValid)
+{
+    DriveCheck check = RealDriveCheck("ST9100821AS--3.CME", "/dev/sda");
+    check.SerialNumber = "A\"B\\C";
+    check.Model = "caf\xc3\xa9";
+    check.Attributes.push_back(check.Attributes.front()); // the same identifier again
+    const std::string text = TextfileMetrics(std::vector{check});
+    EXPECT_NE(text.find("device_model=\"caf??\",serial_number=\"A\\\"B\\\\C\""), std::string::npos)
+        << text;
+    const auto lines = TextLines(text);
+    EXPECT_EQ(std::ranges::count_if(lines,
+                                    [](const std::string& line) {
+                                        return line.starts_with(
+                                            "smartmon_raw_read_error_rate_value{");
+                                    }),
+              1);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// Runs quillaro-check as a script or a timer would: its lines, exit status, state and textfile.
+
+#include "ProgramRun.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ProgramRun;
+using testsupport::Quote;
+
+class CheckToolTest : public testing::Test {
+protected:
+    // The drive set of four real drives unless told otherwise; the state in this test's folder.
+    ProgramRun Check(const std::string& arguments, const std::string& environment = "") const
+    {
+        return testsupport::RunProgram("env -u QUILLARO_DRIVE_SET -u JOURNAL_STREAM " +
+                                           environment + " " + Quote(QUILLARO_CHECK) + " --state " +
+                                           Quote(state_.string()) + " " + arguments,
+                                       dir_ / "stderr.txt");
+    }
+    static std::string FourDrives() { return "--drive-set " + Quote(QUILLARO_FOUR_DRIVES_SET); }
+
+    // Raises the saved value of one row, as if it had been higher at the previous run.
+    void RaiseSavedValue(const std::string& row) const
+    {
+        std::string text = testsupport::ReadFile(state_);
+        const std::size_t at = text.find("\n" + row + "=");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::size_t value = at + row.size() + 2;
+        text.replace(value, text.find('\n', value) - value, "253");
+        testsupport::WriteFile(state_, text);
+    }
+
+    testsupport::ScratchFolder scratch_;
+    const fs::path& dir_ = scratch_.path();
+    fs::path state_ = dir_ / "check-state";
+};
+
+TEST_F(CheckToolTest, PrintsOneLinePerDriveAndKeepsItsState)
+{
+    const ProgramRun run = Check(FourDrives());
+    EXPECT_EQ(run.err, "");
+    // The window grades these drives CRITICAL: an attribute far down towards its threshold.
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_TRUE(run.out.starts_with(
+        "Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, CRITICAL, 34 \u00b0C, "
+        "no value dropped\n"))
+        << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
+    EXPECT_TRUE(testsupport::ReadFile(state_).starts_with("quillaro-check state 1\ndrive 0\n"));
+    EXPECT_FALSE(fs::exists(dir_ / "smdata.bin"));
+}
+
+TEST_F(CheckToolTest, ADropIsReportedOnceAndTheJournalSeesEachLinesPriority)
+{
+    // A FAIR drive (a warning) and a CRITICAL one.
+    const std::string twoDrives = "--drive-set " + Quote(dir_ / "two.driveset");
+    const std::string drives = QUILLARO_REAL_DRIVES_DIR;
+    testsupport::WriteFile(dir_ / "two.driveset", "[Primary Master]\npresent\nblob = " + drives +
+                                                      "/Maxtor_96147H8--BAC51KJ0/blob\n"
+                                                      "[Secondary Slave]\npresent\nblob = " +
+                                                      drives + "/ST9100821AS--3.CME/blob\n");
+    const ProgramRun first = Check(twoDrives);
+    ASSERT_EQ(first.exitCode, 2) << first.err;
+    EXPECT_FALSE(first.out.starts_with("<")) << first.out;
+    RaiseSavedValue("SPIN UP TIME");
+
+    const ProgramRun dropped = Check(twoDrives, "JOURNAL_STREAM=8:1234");
+    EXPECT_EQ(dropped.exitCode, 2);
+    EXPECT_TRUE(dropped.out.starts_with("<4>Primary Master: primary-master, Maxtor 96147H8, "
+                                        "serial N80BR8EC, FAIR, temperature unknown, "
+                                        "dropped: SPIN UP TIME\n"))
+        << dropped.out;
+    EXPECT_NE(dropped.out.find("\n<2>Secondary Slave: "), std::string::npos) << dropped.out;
+
+    // The values now saved are those read: the same drop is not reported again.
+    const ProgramRun again = Check(twoDrives);
+    EXPECT_NE(again.out.find(", FAIR, temperature unknown, no value dropped\n"), std::string::npos)
+        << again.out;
+}
+
+// An NVMe drive's rows are saved and compared as the window's: a spare that went down drops.
+TEST_F(CheckToolTest, AnNvmeDrivesDropIsReported)
+{
+    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    RaiseSavedValue("AVAILABLE SPARE");
+    const ProgramRun run = Check(FourDrives());
+    EXPECT_NE(run.out.find("\nSecondary Slave: secondary-slave, QEMU NVMe Ctrl, serial "
+                           "QLR-NVME-0001, GOOD, 50 \u00b0C, dropped: AVAILABLE SPARE\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST_F(CheckToolTest, WritesTheTextfileWhole)
+{
+    const ProgramRun run = Check(FourDrives() + " --textfile " + Quote(dir_.string()));
+    ASSERT_EQ(run.err, "");
+    const std::string prom = testsupport::ReadFile(dir_ / "quillaro.prom");
+    for (const char* disk :
+         {"primary-master", "primary-slave", "secondary-master", "secondary-slave"})
+        EXPECT_NE(prom.find("quillaro_health_grade{disk=\"" + std::string(disk) + "\""),
+                  std::string::npos)
+            << disk;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+}
+
+// Each failure: one line on stderr, status 3, and neither file touched.
+TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
+{
+    const fs::path textfile = dir_ / "metrics";
+    fs::create_directory(textfile);
+    ASSERT_EQ(Check(FourDrives() + " --textfile " + Quote(textfile.string())).exitCode, 2);
+    const std::string prom = testsupport::ReadFile(textfile / "quillaro.prom");
+    const std::string state = testsupport::ReadFile(state_);
+    testsupport::WriteFile(dir_ / "bad.driveset", "[Primary Master]\nblob = /nonexistent\n");
+    testsupport::WriteFile(dir_ / "empty.driveset", "platform = nt\n");
+
+    struct Case {
+        std::string name;
+        std::string arguments;
+        std::string message;
+        std::function<void()> before = [] {};
+    };
+    const std::string intoTextfile = " --textfile " + Quote(textfile.string());
+    for (const Case& c : std::vector<Case>{
+             {"unknown option", FourDrives() + " --frobnicate", "unknown argument '--frobnicate'"},
+             {"option without its value", FourDrives() + " --textfile",
+              "--textfile needs a folder"},
+             {"damaged drive set", "--drive-set " + Quote(dir_ / "bad.driveset") + intoTextfile,
+              "nonexistent"},
+             {"no drive", "--drive-set " + Quote(dir_ / "empty.driveset") + intoTextfile,
+              "no drive at any of the four positions"},
+             {"missing folder", FourDrives() + " --textfile " + Quote(dir_ / "missing"),
+              "missing does not exist"},
+             {"folder is a file", FourDrives() + " --textfile " + Quote(state_.string()),
+              "is not a folder"},
+             // A disk that fills up: the file-size limit refuses the write as a full disk would.
+             {"full disk", "--drive-set " + Quote(QUILLARO_FOUR_DRIVES_SET) + intoTextfile,
+              "cannot write"},
+             {"damaged state", FourDrives() + intoTextfile, "is damaged",
+              [&] { testsupport::WriteFile(state_, state.substr(0, state.size() / 2)); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const std::string stateBefore = testsupport::ReadFile(state_);
+        const ProgramRun run =
+            c.name == "full disk"
+                ? testsupport::RunProgram("trap '' XFSZ; ulimit -f 1; env -u JOURNAL_STREAM " +
+                                              Quote(QUILLARO_CHECK) + " --state " +
+                                              Quote(state_.string()) + " " + c.arguments,
+                                          dir_ / "stderr.txt")
+                : Check(c.arguments);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_TRUE(std::regex_match(run.err, std::regex("quillaro-check: [^\n]+\n"))) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(testsupport::ReadFile(textfile / "quillaro.prom"), prom);
+        EXPECT_EQ(testsupport::ReadFile(state_), stateBefore);
+        EXPECT_EQ(std::distance(fs::directory_iterator(textfile), fs::directory_iterator()), 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// Reading a console tool's command line: its options in turn, each with the values that follow
+// it. The tools share the rules: an option lacking its value, or an argument no option knows, is
+// a CommandLineError that names it.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CommandLine {
+public:
+    explicit CommandLine(std::span<char*> args) : args_(args) {}
+
+    // The next option; none once every argument is read.
+    std::optional<std::string_view> NextOption();
+
+    // The argument after the option just read, described as `what` ("a file") when it is missing.
+    std::string Value(std::string_view what);
+
+    // The error for the option just read, which the tool does not know.
+    CommandLineError Unknown() const;
+
+private:
+    std::span<char*> args_;
+    std::size_t next_ = 0;
+    std::string_view option_;
+};

@@ -1,0 +1,25 @@
+#include "CheckLine.h"
+
+#include "sim/DriveSet.h"
+
+namespace {
+
+constexpr std::string_view kGradeNames[] = {"GOOD", "FAIR", "POOR", "CRITICAL"};
+
+} // namespace
+
+std::string CheckLine(const DriveCheck& check)
+{
+    std::string line(platform::sim::PositionName(check.Position));
+    line += ": " + check.Device + ", " + check.Model + ", serial " + check.SerialNumber + ", ";
+    line += kGradeNames[static_cast<std::size_t>(check.Grade)];
+    line += ", ";
+    line += check.TemperatureCelsius ? std::to_string(*check.TemperatureCelsius) + " \u00b0C"
+                                     : "temperature unknown";
+    if (check.Dropped.empty())
+        return line + ", no value dropped";
+    line += ", dropped: ";
+    for (std::size_t i = 0; i < check.Dropped.size(); ++i)
+        line += (i > 0 ? ", " : "") + check.Dropped[i];
+    return line;
+}

@@ -1,0 +1,63 @@
+#include "CheckState.h"
+
+#include "DriverKit.h"
+#include "NumberText.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kHeader = "quillaro-check state 1";
+
+// The rest of `line` after `key` and one blank; nothing when the line has another key.
+std::optional<std::string_view> Field(std::string_view line, std::string_view key)
+{
+    if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ' ')
+        return std::nullopt;
+    return line.substr(key.size() + 1);
+}
+
+} // namespace
+
+std::string CheckStateText(const CheckState& state)
+{
+    std::string text = std::string(kHeader) + '\n';
+    for (const auto& [slot, drive] : state) {
+        text += "drive " + std::to_string(slot) + '\n';
+        text += "serial " + drive.SerialNumber + '\n';
+        text += "rows " + std::to_string(drive.Lines.size()) + '\n';
+        for (const std::string& line : drive.Lines)
+            text += line + '\n';
+    }
+    return text;
+}
+
+std::optional<CheckState> ReadCheckState(std::span<const std::string> lines)
+{
+    if (lines.empty() || lines[0] != kHeader)
+        return std::nullopt;
+    CheckState state;
+    std::size_t at = 1;
+    while (at < lines.size()) {
+        if (lines.size() - at < 3)
+            return std::nullopt;
+        const auto slot = ReadWholeNumber<unsigned>(Field(lines[at], "drive").value_or(""));
+        const auto serial = Field(lines[at + 1], "serial");
+        const auto count = ReadWholeNumber<unsigned>(Field(lines[at + 2], "rows").value_or(""));
+        if (!slot || *slot >= kPositionCount || !serial || !count || *count > 255)
+            return std::nullopt;
+        at += 3;
+        if (lines.size() - at < *count)
+            return std::nullopt;
+        SavedDrive drive{std::string(*serial), {}};
+        for (const std::string& line : lines.subspan(at, *count)) {
+            if (line.find('=') == std::string::npos)
+                return std::nullopt;
+            drive.Lines.push_back(line);
+        }
+        at += *count;
+        if (!state.emplace(static_cast<DriveSlot>(*slot), std::move(drive)).second)
+            return std::nullopt;
+    }
+    return state;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The check's own state file: what one run read at each position, for the next run's drop
+// check. Text lines (LF):
+//
+//   quillaro-check state 1
+//   drive 0                  a position, 0 to 3, once at most
+//   serial 5NJ0ABCD          the drive's serial number, trimmed
+//   rows 2                   how many "NAME=value" lines follow, 0 to 255
+//   Raw Read Error Rate=97   the window's saved-line form, which its drop rule reads
+//   Spin Up Time=98
+//
+// A file that strays from this in any way is damaged: the check then stops rather than warn
+// of drops against values it cannot trust, or write over them.
+
+#include "ProgramFolder.h"
+#include "mSMARTCall.h"
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct SavedDrive {
+    std::string SerialNumber;
+    std::vector<std::string> Lines; // "NAME=value"
+
+    friend bool operator==(const SavedDrive&, const SavedDrive&) = default;
+};
+
+using CheckState = std::map<DriveSlot, SavedDrive>;
+
+// Bounds the reading of a damaged or hostile file: four drives of at most 255 rows.
+inline constexpr platform::LineLimits kCheckStateLimits{1 + 4 * (3 + 255), 1024};
+
+std::string CheckStateText(const CheckState& state);
+
+// Nothing when the lines are not a state file.
+std::optional<CheckState> ReadCheckState(std::span<const std::string> lines);

@@ -1,0 +1,24 @@
+#pragma once
+// The check's verdict as a monitoring plugin's exit status, and as the priority of its lines in
+// the journal.
+
+#include "DriveCheck.h"
+#include "HealthRating.h"
+
+#include <span>
+#include <string_view>
+
+// The exit statuses of Nagios' plugins, which Icinga and the like read too.
+enum class CheckStatus : int { Ok = 0, Warning = 1, Critical = 2, Unknown = 3 };
+
+// CRITICAL or an NVMe drive's critical-warning bit is critical; FAIR, POOR or a dropped value a
+// warning; GOOD with no drop fine.
+CheckStatus StatusOf(HealthGrade grade, bool valueDropped, bool criticalWarning);
+CheckStatus StatusOf(const DriveCheck& check);
+
+// The worst of the drives' statuses; Ok for none.
+CheckStatus WorstStatus(std::span<const DriveCheck> checks);
+
+// The sd-daemon priority that starts a line the journal keeps: "<2>" (crit) for Critical, "<4>"
+// (warning) for Warning, "<6>" (info) for Ok and "<3>" (err) for Unknown, the check's errors.
+std::string_view JournalPrefix(CheckStatus status);

@@ -1,0 +1,101 @@
+#include "DriveCheck.h"
+
+#include "DriveText.h"
+#include "SavedState.h"
+#include "ShownAttributes.h"
+#include "SmartctlAttributes.h"
+#include "Temperature.h"
+#include "ValueDrops.h"
+
+#include "sim/DriveSet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace {
+
+std::vector<CheckedAttribute> CheckedAttributes(const DriveReport& report)
+{
+    std::vector<CheckedAttribute> attributes;
+    for (const SmartAttribute& record : report.Attributes)
+        attributes.push_back({record, SmartctlRawValue(record.Id, record.RawValue)});
+    return attributes;
+}
+
+bool ThresholdsKept(const std::vector<CheckedAttribute>& attributes)
+{
+    return std::ranges::none_of(attributes, [](const CheckedAttribute& attribute) {
+        const SmartAttribute& record = attribute.Record;
+        const bool preFailure = (record.StatusFlags & 0x0001) != 0;
+        return preFailure && record.Threshold != 0 && record.CurrentValue <= record.Threshold;
+    });
+}
+
+// The drive's node as the back end names it; else the position's name as a label value
+// ("primary-master").
+std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
+{
+    const std::map<int, std::string> nodes = disk.Notes().DeviceNodes;
+    if (const auto node = nodes.find(slot); node != nodes.end())
+        return node->second;
+    std::string name(platform::sim::PositionName(slot));
+    std::ranges::transform(name, name.begin(), [](char c) {
+        return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return name;
+}
+
+} // namespace
+
+DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport& report,
+                      const SavedDrive* previous)
+{
+    DriveCheck check;
+    check.Position = position;
+    check.Kind = report.Kind;
+    check.Device = std::move(device);
+    check.Model = TrimmedDriveText(report.Model);
+    check.SerialNumber = TrimmedDriveText(report.SerialNumber);
+    check.Firmware = TrimmedDriveText(report.Firmware);
+    check.Rows = ShownRowsOf(report);
+    check.Grade = RateDriveHealth(check.Rows);
+    if (previous != nullptr && previous->SerialNumber == check.SerialNumber)
+        check.Dropped = CheckValueDrops(previous->Lines, check.Rows);
+    check.Attributes = CheckedAttributes(report);
+    check.Health = report.Health;
+    if (check.Kind != DriveKind::NvmeDrive)
+        check.Healthy = ThresholdsKept(check.Attributes);
+    else if (check.Health)
+        check.Healthy = check.Health->CriticalWarning == 0;
+    check.TemperatureCelsius = DriveTemperature(report);
+    return check;
+}
+
+SavedDrive SavedDriveOf(const DriveCheck& check)
+{
+    SavedDrive saved{check.SerialNumber, {}};
+    for (const ShownRow& row : check.Rows)
+        saved.Lines.push_back(SavedLineOf(row));
+    return saved;
+}
+
+std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved)
+{
+    std::vector<DriveCheck> checks;
+    for (DriveSlot slot = 0; slot < kPositionCount; ++slot) {
+        const DriveReport report = ReadDrive(disk, slot);
+        if (report.Kind != DriveKind::IdeDrive && report.Kind != DriveKind::NvmeDrive)
+            continue; // nothing there, or a CD drive
+        const auto previous = saved.find(slot);
+        checks.push_back(CheckDrive(slot, DeviceName(disk, slot), report,
+                                    previous != saved.end() ? &previous->second : nullptr));
+    }
+    return checks;
+}
+
+std::string NothingCheckedReason(const platform::DiskBackend& disk)
+{
+    const std::string problem = disk.Notes().AccessProblem;
+    return problem.empty() ? "no drive at any of the four positions" : problem;
+}

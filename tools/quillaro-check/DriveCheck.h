@@ -1,0 +1,53 @@
+#pragma once
+// One drive's check: its grade by the window's rating, the values that dropped since the saved
+// run by the window's drop rule, and what the metrics and the printed line need.
+
+#include "CheckState.h"
+#include "HealthRating.h"
+#include "mSMARTCall.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// An attribute record with its raw value, as smartctl reads the raw bytes.
+struct CheckedAttribute {
+    SmartAttribute Record;
+    std::uint64_t RawValue = 0;
+};
+
+struct DriveCheck {
+    DriveSlot Position = 0;
+    DriveKind Kind = DriveKind::IdeDrive; // an ATA drive, or an NVMe drive
+    std::string Device; // "/dev/sda", or the position's name where no node is known
+    std::string Model;  // the texts trimmed
+    std::string SerialNumber;
+    std::string Firmware;
+    HealthGrade Grade = HealthGrade::GOOD;
+    // The drive's own verdict, as smartctl's overall health reports it: for an ATA drive, no
+    // pre-failure attribute has come down to its threshold (one of 0 never counts); for an NVMe
+    // drive, no critical-warning bit is set. None for an NVMe drive that refused its health log.
+    std::optional<bool> Healthy;
+    std::optional<std::int32_t> TemperatureCelsius;
+    std::vector<std::string> Dropped;         // the names of the values that dropped, in row order
+    std::vector<ShownRow> Rows;               // the rows the window grades and saves
+    std::vector<CheckedAttribute> Attributes; // an ATA drive's every record, for the metrics
+    std::optional<NvmeHealth> Health;         // an NVMe drive's health log
+};
+
+// `previous` is what the last run saved at this position: values are compared only when it
+// held the same drive (by serial number).
+DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport& report,
+                      const SavedDrive* previous);
+
+// Every drive at the four positions (CD drives left out), each compared with what `saved` holds
+// for its position.
+std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved);
+
+// Why the back end read no drive: its own reason (no permission, the Windows disk service that
+// is missing, ...), else that there is none.
+std::string NothingCheckedReason(const platform::DiskBackend& disk);
+
+// What to save of the drive for the next run.
+SavedDrive SavedDriveOf(const DriveCheck& check);

@@ -1,0 +1,149 @@
+#include "TextfileMetrics.h"
+
+#include "NvmeSeries.h"
+#include "SmartctlAttributes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string_view>
+
+namespace {
+
+// smartctl's device type of the drive: "sat" for an ATA disk that Linux reaches through its SCSI
+// layer, "nvme" for an NVMe drive; the type smartmon's series of such a disk carry.
+std::string_view DeviceType(const DriveCheck& check)
+{
+    return check.Kind == DriveKind::NvmeDrive ? "nvme" : "sat";
+}
+
+// A label value in the exposition format: backslash, quote and line feed escaped; bytes that are
+// not printable ASCII (a drive's odd text is not UTF-8) become '?'.
+std::string LabelValue(std::string_view text)
+{
+    std::string value;
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            value += {'\\', c};
+        else if (c == '\n')
+            value += "\\n";
+        else if (c < ' ' || c > '~')
+            value += '?';
+        else
+            value += c;
+    }
+    return value;
+}
+
+std::string Labels(std::initializer_list<std::pair<std::string_view, std::string_view>> labels)
+{
+    std::string text = "{";
+    for (const auto& [name, value] : labels) {
+        text += name;
+        text += "=\"" + LabelValue(value) + "\",";
+    }
+    return text + "source=\"quillaro\"}";
+}
+
+std::string LowerCase(std::string_view name)
+{
+    std::string lower(name);
+    std::ranges::transform(lower, lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return lower;
+}
+
+// smartmon's metric name for an attribute: smartctl's name, '-' as '_', lower case.
+std::string AttributeMetric(std::uint8_t id)
+{
+    std::string name = LowerCase(FindSmartctlAttribute(id).Name);
+    std::ranges::replace(name, '-', '_');
+    return name;
+}
+
+// The series by metric name; the HELP and TYPE lines come with each name.
+class Metrics {
+public:
+    void Add(const std::string& name, const std::string& labels, std::uint64_t value)
+    {
+        families_[name] += name + labels + ' ' + std::to_string(value) + '\n';
+    }
+
+    std::string Text(const std::map<std::string, std::string>& help) const
+    {
+        std::string text;
+        for (const auto& [name, series] : families_) {
+            text += "# HELP " + name + ' ' + help.at(name) + '\n';
+            text += "# TYPE " + name + " gauge\n";
+            text += series;
+        }
+        return text;
+    }
+
+private:
+    std::map<std::string, std::string> families_;
+};
+
+void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, std::string>& help)
+{
+    const auto smartmon = [&](const std::string& metric, const std::string& labels,
+                              std::uint64_t value) {
+        const std::string name = "smartmon_" + metric;
+        help.try_emplace(name, "SMART metric " + metric);
+        metrics.Add(name, labels, value);
+    };
+    const std::string& disk = check.Device;
+    const std::string_view type = DeviceType(check);
+    smartmon("device_info",
+             Labels({{"disk", disk},
+                     {"type", type},
+                     {"device_model", check.Model},
+                     {"serial_number", check.SerialNumber},
+                     {"firmware_version", check.Firmware}}),
+             1);
+    if (check.Healthy)
+        smartmon("device_smart_healthy", Labels({{"disk", disk}, {"type", type}}),
+                 *check.Healthy ? 1 : 0);
+
+    std::set<std::uint8_t> seen; // a table that repeats an identifier: its first record only
+    for (const auto& [attribute, rawValue] : check.Attributes) {
+        if (!seen.insert(attribute.Id).second)
+            continue;
+        const std::string metric = AttributeMetric(attribute.Id);
+        const std::string id = std::to_string(attribute.Id);
+        const std::string labels = Labels({{"disk", disk}, {"type", type}, {"smart_id", id}});
+        smartmon(metric + "_value", labels, attribute.CurrentValue);
+        smartmon(metric + "_worst", labels, attribute.WorstValue);
+        smartmon(metric + "_threshold", labels, attribute.Threshold);
+        smartmon(metric + "_raw_value", labels, rawValue);
+    }
+    if (check.Health) {
+        for (const NvmeSeries& series : NvmeSeriesOf(*check.Health)) {
+            const std::string id = std::to_string(series.SmartId);
+            smartmon(std::string(series.Name) + "_raw_value",
+                     Labels({{"disk", disk}, {"type", type}, {"smart_id", id}}), series.Value);
+        }
+    }
+
+    const std::string labels = Labels({{"disk", disk}});
+    metrics.Add("quillaro_health_grade", labels, static_cast<std::uint64_t>(check.Grade));
+    metrics.Add("quillaro_value_dropped", labels, check.Dropped.size());
+}
+
+} // namespace
+
+std::string TextfileMetrics(std::span<const DriveCheck> checks)
+{
+    std::map<std::string, std::string> help{
+        {"quillaro_health_grade",
+         "Quillaro's health grade of the drive: 0 GOOD, 1 FAIR, 2 POOR, 3 CRITICAL."},
+        {"quillaro_value_dropped",
+         "How many S.M.A.R.T. values dropped since quillaro-check's previous run."},
+    };
+    Metrics metrics;
+    for (const DriveCheck& check : checks)
+        AddDrive(check, metrics, help);
+    return metrics.Text(help);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The drives' checks as a node_exporter textfile (quillaro.prom): the series of Debian's smartmon
+// collector, under its names and with its HELP and TYPE lines, so that dashboards made for it
+// show these drives too, and Quillaro's own grade and drop count. Every series carries
+// source="quillaro", so none can collide with a smartmon file in the same folder.
+
+#include "DriveCheck.h"
+
+#include <span>
+#include <string>
+
+// The file's whole text, each metric's series together under one HELP and TYPE line, metrics in
+// name order.
+std::string TextfileMetrics(std::span<const DriveCheck> checks);

@@ -1,0 +1,218 @@
+// quillaro-check: the health of every drive for scripts, timers and Prometheus. Reads the four
+// positions, grades each drive and compares its values with those the previous run saved, prints
+// one line per drive and exits with a monitoring plugin's status (see CheckStatus.h).
+//
+//   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]
+
+#include "CheckLine.h"
+#include "CheckState.h"
+#include "CheckStatus.h"
+#include "CommandLine.h"
+#include "DriveCheck.h"
+#include "TextfileMetrics.h"
+
+#include "DiskBackend.h"
+#include "FolderOnDisk.h"
+#include "ProgramEnvironment.h"
+#include "mSMARTCall.h"
+#include "sim/SimulatedDriver.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUsage =
+    "Usage: quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]\n"
+    "\n"
+    "Checks the drive at each of the four positions: prints one line per drive with its\n"
+    "grade, temperature and the values that dropped since the previous run.\n"
+    "  --drive-set FILE  read a simulated drive set (see doc/driveset.md)\n"
+    "  --state FILE      keep the values for the next run in FILE instead of\n"
+    "                    $XDG_STATE_HOME/quillaro/check-state\n"
+    "  --textfile DIR    also write DIR/quillaro.prom for node_exporter's textfile collector\n"
+    "Exit status: 0 every drive GOOD; 1 a drive FAIR or POOR, or a value dropped; 2 a drive\n"
+    "CRITICAL, or an NVMe critical warning; 3 nothing could be checked (the reason is on\n"
+    "stderr).\n";
+
+constexpr std::string_view kStateName = "check-state";
+constexpr std::string_view kTextfileName = "quillaro.prom";
+
+struct Options {
+    std::optional<std::string> driveSet;
+    std::optional<fs::path> stateFile;
+    std::optional<fs::path> textfileFolder;
+    bool help = false;
+};
+
+// Why nothing could be checked: one line for stderr.
+class CheckError {
+public:
+    explicit CheckError(std::string message) : message_(std::move(message)) {}
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
+};
+
+Options ParseOptions(std::span<char*> args)
+{
+    Options options;
+    CommandLine line(args);
+    while (const auto option = line.NextOption()) {
+        if (option == "--help" || option == "-h")
+            options.help = true;
+        else if (option == "--drive-set")
+            options.driveSet = line.Value("a drive-set file");
+        else if (option == "--state")
+            options.stateFile = fs::absolute(line.Value("a file"));
+        else if (option == "--textfile")
+            options.textfileFolder = fs::absolute(line.Value("a folder"));
+        else
+            throw line.Unknown();
+    }
+    return options;
+}
+
+// A file by its folder and name, written whole or not at all.
+struct FileInFolder {
+    platform::FolderOnDisk folder;
+    std::string name;
+
+    fs::path Path() const { return folder.Path() / name; }
+
+    void Write(std::string_view content)
+    {
+        errno = 0;
+        if (folder.WriteWholeFile(name, content))
+            return;
+        const int error = errno;
+        throw CheckError("cannot write " + Path().string() +
+                         (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    }
+};
+
+// The state file: the one named, else check-state in the user's state folder.
+FileInFolder StateFile(const Options& options, const platform::ProgramEnvironment& environment)
+{
+    if (options.stateFile)
+        return {platform::FolderOnDisk(options.stateFile->parent_path()),
+                options.stateFile->filename().string()};
+#ifdef _WIN32
+    fs::path folder;
+    if (environment.LocalAppData && fs::path(*environment.LocalAppData).is_absolute())
+        folder = fs::path(*environment.LocalAppData) / "quillaro";
+    platform::FolderOnDisk stateFolder(folder, true);
+#else
+    platform::FolderOnDisk stateFolder =
+        platform::ChooseProgramFolder({{}, false, environment.StateHome, environment.Home});
+#endif
+    if (!stateFolder.Path().is_absolute())
+        throw CheckError(
+            "no folder for the state file: set XDG_STATE_HOME or HOME, or use --state");
+    return {std::move(stateFolder), std::string(kStateName)};
+}
+
+CheckState LoadState(const FileInFolder& file)
+{
+    if (!file.folder.FileExists(file.name))
+        return {}; // the first run
+    const auto lines = file.folder.ReadLines(file.name, kCheckStateLimits);
+    if (!lines)
+        throw CheckError("cannot read the state file " + file.Path().string());
+    auto state = ReadCheckState(*lines);
+    if (!state)
+        throw CheckError("the state file " + file.Path().string() +
+                         " is damaged; remove it to start afresh");
+    return std::move(*state);
+}
+
+FileInFolder TextfileIn(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status))
+        throw CheckError("the textfile folder " + folder.string() + " does not exist");
+    if (!fs::is_directory(status))
+        throw CheckError(folder.string() + " is not a folder");
+    return {platform::FolderOnDisk(folder), std::string(kTextfileName)};
+}
+
+std::unique_ptr<platform::DiskBackend> DrivesToRead(const Options& options,
+                                                    const platform::ProgramEnvironment& environment)
+{
+    if (!options.driveSet)
+        return platform::MachineDiskBackend(environment);
+    try {
+        return std::make_unique<platform::sim::SimulatedDriver>(
+            platform::sim::LoadDriveSet(*options.driveSet),
+            platform::sim::SimulatedDriver::Log::Discard);
+    } catch (const platform::sim::LoadError& error) {
+        throw CheckError(error.what());
+    }
+}
+
+CheckStatus Run(const Options& options, const platform::ProgramEnvironment& environment,
+                bool journal)
+{
+    FileInFolder stateFile = StateFile(options, environment);
+    std::optional<FileInFolder> textfile;
+    if (options.textfileFolder)
+        textfile = TextfileIn(*options.textfileFolder);
+    const CheckState saved = LoadState(stateFile);
+
+    const auto disk = DrivesToRead(options, environment);
+    const std::vector<DriveCheck> checks = CheckDrives(*disk, saved);
+    if (checks.empty())
+        throw CheckError(NothingCheckedReason(*disk));
+    for (const DriveCheck& check : checks) {
+        std::cout << (journal ? JournalPrefix(StatusOf(check)) : "") << CheckLine(check) << '\n';
+    }
+    std::cout.flush();
+
+    if (textfile)
+        textfile->Write(TextfileMetrics(checks));
+    CheckState next;
+    for (const DriveCheck& check : checks)
+        next.emplace(check.Position, SavedDriveOf(check));
+    stateFile.Write(CheckStateText(next));
+    return WorstStatus(checks);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto lookup = [](const char* name) { return std::getenv(name); };
+    const platform::ProgramEnvironment environment = platform::ReadProgramEnvironment(lookup);
+    // Under systemd, stdout and stderr go to the journal: each line then starts with its priority.
+    const bool journal = lookup("JOURNAL_STREAM") != nullptr;
+    const auto fail = [journal](const std::string& message) {
+        std::cerr << (journal ? JournalPrefix(CheckStatus::Unknown) : "")
+                  << "quillaro-check: " << message << '\n';
+        return static_cast<int>(CheckStatus::Unknown);
+    };
+    try {
+        const Options options =
+            ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
+        if (options.help) {
+            std::cout << kUsage;
+            return 0;
+        }
+        return static_cast<int>(Run(options, environment, journal));
+    } catch (const CommandLineError& error) {
+        return fail(std::string(error.what()) + " (see --help)");
+    } catch (const CheckError& error) {
+        return fail(error.Message());
+    }
+}
