@@ -1,5 +1,7 @@
 #include "NvmeRequests.h"
 
+#include "NvmeQueries.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -13,22 +15,12 @@ constexpr DWORD kSpecificDataAt = offsetof(STORAGE_PROPERTY_QUERY, AdditionalPar
 // of the answer when the descriptor says it is all there.
 template <std::size_t Length>
 std::optional<std::array<BYTE, Length>> QueryNvmeData(platform::DiskBackend& disk, HANDLE device,
-                                                      DWORD dataType, DWORD requestValue)
+                                                      platform::nvme::NvmeQuery query)
 {
     constexpr DWORD bufferLength = NVME_QUERY_HEADER_LENGTH + Length;
     std::array<BYTE, bufferLength> buffer{};
-
-    STORAGE_PROPERTY_QUERY query{};
-    query.PropertyId = StorageAdapterProtocolSpecificProperty;
-    query.QueryType = PropertyStandardQuery;
-    STORAGE_PROTOCOL_SPECIFIC_DATA asked{};
-    asked.ProtocolType = ProtocolTypeNvme;
-    asked.DataType = dataType;
-    asked.ProtocolDataRequestValue = requestValue;
-    asked.ProtocolDataOffset = sizeof asked;
-    asked.ProtocolDataLength = Length;
-    std::memcpy(buffer.data(), &query, kSpecificDataAt);
-    std::memcpy(buffer.data() + kSpecificDataAt, &asked, sizeof asked);
+    const platform::nvme::QueryHeader header = platform::nvme::QueryHeaderFor(query);
+    std::copy(header.begin(), header.end(), buffer.begin());
 
     DWORD returned = 0;
     if (disk.DeviceIoControl(device, IOCTL_STORAGE_QUERY_PROPERTY, buffer.data(), bufferLength,
@@ -52,14 +44,14 @@ std::optional<std::array<BYTE, Length>> QueryNvmeData(platform::DiskBackend& dis
 
 std::optional<NvmeIdentifyData> IdentifyController(platform::DiskBackend& disk, HANDLE device)
 {
-    return QueryNvmeData<sizeof(NVME_IDENTIFY_CONTROLLER_DATA)>(disk, device, NVMeDataTypeIdentify,
-                                                                NVME_IDENTIFY_CNS_CONTROLLER);
+    return QueryNvmeData<sizeof(NVME_IDENTIFY_CONTROLLER_DATA)>(
+        disk, device, platform::nvme::NvmeQuery::IdentifyController);
 }
 
 std::optional<NvmeHealthLog> ReadHealthLog(platform::DiskBackend& disk, HANDLE device)
 {
-    return QueryNvmeData<sizeof(NVME_HEALTH_INFO_LOG)>(disk, device, NVMeDataTypeLogPage,
-                                                       NVME_LOG_PAGE_HEALTH_INFO);
+    return QueryNvmeData<sizeof(NVME_HEALTH_INFO_LOG)>(disk, device,
+                                                       platform::nvme::NvmeQuery::HealthLog);
 }
 
 } // namespace nvme_requests

@@ -10,9 +10,10 @@ using namespace platform::diskservice;
 
 namespace {
 
-constexpr DiskRequest kRequests[] = {DiskRequest::EnableSmart, DiskRequest::Identify,
+constexpr DiskRequest kRequests[] = {DiskRequest::EnableSmart,   DiskRequest::Identify,
                                      DiskRequest::ReadSmartData, DiskRequest::ReadThresholds,
-                                     DiskRequest::DriverVersion};
+                                     DiskRequest::DriverVersion, DiskRequest::NvmeIdentify,
+                                     DiskRequest::NvmeHealthLog};
 
 } // namespace
 

@@ -27,6 +27,14 @@ DriverCall DriverCallFor(const ServiceRequest& request)
     DriverCall call;
     call.device = PhysicalDrivePath(request.position);
     call.outputLength = OutputLength(request.request);
+    if (const auto query = NvmeQueryOf(request.request)) {
+        // The whole buffer the program itself sends: the query, then room for the data.
+        const nvme::QueryHeader header = nvme::QueryHeaderFor(*query);
+        call.controlCode = IOCTL_STORAGE_QUERY_PROPERTY;
+        call.input.assign(nvme::QueryBufferLength(*query), 0);
+        std::copy(header.begin(), header.end(), call.input.begin());
+        return call;
+    }
     const auto command = AtaCommandOf(request.request);
     if (!command) {
         call.controlCode = SMART_GET_VERSION;

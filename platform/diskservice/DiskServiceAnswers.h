@@ -21,7 +21,7 @@ namespace platform::diskservice {
 struct DriverCall {
     std::string device; // "\\.\PhysicalDrive2": the position's disk and no other
     DWORD controlCode = 0;
-    std::vector<BYTE> input; // the command record; empty for the version query
+    std::vector<BYTE> input; // the command record or the NVMe query; empty for the version query
     std::size_t outputLength = 0;
 };
 

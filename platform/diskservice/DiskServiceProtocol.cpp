@@ -17,10 +17,10 @@ DWORD GetDword(std::span<const std::uint8_t> bytes)
 
 std::optional<DiskRequest> DiskRequestFromByte(std::uint8_t value)
 {
-    if (value == static_cast<std::uint8_t>(DiskRequest::DriverVersion))
-        return DiskRequest::DriverVersion;
-    if (ata::AtaRequestFromByte(value))
-        return static_cast<DiskRequest>(value);
+    const auto request = static_cast<DiskRequest>(value);
+    if (request == DiskRequest::DriverVersion || NvmeQueryOf(request) ||
+        ata::AtaRequestFromByte(value))
+        return request;
     return std::nullopt;
 }
 
@@ -28,8 +28,6 @@ std::optional<DiskRequest> DiskRequestFromByte(std::uint8_t value)
 
 std::optional<ata::AtaRequest> AtaCommandOf(DiskRequest request)
 {
-    if (request == DiskRequest::DriverVersion)
-        return std::nullopt;
     return ata::AtaRequestFromByte(static_cast<std::uint8_t>(request));
 }
 
@@ -46,18 +44,41 @@ DiskRequest RequestSending(ata::AtaRequest command)
     return static_cast<DiskRequest>(command);
 }
 
+std::optional<nvme::NvmeQuery> NvmeQueryOf(DiskRequest request)
+{
+    switch (request) {
+    case DiskRequest::NvmeIdentify:
+        return nvme::NvmeQuery::IdentifyController;
+    case DiskRequest::NvmeHealthLog:
+        return nvme::NvmeQuery::HealthLog;
+    default:
+        return std::nullopt;
+    }
+}
+
+DiskRequest RequestAsking(nvme::NvmeQuery query)
+{
+    return query == nvme::NvmeQuery::IdentifyController ? DiskRequest::NvmeIdentify
+                                                        : DiskRequest::NvmeHealthLog;
+}
+
 std::string_view RequestName(DiskRequest request)
 {
-    const auto command = AtaCommandOf(request);
-    return command ? ata::CommandName(*command) : "the driver's version query";
+    if (const auto command = AtaCommandOf(request))
+        return ata::CommandName(*command);
+    if (const auto query = NvmeQueryOf(request))
+        return *query == nvme::NvmeQuery::IdentifyController ? "the NVMe identify query"
+                                                             : "the NVMe health-log query";
+    return "the driver's version query";
 }
 
 std::size_t OutputLength(DiskRequest request)
 {
-    const auto command = AtaCommandOf(request);
-    if (!command)
-        return sizeof(GETVERSIONINPARAMS);
-    return ata::TransfersSector(*command) ? SENDCMDOUT_DATA_LENGTH : SENDCMDOUT_HEADER_LENGTH;
+    if (const auto command = AtaCommandOf(request))
+        return ata::TransfersSector(*command) ? SENDCMDOUT_DATA_LENGTH : SENDCMDOUT_HEADER_LENGTH;
+    if (const auto query = NvmeQueryOf(request))
+        return nvme::QueryBufferLength(*query);
+    return sizeof(GETVERSIONINPARAMS);
 }
 
 std::array<std::uint8_t, kRequestLength> EncodeRequest(const ServiceRequest& request)

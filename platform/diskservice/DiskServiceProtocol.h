@@ -4,8 +4,8 @@
 // \\.\pipe\quillaro-disk.
 //
 // Request: 2 bytes, the position (0 to 3) and a DiskRequest. The service builds the path, the
-// control code and the driver's record itself: no message can name a path, a control code or
-// a command byte, and nothing else is ever accepted.
+// control code and the driver's record itself: no message can name a path, a control code, a
+// command byte or an NVMe query of its own, and nothing else is ever accepted.
 // Reply: a 10-byte header, then the output buffer of the driver call when one was made:
 //   byte 0     ReplyStatus
 //   byte 1     1 when the driver call succeeded, else 0
@@ -16,6 +16,7 @@
 
 #include "AtaRequests.h"
 #include "DriverKit.h"
+#include "NvmeQueries.h"
 
 #include <array>
 #include <chrono>
@@ -36,21 +37,25 @@ enum class DiskRequest : std::uint8_t {
     ReadSmartData = 3,  // SMART READ DATA
     ReadThresholds = 4, // SMART READ ATTRIBUTE THRESHOLDS
     DriverVersion = 5,  // SMART_GET_VERSION: the driver's capabilities and device map
-    // 6 and 7 are kept for the NVMe queries (identify controller, CNS 1; health log, LID 2),
-    // refused until the service makes them.
+    NvmeIdentify = 6,   // the storage driver's NVMe query: Identify Controller (CNS 1)
+    NvmeHealthLog = 7,  // the storage driver's NVMe query: SMART / Health log (log identifier 2)
 };
 
 // The ATA command a request sends to the drive; nothing for the version query, which goes to
-// the driver alone.
+// the driver alone, nor for the NVMe queries, whose commands the storage driver builds.
 std::optional<ata::AtaRequest> AtaCommandOf(DiskRequest request);
 // The request that sends an ATA command.
 DiskRequest RequestSending(ata::AtaRequest command);
 
-// "SMART READ DATA", "the driver's version query": for messages.
+// The NVMe query a request makes, if it is one of the two; and the request that makes a query.
+std::optional<nvme::NvmeQuery> NvmeQueryOf(DiskRequest request);
+DiskRequest RequestAsking(nvme::NvmeQuery query);
+
+// "SMART READ DATA", "the driver's version query", "the NVMe health-log query": for messages.
 std::string_view RequestName(DiskRequest request);
 
 // The size of the driver's output buffer for a request: the version record, the command's
-// status header, or that header and one sector.
+// status header, that header and one sector, or an NVMe query's descriptor and data.
 std::size_t OutputLength(DiskRequest request);
 
 struct ServiceRequest {
@@ -78,8 +83,9 @@ struct ServiceReply {
 
 constexpr std::size_t kRequestLength = 2;
 constexpr std::size_t kReplyHeaderLength = 10;
-// The longest reply: a sector read's header and sector.
-constexpr std::size_t kMaxReplyLength = kReplyHeaderLength + SENDCMDOUT_DATA_LENGTH;
+// The longest reply: the NVMe identify query's descriptor and its 4096 bytes.
+constexpr std::size_t kMaxReplyLength =
+    kReplyHeaderLength + NVME_QUERY_HEADER_LENGTH + sizeof(NVME_IDENTIFY_CONTROLLER_DATA);
 
 // How long a request waits for its position while an earlier call there is still with the
 // driver: a drive's full command time. Past it the answer is PositionBusy.

@@ -20,6 +20,10 @@ std::optional<DiskRequest> RequestForCall(DWORD ioControlCode, const void* inBuf
 {
     if (ioControlCode == SMART_GET_VERSION)
         return DiskRequest::DriverVersion;
+    if (ioControlCode == IOCTL_STORAGE_QUERY_PROPERTY) {
+        const auto query = nvme::QueryIn(inBuffer, inBufferSize);
+        return query ? std::optional(RequestAsking(*query)) : std::nullopt;
+    }
     if (inBuffer == nullptr || inBufferSize < SENDCMDIN_LENGTH)
         return std::nullopt;
     SENDCMDINPARAMS in{};

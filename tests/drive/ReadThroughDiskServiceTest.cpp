@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -35,21 +36,63 @@ platform::sim::DriveSet WithFailures()
     return drives;
 }
 
+// NVMe drives whose driver refuses one query or the other, beside the recorded NVMe drives.
+platform::sim::DriveSet NvmeWithFailures()
+{
+    platform::sim::DriveSet drives = platform::sim::LoadDriveSet(QUILLARO_NVME_SET);
+    drives.positions[1].healthLogRefused = true;
+    drives.positions[2].nvmeIdentifyRefused = true;
+    return drives;
+}
+
+bool SentAnAtaCommand(const platform::sim::SimulatedDriver& driver)
+{
+    return std::ranges::any_of(driver.Requests(), [](const platform::sim::DriverRequest& r) {
+        return r.call == platform::sim::DriverRequest::Call::DeviceIoControl &&
+               (r.controlCode == SMART_SEND_DRIVE_COMMAND || r.controlCode == SMART_RCV_DRIVE_DATA);
+    });
+}
+
 } // namespace
 
 TEST(ReadThroughDiskService, ReadsEveryDriveAsTheDriverItself)
 {
-    for (const auto& set :
-         {platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET), WithFailures()}) {
+    for (const auto& set : {platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET), WithFailures(),
+                            platform::sim::LoadDriveSet(QUILLARO_NVME_SET), NvmeWithFailures()}) {
         platform::sim::SimulatedDriver direct(set);
         platform::sim::SimulatedDriver served(set);
         test_support::InProcessDiskService service(served);
         ServiceDiskBackend program(service.Connector());
-        for (DriveSlot slot = 0; slot < 4; ++slot)
-            EXPECT_EQ(ReadDrive(program, slot), ReadDrive(direct, slot)) << "position " << slot;
+        for (DriveSlot slot = 0; slot < 4; ++slot) {
+            served.ClearRequests();
+            const DriveReport report = ReadDrive(program, slot);
+            EXPECT_EQ(report, ReadDrive(direct, slot)) << "position " << slot;
+            // An NVMe disk gets no ATA command through the service either, SMART ENABLE above all.
+            if (set.positions[static_cast<std::size_t>(slot)].nvme) {
+                EXPECT_FALSE(SentAnAtaCommand(served)) << "position " << slot;
+            }
+        }
         EXPECT_EQ(program.Notes().AccessProblem, "");
         EXPECT_EQ(served.OpenHandles(), 0);
     }
+}
+
+TEST(ReadThroughDiskService, AStandardUserReadsAnNvmeDriveThroughTheService)
+{
+    const platform::sim::DriveSet drives = platform::sim::LoadDriveSet(QUILLARO_NVME_SET);
+    platform::sim::SimulatedDriver direct(drives);
+    platform::sim::SimulatedDriver served(drives);
+    test_support::InProcessDiskService service(served);
+    ServiceFallbackBackend program(std::make_unique<DeniedDisks>(),
+                                   std::make_unique<ServiceDiskBackend>(service.Connector()));
+    const DriveReport report = ReadDrive(program, 0);
+    EXPECT_EQ(report.Kind, DriveKind::NvmeDrive);
+    ASSERT_TRUE(report.Health);
+    EXPECT_EQ(report, ReadDrive(direct, 0));
+    // The version query, then the two NVMe queries, each a request of its own.
+    const std::vector<std::vector<std::uint8_t>> asked{{0, 5}, {0, 6}, {0, 7}};
+    EXPECT_EQ(service.messages, asked);
+    EXPECT_EQ(program.Notes().AccessProblem, "");
 }
 
 TEST(ReadThroughDiskService, FallsBackToTheServiceOnlyWhereTheSystemFails)
@@ -97,6 +140,23 @@ TEST(ReadThroughDiskService, FallsBackToTheServiceOnlyWhereTheSystemFails)
         EXPECT_EQ(!service.messages.empty(), c.serviceAsked) << c.what;
         EXPECT_EQ(program.Notes().AccessProblem, c.problem) << c.what;
     }
+}
+
+TEST(ReadThroughDiskService, AServiceFromBeforeTheNvmeQueriesSaysSo)
+{
+    platform::sim::SimulatedDriver served(platform::sim::LoadDriveSet(QUILLARO_NVME_SET));
+    test_support::InProcessDiskService service(served);
+    service.unknownRequests = {6, 7};
+    ServiceFallbackBackend program(std::make_unique<DeniedDisks>(),
+                                   std::make_unique<ServiceDiskBackend>(service.Connector()));
+    EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::NotInstalled);
+    EXPECT_EQ(program.Notes().AccessProblem,
+              "the Quillaro disk service refused the NVMe identify query; is it of another "
+              "version?");
+    // The refusal ends the connection: the disk is sent nothing more, SMART ENABLE least of all.
+    EXPECT_FALSE(SentAnAtaCommand(served));
+    // Its ATA drive still reads.
+    EXPECT_EQ(ReadDrive(program, 3).Kind, DriveKind::IdeDrive);
 }
 
 TEST(ReadThroughDiskService, TheReasonLastsUntilADiskIsReachedAgain)

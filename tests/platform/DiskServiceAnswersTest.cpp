@@ -65,6 +65,57 @@ TEST(DiskServiceAnswers, AnswersWithTheDriversBytesForThePositionAsked)
     EXPECT_EQ(answered.bIDEDeviceMap, 0b0110);
 }
 
+TEST(DiskServiceAnswers, AnswersTheNvmeQueriesWithTheDriversDescriptorAndData)
+{
+    platform::sim::DriveSet drives;
+    for (const int position : {1, 2}) {
+        auto& drive = drives.positions[static_cast<std::size_t>(position)];
+        drive.nvme = true;
+        std::fill(drive.nvmeIdentify.begin(), drive.nvmeIdentify.end(), BYTE{'I'});
+        std::fill(drive.healthLog.begin(), drive.healthLog.end(), static_cast<BYTE>(position));
+    }
+    drives.positions[2].healthLogRefused = true;
+    platform::sim::SimulatedDriver driver(drives);
+
+    const struct {
+        int position;
+        DiskRequest request;
+        bool succeeded;
+        std::size_t dataLength;
+        BYTE data;
+    } cases[] = {
+        {1, DiskRequest::NvmeIdentify, true, 4096, 'I'},
+        {1, DiskRequest::NvmeHealthLog, true, 512, 1},
+        {2, DiskRequest::NvmeIdentify, true, 4096, 'I'},
+        {2, DiskRequest::NvmeHealthLog, false, 512, 0}, // refused by the driver
+        {0, DiskRequest::NvmeIdentify, false, 4096, 0}, // no disk
+    };
+    for (const auto& c : cases) {
+        driver.ClearRequests();
+        const ServiceReply reply = Answer(c.position, c.request, driver);
+        const std::string what =
+            std::to_string(c.position) + " " + std::string(RequestName(c.request));
+        EXPECT_EQ(reply.status, ReplyStatus::Answered) << what;
+        EXPECT_EQ(reply.succeeded, c.succeeded) << what;
+        ASSERT_EQ(reply.output.size(), NVME_QUERY_HEADER_LENGTH + c.dataLength) << what;
+        EXPECT_EQ(driver.Requests().front().path,
+                  "\\\\.\\PhysicalDrive" + std::to_string(c.position))
+            << what;
+        EXPECT_EQ(driver.OpenHandles(), 0) << what;
+        if (!c.succeeded) {
+            EXPECT_EQ(reply.bytesReturned, 0u) << what;
+            continue;
+        }
+        EXPECT_EQ(reply.bytesReturned, reply.output.size()) << what;
+        STORAGE_PROTOCOL_DATA_DESCRIPTOR descriptor{};
+        std::memcpy(&descriptor, reply.output.data(), sizeof descriptor);
+        EXPECT_EQ(descriptor.ProtocolSpecificData.ProtocolDataLength, c.dataLength) << what;
+        EXPECT_TRUE(std::all_of(reply.output.begin() + NVME_QUERY_HEADER_LENGTH, reply.output.end(),
+                                [&](BYTE b) { return b == c.data; }))
+            << what;
+    }
+}
+
 namespace {
 
 // Disks whose every call returns at once, but position 0's, which hangs until it is let go.

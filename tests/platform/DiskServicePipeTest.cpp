@@ -17,6 +17,7 @@
 #include <sddl.h>
 
 #include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,18 @@ TEST(DiskServicePipe, OnlyTheSystemAndAdministratorsMayServeIt)
     LocalFree(descriptor);
 }
 
-// The service's listener on a pipe of this test's own, over the recorded drives.
+// The service's listener on a pipe of this test's own, over the recorded drives or others the
+// test serves.
 class RunningListener : public testing::Test {
 protected:
     const std::string pipe =
         R"(\\.\pipe\quillaro-disk-test-)" + std::to_string(GetCurrentProcessId());
+    std::mutex drivesMutex; // each client's thread takes the drives served when it starts
     platform::sim::DriveSet drives = platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET);
-    PipeListener listener{
-        pipe, [this] { return std::make_unique<platform::sim::SimulatedDriver>(drives); }};
+    PipeListener listener{pipe, [this] {
+                              const std::lock_guard lock(drivesMutex);
+                              return std::make_unique<platform::sim::SimulatedDriver>(drives);
+                          }};
     std::future<DWORD> running = std::async(std::launch::async, [this] { return listener.Run(); });
 
     ~RunningListener() override
@@ -107,9 +112,17 @@ TEST_F(RunningListener, ReadsTheDrivesAsTheDriverItself)
     platform::diskservice::ServiceDiskBackend program(
         [this](DWORD& error) { return ConnectToDiskService(error, pipe.c_str()); });
     Connect(); // waits for the listener
-    platform::sim::SimulatedDriver direct(drives);
-    for (DriveSlot slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(ReadDrive(program, slot), ReadDrive(direct, slot)) << slot;
+    // ATA drives, then NVMe drives, whose identify data is the longest message on the pipe.
+    for (const char* set : {QUILLARO_REAL_DRIVES_SET, QUILLARO_NVME_SET}) {
+        {
+            const std::lock_guard lock(drivesMutex);
+            drives = platform::sim::LoadDriveSet(set);
+        }
+        platform::sim::SimulatedDriver direct(drives);
+        ASSERT_NE(ReadDrive(direct, 0).Kind, DriveKind::NotInstalled) << set;
+        for (DriveSlot slot = 0; slot < 4; ++slot)
+            EXPECT_EQ(ReadDrive(program, slot), ReadDrive(direct, slot)) << set << " " << slot;
+    }
     EXPECT_EQ(program.Notes().AccessProblem, "");
 }
 

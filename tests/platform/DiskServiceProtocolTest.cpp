@@ -3,22 +3,26 @@
 // fit their request refused by the program.
 
 #include "DiskServiceAnswers.h"
+#include "NvmeQueries.h"
 #include "Sectors.h"
 #include "ServiceDiskBackend.h"
 #include "sim/SimulatedDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 using namespace platform::diskservice;
+using platform::nvme::NvmeQuery;
 
 namespace {
 
-constexpr DiskRequest kRequests[] = {DiskRequest::DriverVersion, DiskRequest::EnableSmart,
-                                     DiskRequest::Identify, DiskRequest::ReadSmartData,
-                                     DiskRequest::ReadThresholds};
+constexpr DiskRequest kRequests[] = {DiskRequest::DriverVersion,  DiskRequest::EnableSmart,
+                                     DiskRequest::Identify,       DiskRequest::ReadSmartData,
+                                     DiskRequest::ReadThresholds, DiskRequest::NvmeIdentify,
+                                     DiskRequest::NvmeHealthLog};
 
 platform::sim::DriveSet FourDrives()
 {
@@ -26,6 +30,39 @@ platform::sim::DriveSet FourDrives()
     for (auto& position : drives.positions)
         position = test_support::Drive(test_support::IdentifySector({}), {}, {});
     return drives;
+}
+
+// The storage driver's NVMe query for the request, as the driver kit documents it: the
+// adapter's protocol-specific property, the data asked for right after the specific data, and
+// a buffer with room for all of it.
+void ExpectNvmeQuery(const DriverCall& call, DiskRequest request)
+{
+    const struct {
+        DiskRequest request;
+        DWORD dataType;
+        DWORD requestValue; // the CNS, or the log identifier
+        DWORD dataLength;
+    } kQueries[] = {{DiskRequest::NvmeIdentify, 1, 1, 4096},
+                    {DiskRequest::NvmeHealthLog, 2, 2, 512}};
+    const auto* expected = std::find_if(std::begin(kQueries), std::end(kQueries),
+                                        [&](const auto& q) { return q.request == request; });
+    ASSERT_NE(expected, std::end(kQueries));
+    EXPECT_EQ(call.controlCode, 0x002D1400u); // IOCTL_STORAGE_QUERY_PROPERTY
+    EXPECT_EQ(call.input.size(), 48 + expected->dataLength);
+    EXPECT_EQ(call.outputLength, 48 + expected->dataLength);
+    ASSERT_GE(call.input.size(), 48u);
+    STORAGE_PROPERTY_QUERY query{};
+    STORAGE_PROTOCOL_SPECIFIC_DATA asked{};
+    std::memcpy(&query, call.input.data(), 8);
+    std::memcpy(&asked, call.input.data() + 8, sizeof asked);
+    EXPECT_EQ(query.PropertyId, StorageAdapterProtocolSpecificProperty);
+    EXPECT_EQ(query.QueryType, PropertyStandardQuery);
+    EXPECT_EQ(asked.ProtocolType, ProtocolTypeNvme);
+    EXPECT_EQ(asked.DataType, expected->dataType);
+    EXPECT_EQ(asked.ProtocolDataRequestValue, expected->requestValue);
+    EXPECT_EQ(asked.ProtocolDataRequestSubValue, 0u);
+    EXPECT_EQ(asked.ProtocolDataOffset, sizeof asked);
+    EXPECT_EQ(asked.ProtocolDataLength, expected->dataLength);
 }
 
 } // namespace
@@ -43,8 +80,7 @@ TEST(DiskServiceProtocol, RefusesMalformedRequestsWithoutADriverCall)
         {"position 4", {4, 2}},
         {"position 255", {255, 2}},
         {"request 0", {0, 0}},
-        {"NVMe identify, not made yet", {0, 6}},
-        {"NVMe health log, not made yet", {0, 7}},
+        {"request 8", {0, 8}},
         {"a command byte (IDENTIFY DEVICE)", {0, 0xEC}},
         {"a control code's low byte", {0, 0x88}},
     };
@@ -78,6 +114,10 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
                 EXPECT_TRUE(call.input.empty());
                 continue;
             }
+            if (NvmeQueryOf(request)) {
+                ExpectNvmeQuery(call, request);
+                continue;
+            }
             SENDCMDINPARAMS in{};
             ASSERT_EQ(call.input.size(), SENDCMDIN_LENGTH);
             std::memcpy(&in, call.input.data(), SENDCMDIN_LENGTH);
@@ -98,6 +138,14 @@ TEST(DiskServiceProtocol, TheProgramSendsNoCallThatIsNoRequest)
         return bytes;
     };
     const auto readValues = record(READ_ATTRIBUTES, SMART_CMD);
+    // The program's own NVMe query with the 32-bit field at `at` changed to `value`.
+    const auto nvmeQuery = [](NvmeQuery query, std::size_t at, DWORD value) {
+        const auto header = platform::nvme::QueryHeaderFor(query);
+        std::vector<BYTE> bytes(header.begin(), header.end());
+        bytes.resize(platform::nvme::QueryBufferLength(query));
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+        return bytes;
+    };
     const struct {
         const char* what;
         DWORD code;
@@ -108,6 +156,21 @@ TEST(DiskServiceProtocol, TheProgramSendsNoCallThatIsNoRequest)
         {"WRITE SECTORS", SMART_RCV_DRIVE_DATA, record(0, 0x30)},
         {"a record cut short", SMART_RCV_DRIVE_DATA,
          std::vector<BYTE>(readValues.begin(), readValues.end() - 1)},
+        {"NVMe Identify of a namespace (CNS 0)", IOCTL_STORAGE_QUERY_PROPERTY,
+         nvmeQuery(NvmeQuery::IdentifyController, 16, 0)},
+        {"NVMe error log (log identifier 1)", IOCTL_STORAGE_QUERY_PROPERTY,
+         nvmeQuery(NvmeQuery::HealthLog, 16, 1)},
+        {"the device's property, not the adapter's", IOCTL_STORAGE_QUERY_PROPERTY,
+         nvmeQuery(NvmeQuery::HealthLog, 0, StorageDeviceProtocolSpecificProperty)},
+        {"a log page beyond the data's room", IOCTL_STORAGE_QUERY_PROPERTY,
+         nvmeQuery(NvmeQuery::HealthLog, 28, 4096)},
+        {"an NVMe query cut short", IOCTL_STORAGE_QUERY_PROPERTY,
+         [&] {
+             auto query =
+                 nvmeQuery(NvmeQuery::HealthLog, 0, StorageAdapterProtocolSpecificProperty);
+             query.resize(NVME_QUERY_HEADER_LENGTH - 1);
+             return query;
+         }()},
     };
     for (const auto& other : others)
         EXPECT_EQ(
@@ -131,6 +194,27 @@ TEST(DiskServiceProtocol, RepliesCrossWhole)
     busy.status = ReplyStatus::PositionBusy;
     for (const ServiceReply& reply : {answered, failed, busy, Refusal()})
         EXPECT_EQ(ParseReply(EncodeReply(reply), DiskRequest::ReadSmartData), reply);
+}
+
+TEST(DiskServiceProtocol, AnNvmeAnswerFitsOnlyItsOwnQuery)
+{
+    const auto answer = [](DiskRequest request) {
+        ServiceReply reply;
+        reply.status = ReplyStatus::Answered;
+        reply.succeeded = true;
+        reply.output.assign(OutputLength(request), 0xA5);
+        reply.bytesReturned = static_cast<DWORD>(reply.output.size());
+        return EncodeReply(reply);
+    };
+    const auto identify = answer(DiskRequest::NvmeIdentify);
+    const auto healthLog = answer(DiskRequest::NvmeHealthLog);
+    // The identify answer is the longest message the service sends.
+    EXPECT_EQ(identify.size(), kMaxReplyLength);
+    EXPECT_TRUE(ParseReply(identify, DiskRequest::NvmeIdentify));
+    EXPECT_TRUE(ParseReply(healthLog, DiskRequest::NvmeHealthLog));
+    EXPECT_FALSE(ParseReply(identify, DiskRequest::NvmeHealthLog));
+    EXPECT_FALSE(ParseReply(healthLog, DiskRequest::NvmeIdentify));
+    EXPECT_FALSE(ParseReply(healthLog, DiskRequest::ReadSmartData));
 }
 
 TEST(DiskServiceProtocol, RefusesRepliesThatDoNotFitTheRequest)

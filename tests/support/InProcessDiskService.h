@@ -6,6 +6,7 @@
 #include "DiskServiceAnswers.h"
 #include "ServiceDiskBackend.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
     explicit InProcessDiskService(platform::DiskBackend& disks) : disks_(disks) {}
 
     bool running = true; // else a connection fails as to a service that is not installed
+    // Request numbers refused as unknown, as by a service of an older version.
+    std::vector<std::uint8_t> unknownRequests;
     std::vector<std::vector<std::uint8_t>> messages; // every message received, in order
 
     // For ServiceDiskBackend: a connection to this service.
@@ -38,6 +41,8 @@ private:
         Exchange(std::span<const std::uint8_t> message) override
         {
             service_.messages.emplace_back(message.begin(), message.end());
+            if (message.size() == 2 && std::ranges::count(service_.unknownRequests, message[1]))
+                return platform::diskservice::EncodeReply(platform::diskservice::Refusal());
             return platform::diskservice::EncodeReply(platform::diskservice::AnswerMessage(
                 message, service_.disks_, service_.positions_));
         }

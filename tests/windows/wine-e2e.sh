@@ -6,7 +6,8 @@
 #    xdotool, 471 x 434 pixels (7065 x 6510 twips at 15 twips per pixel), a picture of each tab
 #    and of a second drive with the health bar's colours and the About tab's animation
 #    checked; the arrow keys step round the drive buttons, the focus with them; the volume
-#    list's line under the mouse tells where its volume lives; a help box; its close box ends it;
+#    list's line under the mouse tells where its volume lives; an NVMe drive's temperature row
+#    tells its temperature, the row above it nothing; a help box; its close box ends it;
 #  - Quillaro.exe on Wine's own devices, Primary Master "Not Installed": a picture of it;
 #  - Quillaro.exe started again beside its state file, in icewm's notification area: hidden
 #    with an icon, which brings the window back and opens the menu whose Exit ends it;
@@ -14,9 +15,9 @@
 #    registered with quillaro-register.exe: Enter at the question removes nothing; y removes
 #    the Run value (wine reg query no longer finds it) and the five files, leaves the decoy
 #    value "Quillaro", and shows the completion window (picture), which OK closes.
-#   wine-e2e.sh BIN_DIR REAL_DRIVES_DIR OUTPUT_DIR
+#   wine-e2e.sh BIN_DIR REAL_DRIVES_DIR OUTPUT_DIR NVME_DATA_DIR
 set -euo pipefail
-bin=$1 drives=$2 out=$3
+bin=$1 drives=$2 out=$3 nvme=$4
 source "$(dirname "$0")/wine-env.sh"
 prepare_wine_prefix
 mkdir -p "$out"
@@ -114,6 +115,8 @@ echo "quillaro-check.exe on Wine's devices: $(grep '^quillaro-check: ' "$work/ch
 
 write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME' \
   'Primary Slave=Maxtor_96147H8--BAC51KJ0'
+printf '\n[Secondary Master]\nnvme\nnvme-identify-file = %s\nhealth-log-file = %s\n' \
+  "$nvme/qemu-7.2-plain/id-ctrl.bin" "$nvme/qemu-7.2-plain/smart-log.bin" >>"$work/drives.driveset"
 QUILLARO_DRIVE_SET=$work/drives.driveset run dump-set "$bin/quillaro-dump.exe" ||
   fail "quillaro-dump.exe on the drive set: $(cat "$work/dump-set.out")"
 grep -qx "Primary Master : IDE Drive" "$work/dump-set.out" ||
@@ -184,9 +187,7 @@ for step in 0 1 2 3; do
 done
 echo "the arrow keys step round the drive buttons and read each drive"
 
-# The volume list: the line under the mouse shows where its volume lives in a tip, beside the
-# pointer; below the last line there is none. List1 at 150, 650 twips in Frame9, at 240, 3865
-# on the tab: its first line from pixel 34, 311 of the client area.
+# A tip beside the pointer: the program's only unnamed window on the screen but its 1x1 ones.
 tool_tip() {
   xwininfo -root -tree |
     awk '/\("quillaro.exe"/ && /has no name/ && $0 !~ / 1x1\+/ { print $1 }' |
@@ -194,31 +195,64 @@ tool_tip() {
       xwininfo -id "$id" | grep -q 'Map State: IsViewable' && { echo "$id"; break; }
     done
 }
-xdotool mousemove --window "$window" $((120 + 3)) $((317 + 22))
-sleep 0.2
-xdotool mousemove --window "$window" $((124 + 3)) $((317 + 22))
-tip=
-for _ in $(seq 30); do tip=$(tool_tip); [ -n "$tip" ] && break; sleep 0.1; done
-[ -n "$tip" ] || fail "no tip over the volume list's line"
-import -window root "$out/volume-tip.png"
-echo "screenshot: $out/volume-tip.png"
-eval "$(xwininfo -id "$tip" | awk -F: '/Absolute upper-left X/ {gsub(/ /,"",$2); print "X=" $2}
-                                      /Absolute upper-left Y/ {gsub(/ /,"",$2); print "Y=" $2}
-                                      /Width/ {gsub(/ /,"",$2); print "W=" $2}
-                                      /Height/ {gsub(/ /,"",$2); print "H=" $2}')"
-# Wide enough for a line of text: "\Device\HarddiskVolume1 on C:\" in Wine.
-[ "$W" -gt 100 ] || fail "the tip is $W pixels wide: no text"
-xdotool mousemove --window "$window" $((124 + 3)) $((350 + 22))
-sleep 1.5
-[ -z "$(tool_tip)" ] || fail "a tip below the volume list's last line"
-import -window root "$out/volume-no-tip.png"
-# Where the tip stood, the screen shows something else without it.
-for shot in volume-tip volume-no-tip; do
-  convert "$out/$shot.png" -crop "${W}x$H+$X+$Y" +repage "$work/$shot.png"
-done
-changed=$(compare -metric AE "$work/volume-tip.png" "$work/volume-no-tip.png" null: 2>&1 || true)
-[ "${changed%% *}" -gt $((W * H / 20)) ] || fail "the tip shows nothing of its own ($changed pixels)"
+# The mouse comes to rest at x, y of the client area, as a user's does.
+rest_mouse() {
+  xdotool mousemove --window "$window" $(($1 - 4 + 3)) $(($2 + 22))
+  sleep 0.2
+  xdotool mousemove --window "$window" $(($1 + 3)) $(($2 + 22))
+}
+# expect_line_tip NAME X Y MIN_WIDTH MAX_WIDTH X2 Y2: the mouse resting on a line at X, Y of the
+# client area shows a tip between MIN_WIDTH and MAX_WIDTH pixels wide (NAME-tip.png); resting at
+# X2, Y2 it shows none (NAME-no-tip.png), and where the tip stood the screen shows something else.
+expect_line_tip() {
+  local name=$1 min=$4 max=$5 tip= X Y W H
+  rest_mouse "$2" "$3"
+  for _ in $(seq 30); do tip=$(tool_tip); [ -n "$tip" ] && break; sleep 0.1; done
+  [ -n "$tip" ] || fail "no tip over the $name line"
+  import -window root "$out/$name-tip.png"
+  echo "screenshot: $out/$name-tip.png"
+  eval "$(xwininfo -id "$tip" | awk -F: '/Absolute upper-left X/ {gsub(/ /,"",$2); print "X=" $2}
+                                        /Absolute upper-left Y/ {gsub(/ /,"",$2); print "Y=" $2}
+                                        /Width/ {gsub(/ /,"",$2); print "W=" $2}
+                                        /Height/ {gsub(/ /,"",$2); print "H=" $2}')"
+  [ "$W" -gt "$min" ] && [ "$W" -lt "$max" ] ||
+    fail "the $name tip is $W pixels wide, not between $min and $max"
+  rest_mouse "$6" "$7"
+  sleep 1.5
+  [ -z "$(tool_tip)" ] || fail "a tip at $6, $7 beside the $name line"
+  import -window root "$out/$name-no-tip.png"
+  local shot
+  for shot in "$name-tip" "$name-no-tip"; do
+    convert "$out/$shot.png" -crop "${W}x$H+$X+$Y" +repage "$work/$shot.png"
+  done
+  local changed
+  changed=$(compare -metric AE "$work/$name-tip.png" "$work/$name-no-tip.png" null: 2>&1 || true)
+  [ "${changed%% *}" -gt $((W * H / 20)) ] ||
+    fail "the $name tip shows nothing of its own ($changed pixels)"
+}
+
+# The volume list: the line under the mouse shows where its volume lives, "\Device\
+# HarddiskVolume1 on C:\" in Wine; below the last line there is none. List1 at 150, 650 twips
+# in Frame9, at 240, 3865 on the tab: its first line from pixel 34, 311 of the client area.
+expect_line_tip volume 124 317 100 1000 124 350
 echo "the volume list tells where the volume under the mouse lives"
+
+# The attribute table of the NVMe drive at Secondary Master: its temperature row, the second
+# line, tells the temperature ("50 °C"); the critical-warning row above it tells nothing. Text1
+# at 240, 785 twips on the tab: its lines 12 pixels high from pixel 62 of the client area.
+click 38 96 # Option1(2)
+click 235 18
+shoot "$window" nvme-values
+expect_line_tip temperature 100 81 20 100 100 68
+# The wheel scrolls another row under the resting mouse: the tip goes with its row.
+rest_mouse 100 81
+for _ in $(seq 30); do [ -n "$(tool_tip)" ] && break; sleep 0.1; done
+[ -n "$(tool_tip)" ] || fail "no tip over the temperature line again"
+xdotool click 5
+sleep 1
+[ -z "$(tool_tip)" ] || fail "the temperature tip stayed when the table scrolled under it"
+echo "the NVMe drive's temperature row tells its temperature"
+click 83 18
 
 click 434 57 # Image1(2), the help picture of the status frame
 help=$(find_window '^ Help$')

@@ -4,14 +4,14 @@
 #    (wine reg query) and the disk service, running (sc query);
 #  - the service told by its own configuration to answer from recorded drives: the installed
 #    quillaro-dump.exe, quillaro-check.exe and Quillaro.exe, given no drive set, show those
-#    drives. Wine refuses SMART_GET_VERSION on its own devices, so they were read through the
-#    service. A picture of the window;
+#    drives, an NVMe drive among them. Wine refuses SMART_GET_VERSION on its own devices, so
+#    they were read through the service. A picture of the window;
 #  - msiexec /x removes the service, the files and the Run value, and leaves a decoy value
 #    beside it alone.
 # The MSI is removed again however this ends.
-#   wine-msi.sh BUILD_DIR REAL_DRIVES_DIR OUTPUT_DIR
+#   wine-msi.sh BUILD_DIR REAL_DRIVES_DIR OUTPUT_DIR NVME_DATA_DIR
 set -euo pipefail
-build=$(realpath "$1") drives=$(realpath "$2") out=$3
+build=$(realpath "$1") drives=$(realpath "$2") out=$3 nvme=$(realpath "$4")
 here=$(dirname "$0")
 # A prefix of its own: the service it installs would answer every other Wine test's reads, and
 # other runs on this machine share the usual prefix.
@@ -69,6 +69,9 @@ echo "msiexec /i: the files, the Run value and the service, running ($((SECONDS 
 # files are read by the service: their paths are Windows paths.
 write_drive_set "$work/drives.driveset" "Z:$drives" 'Primary Master=ST9100821AS--3.CME' \
   'Primary Slave=Maxtor_96147H8--BAC51KJ0'
+printf '\n[Secondary Master]\nnvme\nnvme-identify-file = %s\nhealth-log-file = %s\n' \
+  "$(windows_path "$nvme/qemu-7.2-plain/id-ctrl.bin")" \
+  "$(windows_path "$nvme/qemu-7.2-plain/smart-log.bin")" >>"$work/drives.driveset"
 run reg add "$parameters" /v DriveSet /t REG_SZ /d "$(windows_path "$work/drives.driveset")" /f \
   >/dev/null
 run sc stop "$name_DiskServiceName" >/dev/null
@@ -81,6 +84,9 @@ grep -qx "Primary Master : IDE Drive" "$work/dump.out" ||
   fail "quillaro-dump.exe did not read through the service: $(cat "$work/dump.out")"
 grep -qx "Primary Slave : IDE Drive" "$work/dump.out" ||
   fail "no Primary Slave through the service: $(cat "$work/dump.out")"
+grep -qx "Secondary Master : NVMe Drive" "$work/dump.out" &&
+  grep -q "Temperature *50 " "$work/dump.out" ||
+  fail "no NVMe drive and its health log through the service: $(cat "$work/dump.out")"
 status=0
 run "$program_files/quillaro-check.exe" --state "$(windows_path "$work/check-state")" \
   >"$work/check.out" || status=$?

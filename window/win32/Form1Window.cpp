@@ -2,10 +2,14 @@
 
 #include "AnimationWindow.h"
 #include "ControlWindows.h"
+#include "LineUnderMouse.h"
 #include "Resources.h"
 #include "SysTray.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -152,12 +156,15 @@ void Form1Window::CreateControl(const Control& control, HINSTANCE instance)
         controlByWindow_[caption] = index;
     controls_.push_back({&control, window, caption, nullptr});
 
-    // The option buttons take their arrow keys, the list box tells where the mouse is.
-    if (control.Kind == ControlKind::OptionButton || control.Kind == ControlKind::ListBox)
+    // The option buttons take their arrow keys, the list box and the text box tell where the
+    // mouse is.
+    const bool hasLines =
+        control.Kind == ControlKind::ListBox || control.Kind == ControlKind::TextBox;
+    if (control.Kind == ControlKind::OptionButton || hasLines)
         controls_.back().standardProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
             window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1Window::ControlProc)));
-    if (control.Kind == ControlKind::ListBox)
-        AddListToolTip(window, instance);
+    if (hasLines)
+        AddLineToolTip(window, instance);
     if (control.Kind == ControlKind::OptionButton)
         AddControlToolTip(window, instance);
 }
@@ -184,18 +191,19 @@ void Form1Window::AddControlToolTip(HWND control, HINSTANCE instance)
     SendMessageA(controlToolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// A tool over the whole list whose text is the line under the mouse; the list relays its mouse
-// messages to it.
-void Form1Window::AddListToolTip(HWND list, HINSTANCE instance)
+// A tip of its own with a tool over the whole control, whose text is the tooltip of the line
+// under the mouse; the control relays its mouse messages to it.
+void Form1Window::AddLineToolTip(HWND control, HINSTANCE instance)
 {
-    listToolTip_ = MakeToolTipWindow(instance);
+    const HWND tip = MakeToolTipWindow(instance);
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE; // what every version of the common controls takes
     tool.uFlags = TTF_IDISHWND;
     tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = const_cast<char*>("");
-    SendMessageA(listToolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    lineToolTips_[control] = {tip};
 }
 
 const Form1Window::ControlWindow* Form1Window::Find(HWND window) const
@@ -331,6 +339,9 @@ void Form1Window::RenderControl(const ControlChange& change, const ControlWindow
         EnableWindow(window, control.Enabled);
     if (changed(&Control::Visible))
         ShowWindow(window, control.Visible ? SW_SHOWNA : SW_HIDE);
+    // New lines or tips: the next move of the mouse finds its line again.
+    if (changed(&Control::Items) || changed(&Control::Caption) || changed(&Control::ItemToolTips))
+        ShowLineToolTip(entry, -1);
 
     switch (control.Kind) {
     case ControlKind::OptionButton:
@@ -343,8 +354,6 @@ void Form1Window::RenderControl(const ControlChange& change, const ControlWindow
             for (const std::string& item : control.Items)
                 SendMessageA(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         }
-        if (changed(&Control::Items) || changed(&Control::ItemToolTips))
-            ShowListToolTip(window, -1); // the next move of the mouse finds its line again
         SendMessageA(window, LB_SETCURSEL, static_cast<WPARAM>(control.ListIndex), 0);
         break;
     case ControlKind::Slider:
@@ -385,30 +394,38 @@ void Form1Window::DrawShape(const DRAWITEMSTRUCT& item)
     FillRect(item.hDC, &inside, look_.Brush(shape.FillColor));
 }
 
-// The tip of a line of the volume list: where that volume lives. None for -1, for a line
-// without a tip and past the last line.
-void Form1Window::ShowListToolTip(HWND list, int line)
+// The tip of a line of a list or text box: where a volume lives, a drive's temperature. None
+// for -1, for a line without a tip and past the last line.
+void Form1Window::ShowLineToolTip(const ControlWindow& entry, int line)
 {
-    if (listToolTip_ == nullptr || line == toolTipLine_)
+    const auto found = lineToolTips_.find(entry.window);
+    if (found == lineToolTips_.end() || found->second.line == line)
         return;
-    toolTipLine_ = line;
-    const std::vector<std::string>& tips = form_.State().List1.ItemToolTips;
+    LineToolTip& tip = found->second;
+    tip.line = line;
+    const std::vector<std::string>& tips = entry.control->ItemToolTips;
     std::string text;
     if (line >= 0 && static_cast<std::size_t>(line) < tips.size())
         text = tips[static_cast<std::size_t>(line)];
     // Hidden first: the tip shows the new line's text once the mouse has rested on it.
-    SendMessageA(listToolTip_, TTM_POP, 0, 0);
-    SetToolText(listToolTip_, list, text);
+    SendMessageA(tip.tip, TTM_POP, 0, 0);
+    SetToolText(tip.tip, entry.window, text);
 }
 
+// The form's texts are UTF-8 ("50 °C"): the tip takes them as UTF-16, whatever the ANSI code
+// page.
 void Form1Window::SetToolText(HWND toolTip, HWND control, std::string text) const
 {
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    std::wstring wide(text.size() + 1, L'\0');
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           wide.data(), static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(std::max(length, 0)));
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = window_;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = text.data();
-    SendMessageA(toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = wide.data();
+    SendMessageW(toolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
@@ -528,16 +545,18 @@ LRESULT Form1Window::HandleControlMessage(const ControlWindow& entry, UINT messa
             SetFocus(controls_[controlByName_.at(option.Name)].window);
             return 0;
         }
-    } else if (control.Kind == ControlKind::ListBox && listToolTip_ != nullptr) {
+    } else if (const auto tip = lineToolTips_.find(entry.window); tip != lineToolTips_.end()) {
         if (message == WM_MOUSEMOVE) {
-            const auto hit =
-                static_cast<DWORD>(SendMessageA(entry.window, LB_ITEMFROMPOINT, 0, lParam));
-            ShowListToolTip(entry.window, HIWORD(hit) == 0 ? LOWORD(hit) : -1);
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ShowLineToolTip(entry, LineUnderMouse(entry.window, control.Kind, at));
         }
+        // Scrolled under a resting mouse, the line there is another: its tip waits for a move.
+        if (message == WM_MOUSEWHEEL || message == WM_VSCROLL)
+            ShowLineToolTip(entry, -1);
         if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
             message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) {
             MSG relayed{entry.window, message, wParam, lParam, 0, {}};
-            SendMessageA(listToolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+            SendMessageA(tip->second.tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
         }
     }
     return standard();

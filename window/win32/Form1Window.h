@@ -63,7 +63,7 @@ private:
     void BuildTabControl(const Control& control, HINSTANCE instance);
     void CreateControl(const Control& control, HINSTANCE instance);
     HWND MakeToolTipWindow(HINSTANCE instance) const;
-    void AddListToolTip(HWND list, HINSTANCE instance);
+    void AddLineToolTip(HWND control, HINSTANCE instance);
     void AddControlToolTip(HWND control, HINSTANCE instance);
     HWND ContainerOf(const Control& control) const;
     const ControlWindow* Find(HWND window) const;
@@ -71,7 +71,7 @@ private:
     void RenderMenu(const Menu& menu);
     void RenderTabControl(const Control& control);
     void RenderControl(const ControlChange& change, const ControlWindow& entry);
-    void ShowListToolTip(HWND list, int line);
+    void ShowLineToolTip(const ControlWindow& entry, int line);
     // The text of a tip's tool over `control`; none while it is empty.
     void SetToolText(HWND toolTip, HWND control, std::string text) const;
 
@@ -95,8 +95,12 @@ private:
     std::unordered_map<HWND, std::size_t> controlByWindow_;
     std::unordered_map<std::string, std::size_t> controlByName_;
     std::unordered_map<std::string, HWND> containers_;
-    HWND listToolTip_ = nullptr; // the volume list's line under the mouse, told in full
-    int toolTipLine_ = -1;
+    // The tip of a list box or text box: the tooltip the form keeps for the line under the mouse.
+    struct LineToolTip {
+        HWND tip;
+        int line = -1; // the line whose tooltip it holds; -1 for none
+    };
+    std::unordered_map<HWND, LineToolTip> lineToolTips_; // by the control's window
     HWND controlToolTip_ = nullptr; // the drive buttons' tips: why a position is not reached
     HICON helpIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
