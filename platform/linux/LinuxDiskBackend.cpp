@@ -3,7 +3,7 @@
 #include "DriverKit.h"
 #include "InstallationNames.h"
 #include "NvmeHelperProtocol.h"
-#include "NvmeQuery.h"
+#include "NvmeQueryAnswers.h"
 #include "NvmeSysfs.h"
 #include "PhysicalDrive.h"
 
@@ -142,7 +142,7 @@ BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, 
     return TRUE;
 }
 
-BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const NvmeQuery& query,
+BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& query,
                                       void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
 {
     if (query.page != NvmePage::IdentifyController)

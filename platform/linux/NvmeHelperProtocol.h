@@ -9,7 +9,7 @@
 // controller completed the command with (16-bit, little-endian).
 
 #include "HelperProtocol.h"
-#include "NvmeQuery.h"
+#include "NvmeQueryAnswers.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "AsciiCase.h"
 #include "DriverKit.h"
-#include "NvmeQuery.h"
+#include "NvmeQueryAnswers.h"
 #include "PhysicalDrive.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "NvmeQuery.h"
+#include "NvmeQueryAnswers.h"
 
 #include <cstring>
 
@@ -8,12 +8,12 @@ constexpr DWORD kSpecificDataAt = offsetof(STORAGE_PROPERTY_QUERY, AdditionalPar
 
 } // namespace
 
-std::optional<NvmeQuery> ReadNvmeQuery(const void* in, DWORD inSize)
+std::optional<AskedNvmeQuery> ReadNvmeQuery(const void* in, DWORD inSize)
 {
     if (in == nullptr || inSize < NVME_QUERY_HEADER_LENGTH)
         return std::nullopt;
     STORAGE_PROPERTY_QUERY property{};
-    NvmeQuery query;
+    AskedNvmeQuery query;
     std::memcpy(&property, in, kSpecificDataAt);
     std::memcpy(&query.asked, static_cast<const BYTE*>(in) + kSpecificDataAt, sizeof query.asked);
     const STORAGE_PROTOCOL_SPECIFIC_DATA& asked = query.asked;
@@ -33,8 +33,8 @@ std::optional<NvmeQuery> ReadNvmeQuery(const void* in, DWORD inSize)
     return query;
 }
 
-BOOL AnswerNvmeQuery(const NvmeQuery& query, std::span<const BYTE> data, void* out, DWORD outSize,
-                     DWORD& bytesReturned)
+BOOL AnswerNvmeQuery(const AskedNvmeQuery& query, std::span<const BYTE> data, void* out,
+                     DWORD outSize, DWORD& bytesReturned)
 {
     const STORAGE_PROTOCOL_SPECIFIC_DATA& asked = query.asked;
     if (out == nullptr || outSize < NVME_QUERY_HEADER_LENGTH || data.empty())
