@@ -3,7 +3,9 @@
 # under QEMU's software emulation) and, inside, as an unprivileged user, makes READS reads of
 # the two disks and the empty position in one process (the time they take, and whether they
 # left a descriptor open or a helper behind), then times RUNS reads of Primary Master through
-# quillaro-ata-helper next to RUNS runs of `smartctl -i -A` on the same disk as root.
+# quillaro-ata-helper next to RUNS runs of `smartctl -i -A` on the same disk as root, and RUNS
+# reads of the NVMe drive at Primary Master through quillaro-nvme-helper next to RUNS runs of
+# `nvme id-ctrl` and `nvme smart-log` on the same controller; prints each pair's ratio.
 #   bash bench/vm-read-timing.sh [RUNS [READS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +31,8 @@ uptime_at() { sed -n "s/^##### $1 (\([0-9.]*\) s)\$/\1/p" <<<"$results"; }
 ran "read loop"
 ran "time read"
 ran "time smartctl"
+ran "time nvme read"
+ran "time nvme-cli"
 echo "QEMU $(qemu-system-x86_64 --version | sed -n '1s/.*version \([^ ]*\).*/\1/p'), $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 echo "== $reads reads of Primary Master, Secondary Master (empty) and Secondary Slave in turn"
 awk -v reads="$reads" -v from="$(uptime_at "read loop")" -v to="$(uptime_at "time read")" \
@@ -38,3 +42,11 @@ echo "== One read of Primary Master through quillaro-ata-helper, unprivileged, $
 section "time read" | grep '^median'
 echo "== smartctl -i -A on the same disk, as root, $runs runs"
 section "time smartctl" | grep '^median'
+median() { section "$1" | sed -n 's/^median \([0-9.]*\) ms.*/\1/p'; }
+ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.1f\n", b / a }'; }
+echo "smartctl takes $(ratio "time read" "time smartctl") times the read's median"
+echo "== One read of the NVMe drive at Primary Master through quillaro-nvme-helper, unprivileged, $runs runs"
+section "time nvme read" | grep '^median'
+echo "== nvme id-ctrl and nvme smart-log on the same controller, as root (one sh), $runs runs"
+section "time nvme-cli" | grep '^median'
+echo "nvme-cli takes $(ratio "time nvme read" "time nvme-cli") times the read's median"

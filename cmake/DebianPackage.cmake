@@ -61,6 +61,7 @@ install(DIRECTORY ${_debian_build}/systemd/user/ DESTINATION /usr/lib/systemd/us
 # The helpers and the capabilities each is granted: one line per helper.
 set(_helpers
   "${QUILLARO_DiskHelper}=cap_sys_rawio,cap_dac_read_search+p"
+  "${QUILLARO_NvmeHelper}=cap_sys_admin,cap_dac_read_search+p"
 )
 set(QUILLARO_DEBIAN_GRANTS)
 set(QUILLARO_DEBIAN_REVOKES)
@@ -93,8 +94,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Quillaro reads a drive's identify data and its S.M.A.R.T. attribute values
 and thresholds, shows them in a tabbed window and grades the drive's health
 GOOD, FAIR, POOR or CRITICAL. It lives in the notification area, re-reads the
-drive every few minutes and warns when a value drops. A small helper with two
-capabilities reads the drives; nothing else runs with privileges.
+drive every few minutes and warns when a value drops. Two small helpers, one
+for ATA and one for NVMe drives, each with two capabilities, read the drives;
+nothing else runs with privileges.
 .
 quillaro-check checks every drive for scripts, monitoring plugins, systemd
 timers and Prometheus' node_exporter textfile collector.")

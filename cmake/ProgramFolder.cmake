@@ -1,7 +1,7 @@
-# The installed program folder and the disk helper, as components of `cmake --install`:
+# The installed program folder and the disk helpers, as components of `cmake --install`:
 #   program             the programs, the help page, the license and the installation marker
-#   disk-helper         the disk helper beside them (an installation for all users)
-#   system-disk-helper  the disk helper in the system folder that one-user installations use
+#   disk-helper         the disk helpers (ATA and NVMe) beside them (an installation for all users)
+#   system-disk-helper  the disk helpers in the system folder that one-user installations use
 # scripts/install.sh picks the components for its mode and sets owners and capabilities.
 
 # The programs' targets are named as their files; a name changed in the header alone makes
@@ -31,6 +31,7 @@ if(WIN32)
           COMPONENT program)
   return()
 endif()
-install(TARGETS ${QUILLARO_DiskHelper} RUNTIME DESTINATION . COMPONENT disk-helper)
-install(TARGETS ${QUILLARO_DiskHelper} RUNTIME DESTINATION ${QUILLARO_SystemHelperFolder}
-        COMPONENT system-disk-helper)
+install(TARGETS ${QUILLARO_DiskHelper} ${QUILLARO_NvmeHelper} RUNTIME DESTINATION .
+        COMPONENT disk-helper)
+install(TARGETS ${QUILLARO_DiskHelper} ${QUILLARO_NvmeHelper}
+        RUNTIME DESTINATION ${QUILLARO_SystemHelperFolder} COMPONENT system-disk-helper)

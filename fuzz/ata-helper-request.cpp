@@ -1,8 +1,7 @@
 // A message to the ATA helper, as the helper's loop receives it from the program, answered
 // with each outcome a drive can have.
 
-#include "FuzzSupport.h"
-#include "HelperProtocol.h"
+#include "HelperLoopChecks.h"
 
 #include <span>
 
@@ -35,32 +34,16 @@ private:
     HelperStatus outcome_;
 };
 
-constexpr HelperStatus kOutcomes[] = {HelperStatus::Done, HelperStatus::NoDevice,
-                                      HelperStatus::NoPermission, HelperStatus::CommandFailed};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span message(data, size);
-    const auto request = ParseRequest(message);
-    if (request) {
-        const auto encoded = EncodeRequest(*request);
-        Require(std::equal(encoded.begin(), encoded.end(), message.begin(), message.end()),
-                "a request is taken only in the form the program sends");
-    }
-    for (const HelperStatus outcome : kOutcomes) {
-        ScriptedDevices devices(outcome);
-        const auto reply = AnswerMessage(message, devices);
-        Require(devices.requests == (request ? 1 : 0),
-                "only a valid request reaches a drive, and only once");
-        if (!request) {
-            Require(reply == EncodeFailure(HelperStatus::Refused), "anything else is refused");
-            continue;
-        }
-        const auto understood = ParseReply(reply, request->request);
-        Require(understood && understood->status == outcome,
-                "the program understands every answer the helper gives");
-    }
+    CheckHelperLoop<ScriptedDevices>(
+        message, ParseRequest(message), EncodeRequest,
+        [](std::span<const std::uint8_t> m, ScriptedDevices& d) { return AnswerMessage(m, d); },
+        [](std::span<const std::uint8_t> reply, const HelperRequest& request) {
+            return ParseReply(reply, request.request);
+        });
     return 0;
 }

@@ -12,4 +12,11 @@ void DriveReadNotes::AddFailedRead(FailedRead failure)
     FailedReads.push_back(std::move(failure));
 }
 
+PositionNote DriveReadNotes::At(int position) const
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= Positions.size())
+        return {};
+    return Positions[static_cast<std::size_t>(position)];
+}
+
 } // namespace platform

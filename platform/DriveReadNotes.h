@@ -1,11 +1,13 @@
 #pragma once
 // What the machine's back end noticed while reading drives that drive access cannot say: why
 // real drives could not be reached at all, the reads a present drive failed, with the kernel's
-// answer, and the ATA devices that no position reaches. Command-line tools print them; the
-// window shows only the access problem, in the tooltip of a position it left "Not Installed",
-// as drive access reports failure only through the report's empty fields.
+// answer, the devices that no position reaches and the device node behind each position.
+// Command-line tools print them; the window shows the node and the access problem, in the
+// tooltip of each position (the problem where it left one "Not Installed"), as drive access
+// reports failure only through the report's empty fields.
 
-#include <map>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ struct FailedRead {
     std::string reason;  // what the kernel reported
 };
 
+struct PositionNote {
+    std::string DeviceNode; // "/dev/nvme0", "/dev/sda"; empty where there is none
+    // What the read of a drive that did answer could not return, as a user is told it
+    // ("health log needs the NVMe helper"); empty when nothing is missing.
+    std::string Shortfall;
+    // The drive's temperature from a sensor the system reads without privilege, for a drive
+    // whose own figures could not be read.
+    std::optional<std::int32_t> SensorCelsius;
+};
+
 struct DriveReadNotes {
     // A missing helper or no permission, as one line for the user; empty while nothing stood in
     // the way.
@@ -26,9 +38,12 @@ struct DriveReadNotes {
     std::vector<FailedRead> FailedReads;
     // As "sdc (ata5)", from the back end's latest look at the machine's devices.
     std::vector<std::string> DevicesLeftOut;
-    // The device node behind each position opened, as "/dev/sda"; none where the back end has
-    // no node to name (a simulated drive, Windows' own driver).
-    std::map<int, std::string> DeviceNodes;
+    // What the back end knows of each position beyond what a read returns, from the same look;
+    // none from a back end that has nothing to tell.
+    std::vector<PositionNote> Positions;
+
+    // The note of `position`, or an empty one.
+    PositionNote At(int position) const;
 
     // Keeps `failure` as the latest of its command at its position.
     void AddFailedRead(FailedRead failure);

@@ -7,11 +7,12 @@
 #
 # For you alone, FOLDER (default ~/.local/opt/quillaro) and everything in it are yours;
 # Quillaro starts at your login (~/.config/autostart) and is in your applications menu. It
-# reads the disks through its helper, which needs two capabilities that only root can grant and
-# that a file you own must never carry: the --disk-helper step installs the helper, root's, in
-# the system folder that every one-user installation looks in (/usr/local/libexec/quillaro).
+# reads the disks through its two helpers (ATA and NVMe), each needing two capabilities that
+# only root can grant and that a file you own must never carry: the --disk-helper step installs
+# the helpers, root's, in the system folder that every one-user installation looks in
+# (/usr/local/libexec/quillaro).
 #
-# For all users, FOLDER (default /opt/quillaro), the disk helper beside the programs and every
+# For all users, FOLDER (default /opt/quillaro), the disk helpers beside the programs and every
 # other installed file are root's and no one else can change them; Quillaro starts at every
 # user's login (/etc/xdg/autostart) and is in every user's menu.
 #
@@ -92,20 +93,26 @@ else
   cmake --build "$build"
 fi
 source "$build/installation-names.sh"
-capabilities=cap_sys_rawio,cap_dac_read_search+p
 system_helper=$name_SystemHelperFolder/$name_DiskHelper
 
-# Reading the disks' S.M.A.R.T. data needs CAP_SYS_RAWIO, opening a disk's node read-only
-# CAP_DAC_READ_SEARCH. Only a root-owned helper in a folder only root can change gets them.
-grant_capabilities() {
-  setcap "$capabilities" "$1" || fail "could not grant $1 its capabilities"
-  echo "Granted $1 the capabilities to read the disks' S.M.A.R.T. data."
+# Reading an ATA disk's S.M.A.R.T. data needs CAP_SYS_RAWIO, an NVMe drive's identify data and
+# health log CAP_SYS_ADMIN, and opening a disk's node read-only CAP_DAC_READ_SEARCH: each
+# helper gets its two, the ATA helper never CAP_SYS_ADMIN. Only root-owned helpers in a folder
+# only root can change get them.
+grant_capabilities() { # FOLDER
+  local helper capabilities
+  for helper in "$name_DiskHelper" "$name_NvmeHelper"; do
+    capabilities=cap_sys_rawio,cap_dac_read_search+p
+    [ "$helper" = "$name_NvmeHelper" ] && capabilities=cap_sys_admin,cap_dac_read_search+p
+    setcap "$capabilities" "$1/$helper" || fail "could not grant $1/$helper its capabilities"
+    echo "Granted $1/$helper the capabilities to read the disks' health data."
+  done
 }
 
 if [ -n "$helper_step" ]; then
   check_path "${DESTDIR:-}$name_SystemHelperFolder"
   cmake --install "$build" --component system-disk-helper
-  grant_capabilities "${DESTDIR:-}$system_helper"
+  grant_capabilities "${DESTDIR:-}$name_SystemHelperFolder"
   exit 0
 fi
 
@@ -123,12 +130,12 @@ check_folder . "$folder"
 cmake --install "$build" --prefix . --component program
 if [ "$(id -u)" -eq 0 ]; then
   cmake --install "$build" --prefix . --component disk-helper
-  grant_capabilities "$folder/$name_DiskHelper"
+  grant_capabilities "$folder"
   whose="all users"
 else
   # A helper of yours beside the program (left by an older layout) would be found first and
   # hold no capabilities.
-  rm -f -- "$folder/$name_DiskHelper"
+  rm -f -- "$folder/$name_DiskHelper" "$folder/$name_NvmeHelper"
   if getcap "$system_helper" 2>/dev/null | grep -q cap_sys_rawio; then
     echo "Quillaro reads the disks through $system_helper."
   else

@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string TemperatureToolTip(std::optional<std::int32_t> celsius)
-{
-    return celsius ? std::to_string(*celsius) + " \u00B0C" : std::string();
-}
-
 std::optional<std::int32_t> RowTemperature(const NvmeRow& row)
 {
     if (row.Kind != RowKind::Temperature || !row.Current)
@@ -30,6 +25,11 @@ void AddLine(AttributeTable& table, std::string line, ShownRow row, std::string 
 }
 
 } // namespace
+
+std::string TemperatureToolTip(std::optional<std::int32_t> celsius)
+{
+    return celsius ? std::to_string(*celsius) + " \u00B0C" : std::string();
+}
 
 AttributeTable BuildAttributeTable(const DriveReport& report)
 {

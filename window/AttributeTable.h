@@ -4,6 +4,8 @@
 #include "Form1State.h"
 #include "mSMARTCall.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,3 +20,6 @@ struct AttributeTable {
 // name table does not know ("Unknown value" in their name) are left out of both. An NVMe drive:
 // the rows of its health log (doc/nvme-rows.md), none when it refused the log.
 AttributeTable BuildAttributeTable(const DriveReport& report);
+
+// A temperature as a tooltip shows it ("34 \u00B0C"); empty without one.
+std::string TemperatureToolTip(std::optional<std::int32_t> celsius);

@@ -42,3 +42,10 @@ void ShowDriveCaptions(Form1State& form)
     values[Label4Index::SectorsPerTrack].Caption = GeometryText(*ide, ide->SectorsPerTrack);
     values[Label4Index::Capacity].Caption = ide->Capacity;
 }
+
+std::string TwoLineToolTip(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + "\n" + second;
+}

@@ -372,14 +372,21 @@ void Form1::ShowDrive(std::int16_t Index)
     std::string position =
         isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : " : "";
 
-    // A position that shows "Not Installed" for want of access tells why in its tooltip.
+    const platform::PositionNote note =
+        isPosition ? services_.PositionNote(Index) : platform::PositionNote();
+    // A position's tooltip names the device behind it, and, when it shows "Not Installed" or a
+    // drive read only in part for want of access, tells why on a line of its own.
+    const bool shortOfAccess = report.Kind == DriveKind::NotInstalled || !note.Shortfall.empty();
     if (isPosition)
         state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
-            report.Kind == DriveKind::NotInstalled ? services_.AccessProblem() : "";
+            TwoLineToolTip(note.DeviceNode, shortOfAccess ? services_.AccessProblem() : "");
 
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,
                                 CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator));
+    // A drive read only in part says what is missing in the drive line's tooltip (the line
+    // itself has no room for it), with a sensor's temperature standing in for the drive's own.
+    state_.Label12.ToolTip = TwoLineToolTip(note.Shortfall, TemperatureToolTip(note.SensorCelsius));
     ShowDriveCaptions(state_);
     if (!state_.Drive.IdeDrive)
         return;

@@ -18,6 +18,9 @@ using DriveReader = std::function<DriveReport(DriveSlot)>;
 // Why the latest read reached no disk at all ("needs administrator rights or the Quillaro disk
 // service"), from the same back end; empty while nothing stood in the way.
 using AccessProblemReader = std::function<std::string()>;
+// What the same back end noted of a position at its latest read: its device node ("/dev/nvme0"),
+// what the read could not return, a sensor's temperature; empty where it notes nothing.
+using PositionNoteReader = std::function<platform::PositionNote(DriveSlot)>;
 
 struct Form1Services {
     platform::MessageBoxes& Boxes;      // the help texts and the drop warning
@@ -29,4 +32,5 @@ struct Form1Services {
     platform::VolumeBackend& Volumes;   // the volumes behind the drive letters
     platform::TickCounter& Ticks;       // the time since the system started
     AccessProblemReader AccessProblem = [] { return std::string(); };
+    PositionNoteReader PositionNote = [](DriveSlot) { return platform::PositionNote(); };
 };

@@ -35,11 +35,14 @@ std::optional<dev_t> DeviceNumberIn(const std::filesystem::path& file)
 std::optional<ExpectedNode> ExpectedNodeFor(const std::filesystem::path& sysfsRoot,
                                             const std::string& name)
 {
-    for (const bool block : {true, false}) {
-        const auto number =
-            DeviceNumberIn(sysfsRoot / "class" / (block ? "block" : "scsi_generic") / name / "dev");
+    const struct {
+        const char* sysfsClass;
+        bool block;
+    } kinds[] = {{"block", true}, {"scsi_generic", false}, {"nvme", false}};
+    for (const auto& kind : kinds) {
+        const auto number = DeviceNumberIn(sysfsRoot / "class" / kind.sysfsClass / name / "dev");
         if (number)
-            return ExpectedNode{block, *number};
+            return ExpectedNode{kind.block, *number};
     }
     return std::nullopt;
 }

@@ -12,14 +12,15 @@
 namespace platform::ata {
 
 struct ExpectedNode {
-    bool block = true; // a block device (sd, sr), else a character device (sg)
+    bool block = true; // a block device (sd, sr), else a character device (sg, nvme)
     dev_t number = 0;
 
     friend bool operator==(const ExpectedNode&, const ExpectedNode&) = default;
 };
 
 // What the node called `name` must be, from <sysfsRoot>/class/block/<name>/dev or, for a
-// generic SCSI node, class/scsi_generic/<name>/dev; nothing when sysfs describes no such node.
+// generic SCSI node, class/scsi_generic/<name>/dev, or, for an NVMe controller,
+// class/nvme/<name>/dev; nothing when sysfs describes no such node.
 std::optional<ExpectedNode> ExpectedNodeFor(const std::filesystem::path& sysfsRoot,
                                             const std::string& name);
 

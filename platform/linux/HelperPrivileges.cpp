@@ -39,7 +39,7 @@ bool DropSetIdentity()
 
 } // namespace
 
-HelperPrivileges HelperPrivileges::Restrict()
+HelperPrivileges HelperPrivileges::Restrict(std::initializer_list<cap_value_t> kept)
 {
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
@@ -47,24 +47,24 @@ HelperPrivileges HelperPrivileges::Restrict()
 
     HelperPrivileges privileges;
     const Caps held(cap_get_proc());
-    const Caps kept(cap_init()); // everything clear
-    if (!held || !kept)
+    const Caps keep(cap_init()); // everything clear
+    if (!held || !keep)
         return privileges;
-    for (cap_value_t capability : {CAP_SYS_RAWIO, CAP_DAC_READ_SEARCH}) {
+    for (cap_value_t capability : kept) {
         if (ownIdentity && IsPermitted(held.get(), capability))
-            cap_set_flag(kept.get(), CAP_PERMITTED, 1, &capability, CAP_SET);
+            cap_set_flag(keep.get(), CAP_PERMITTED, 1, &capability, CAP_SET);
     }
-    if (cap_set_proc(kept.get()) != 0)
+    if (cap_set_proc(keep.get()) != 0)
         return privileges; // could not drop the rest: use none of it
-    privileges.rawIo_ = IsPermitted(kept.get(), CAP_SYS_RAWIO);
-    privileges.dacReadSearch_ = IsPermitted(kept.get(), CAP_DAC_READ_SEARCH);
+    for (cap_value_t capability : kept)
+        if (capability >= 0 && capability < 64 && IsPermitted(keep.get(), capability))
+            privileges.held_ |= std::uint64_t{1} << capability;
     return privileges;
 }
 
 bool HelperPrivileges::Holds(cap_value_t capability) const
 {
-    return capability == CAP_SYS_RAWIO ? rawIo_
-                                       : capability == CAP_DAC_READ_SEARCH && dacReadSearch_;
+    return capability >= 0 && capability < 64 && (held_ >> capability & 1) != 0;
 }
 
 HelperPrivileges::Raised::Raised(const HelperPrivileges& privileges, cap_value_t capability)

@@ -1,6 +1,6 @@
 #include "HelperProtocol.h"
 
-#include "AtaTopology.h"
+#include "DriveTopology.h"
 
 #include <algorithm>
 

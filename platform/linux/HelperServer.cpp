@@ -1,11 +1,26 @@
 #include "HelperServer.h"
 
+#include "HelperProtocol.h"
+
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform::ata {
+namespace {
 
-int ServeRequests(int socket, AtaDevices& devices)
+bool IsPacketSocket(int fd)
+{
+    int type = 0;
+    socklen_t length = sizeof type;
+    return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_SEQPACKET;
+}
+
+} // namespace
+
+int ServeRequests(int socket, const AnswerFunction& answer)
 {
     // One byte more than any valid request, so an oversized message shows as oversized.
     std::array<std::uint8_t, kRequestLength + 1> message{};
@@ -18,11 +33,20 @@ int ServeRequests(int socket, AtaDevices& devices)
                 continue;
             return 1;
         }
-        const auto reply =
-            AnswerMessage(std::span(message.data(), static_cast<std::size_t>(received)), devices);
+        const auto reply = answer(std::span(message.data(), static_cast<std::size_t>(received)));
         if (send(socket, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
             return 1;
     }
+}
+
+int ServeProgram(const char* helperName, const AnswerFunction& answer)
+{
+    close_range(3, ~0u, 0); // nothing of the program's but the socket
+    if (!IsPacketSocket(STDIN_FILENO)) {
+        std::fprintf(stderr, "%s: started by Quillaro only, not by hand\n", helperName);
+        return 2;
+    }
+    return ServeRequests(STDIN_FILENO, answer);
 }
 
 } // namespace platform::ata

@@ -1,7 +1,5 @@
 #include "HelperSession.h"
 
-#include "InstallationNames.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -44,12 +42,13 @@ private:
 
 std::unique_ptr<HelperSession> HelperSession::Start(const std::filesystem::path& helper,
                                                     std::string& problem,
-                                                    std::chrono::milliseconds answerBound)
+                                                    std::chrono::milliseconds answerBound,
+                                                    std::string_view access)
 {
     ReapStoppedHelpers();
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
-        problem = std::string("cannot talk to the ATA helper: ") + std::strerror(errno);
+        problem = "cannot talk to the helper " + helper.string() + ": " + std::strerror(errno);
         return nullptr;
     }
     SpawnActions actions;
@@ -62,8 +61,8 @@ std::unique_ptr<HelperSession> HelperSession::Start(const std::filesystem::path&
     close(ends[1]);
     if (error != 0) {
         close(ends[0]);
-        problem = "no permission for ATA pass-through: cannot start the helper " + path + " (" +
-                  std::strerror(error) + ")";
+        problem = "no permission for " + std::string(access) + ": cannot start the helper " + path +
+                  " (" + std::strerror(error) + ")";
         return nullptr;
     }
     return std::unique_ptr<HelperSession>(new HelperSession(pid, ends[0], answerBound));
@@ -106,41 +105,52 @@ bool HelperSession::AwaitAnswer()
 
 std::optional<HelperReply> HelperSession::Exchange(const HelperRequest& request)
 {
-    const auto message = EncodeRequest(request);
+    const auto reply = Send(EncodeRequest(request), kMaxReplyLength);
+    if (!reply)
+        return std::nullopt;
+    return ParseReply(*reply, request.request);
+}
+
+std::optional<std::vector<std::uint8_t>> HelperSession::Send(std::span<const std::uint8_t> request,
+                                                             std::size_t longestReply)
+{
     if (timedOut_ ||
-        send(socket_, message.data(), message.size(), MSG_NOSIGNAL) !=
-            static_cast<ssize_t>(message.size()) ||
+        send(socket_, request.data(), request.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(request.size()) ||
         !AwaitAnswer())
         return std::nullopt;
-    std::array<std::uint8_t, kMaxReplyLength + 1> reply{};
+    // One byte more than the longest reply, so an oversized one shows as oversized.
+    std::vector<std::uint8_t> reply(longestReply + 1);
     ssize_t received = 0;
     do {
         received = recv(socket_, reply.data(), reply.size(), 0);
     } while (received < 0 && errno == EINTR);
-    if (received <= 0)
+    if (received <= 0 || static_cast<std::size_t>(received) > longestReply)
         return std::nullopt;
-    return ParseReply(std::span(reply.data(), static_cast<std::size_t>(received)), request.request);
+    reply.resize(static_cast<std::size_t>(received));
+    return reply;
 }
 
 std::filesystem::path ChooseHelper(const std::filesystem::path& programFolder,
-                                   std::initializer_list<std::filesystem::path> systemFolders)
+                                   std::initializer_list<std::filesystem::path> systemFolders,
+                                   std::string_view helperName)
 {
     std::error_code error;
-    if (programFolder.is_absolute() &&
-        std::filesystem::exists(programFolder / installation::DiskHelper, error))
-        return programFolder / installation::DiskHelper;
+    if (programFolder.is_absolute() && std::filesystem::exists(programFolder / helperName, error))
+        return programFolder / helperName;
     for (const auto& folder : systemFolders)
-        if (std::filesystem::exists(folder / installation::DiskHelper, error))
-            return folder / installation::DiskHelper;
-    return *systemFolders.begin() / installation::DiskHelper;
+        if (std::filesystem::exists(folder / helperName, error))
+            return folder / helperName;
+    return *systemFolders.begin() / helperName;
 }
 
-std::filesystem::path HelperForProgram()
+std::filesystem::path HelperForProgram(std::string_view helperName)
 {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     return ChooseHelper(error ? std::filesystem::path() : program.parent_path(),
-                        {installation::SystemHelperFolder, installation::PackageHelperFolder});
+                        {installation::SystemHelperFolder, installation::PackageHelperFolder},
+                        helperName);
 }
 
 } // namespace platform::ata

@@ -1,7 +1,7 @@
 #include "KernelAtaDevices.h"
 
-#include "AtaTopology.h"
 #include "DeviceNode.h"
+#include "DriveTopology.h"
 #include "UniqueFd.h"
 
 #include <algorithm>
@@ -56,11 +56,15 @@ HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector,
 HelperStatus KernelAtaDevices::Run(int position, AtaRequest request, Sector& sector,
                                    ScsiCompletion& kernelReport)
 {
-    if (!privileges_.CanPassThrough())
+    if (!privileges_.Holds(CAP_SYS_RAWIO))
         return HelperStatus::NoPermission;
     // The path and what must stand there come from the kernel's own description of its
     // devices, never from the caller.
-    const auto node = AtaTopology("/sys").DeviceNodeAt(position, "/dev");
+    const DriveTopology topology("/sys");
+    const DriveClass deviceClass = topology.ClassAt(position);
+    if (deviceClass != DriveClass::Disk && deviceClass != DriveClass::Packet)
+        return HelperStatus::NoDevice; // an NVMe drive is the NVMe helper's
+    const auto node = topology.DeviceNodeAt(position, "/dev");
     const auto expected = node ? ExpectedNodeFor("/sys", node->filename()) : std::nullopt;
     if (!expected)
         return HelperStatus::NoDevice;

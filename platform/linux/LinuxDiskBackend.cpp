@@ -1,7 +1,10 @@
 #include "LinuxDiskBackend.h"
 
-#include "AtaTopology.h"
 #include "DriverKit.h"
+#include "InstallationNames.h"
+#include "NvmeHelperProtocol.h"
+#include "NvmeQueryAnswers.h"
+#include "NvmeSysfs.h"
 #include "PhysicalDrive.h"
 
 #include <cstring>
@@ -13,23 +16,42 @@ namespace {
 // The Windows driver's capability bits: identify of ATA and ATAPI devices, SMART commands.
 constexpr DWORD kCapabilities = 0x1 | 0x2 | 0x4;
 
-std::string NoPermissionProblem(const std::filesystem::path& helper)
+// What each helper is for and the capabilities it reads the drives with.
+struct HelperAccess {
+    const char* purpose;
+    const char* capabilityNames;
+    const char* setcapList;
+};
+constexpr HelperAccess kAtaAccess{"ATA pass-through", "CAP_SYS_RAWIO and CAP_DAC_READ_SEARCH",
+                                  "cap_sys_rawio,cap_dac_read_search"};
+constexpr HelperAccess kNvmeAccess{"NVMe admin commands", "CAP_SYS_ADMIN and CAP_DAC_READ_SEARCH",
+                                   "cap_sys_admin,cap_dac_read_search"};
+
+std::string NoPermissionProblem(const HelperAccess& access, const std::filesystem::path& helper)
 {
-    return "no permission for ATA pass-through: " + helper.string() +
-           " lacks CAP_SYS_RAWIO and CAP_DAC_READ_SEARCH (as root: setcap "
-           "cap_sys_rawio,cap_dac_read_search+p " +
+    return std::string("no permission for ") + access.purpose + ": " + helper.string() + " lacks " +
+           access.capabilityNames + " (as root: setcap " + access.setcapList + "+p " +
            helper.string() + ")";
+}
+
+std::string StoppedAnswering(const std::filesystem::path& helper)
+{
+    return "the helper " + helper.string() + " stopped answering";
 }
 
 } // namespace
 
-LinuxDiskBackend::LinuxDiskBackend() : LinuxDiskBackend("/sys", ata::HelperForProgram())
+LinuxDiskBackend::LinuxDiskBackend()
+    : LinuxDiskBackend("/sys", ata::HelperForProgram(), ata::kAnswerBound,
+                       ata::HelperForProgram(installation::NvmeHelper))
 {
 }
 
 LinuxDiskBackend::LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper,
-                                   std::chrono::milliseconds answerBound)
-    : sysfsRoot_(std::move(sysfsRoot)), helper_(std::move(helper)), answerBound_(answerBound)
+                                   std::chrono::milliseconds answerBound,
+                                   std::filesystem::path nvmeHelper)
+    : sysfsRoot_(std::move(sysfsRoot)), helper_(std::move(helper)),
+      nvmeHelper_(std::move(nvmeHelper)), answerBound_(answerBound)
 {
 }
 
@@ -48,23 +70,37 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     const auto position = PhysicalDrivePosition(path);
     if (!position)
         return INVALID_HANDLE_VALUE;
-    const ata::AtaTopology topology(sysfsRoot_);
+    const ata::DriveTopology topology(sysfsRoot_);
     notes_.DevicesLeftOut = topology.DevicesBeyondPositions();
-    if (topology.ClassAt(*position) == ata::AtaDeviceClass::None)
+    notes_.Positions.resize(kPositionCount);
+    for (int at = 0; at < kPositionCount; ++at)
+        notes_.Positions[static_cast<std::size_t>(at)].DeviceNode =
+            topology.DeviceNodeAt(at, "/dev").value_or("").string();
+    PositionNote& note = notes_.Positions[static_cast<std::size_t>(*position)];
+    note.Shortfall.clear();
+    note.SensorCelsius.reset();
+    const ata::DriveClass deviceClass = topology.ClassAt(*position);
+    if (deviceClass == ata::DriveClass::None)
         return INVALID_HANDLE_VALUE;
-    if (const auto node = topology.DeviceNodeAt(*position, "/dev"))
-        notes_.DeviceNodes[*position] = node->string();
 
+    const bool nvme = deviceClass == ata::DriveClass::Nvme;
     std::string problem;
-    auto helper = ata::HelperSession::Start(helper_, problem, answerBound_);
-    if (!helper) {
+    auto helper = ata::HelperSession::Start(nvme ? nvmeHelper_ : helper_, problem, answerBound_,
+                                            (nvme ? kNvmeAccess : kAtaAccess).purpose);
+    if (!helper)
         notes_.AccessProblem = problem;
+    if (!helper && !nvme)
         return INVALID_HANDLE_VALUE;
+    OpenDevice device{*position, deviceClass, topology.DeviceMap(), std::move(helper), {}, false};
+    if (nvme) {
+        device.controller =
+            sysfsRoot_ / "class/nvme" / std::filesystem::path(note.DeviceNode).filename();
+        device.withoutHelper = device.helper == nullptr;
     }
     while (nextHandle_ == INVALID_HANDLE_VALUE || open_.contains(nextHandle_))
         ++nextHandle_;
     const HANDLE handle = nextHandle_++;
-    open_.emplace(handle, OpenDevice{*position, topology.DeviceMap(), std::move(helper)});
+    open_.emplace(handle, std::move(device));
     return handle;
 }
 
@@ -99,29 +135,72 @@ BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, 
     version.bVersion = 1;
     version.bRevision = 1;
     version.bIDEDeviceMap = device.deviceMap;
-    version.fCapabilities = kCapabilities;
+    // An NVMe drive offers no S.M.A.R.T. commands: the caller asks its storage queries instead.
+    version.fCapabilities = device.deviceClass == ata::DriveClass::Nvme ? 0 : kCapabilities;
     std::memcpy(outBuffer, &version, sizeof version);
     bytesReturned = sizeof version;
     return TRUE;
 }
 
-BOOL LinuxDiskBackend::QueryNvme(OpenDevice& /*device*/, const void* /*inBuffer*/,
-                                 DWORD /*inBufferSize*/, void* /*outBuffer*/,
-                                 DWORD /*outBufferSize*/, DWORD& bytesReturned)
+BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& query,
+                                      void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
 {
-    // No NVMe transport yet: every query is answered "not supported", so no position is read
-    // as an NVMe drive (the version answer offers S.M.A.R.T. capabilities for each). The ATA
-    // helper never carries these queries.
-    bytesReturned = 0;
-    return FALSE;
+    if (query.page != NvmePage::IdentifyController)
+        return FALSE;
+    const auto identify = nvme::IdentifyFromSysfs(device.controller);
+    if (!identify)
+        return FALSE;
+    PositionNote& note = notes_.Positions[static_cast<std::size_t>(device.position)];
+    note.Shortfall = "health log needs the NVMe helper";
+    note.SensorCelsius = nvme::SensorCelsius(device.controller);
+    return AnswerNvmeQuery(query, *identify, outBuffer, outBufferSize, bytesReturned);
+}
+
+std::string LinuxDiskBackend::NoAnswerWithinBound(int position) const
+{
+    return "the drive at position " + std::to_string(position) + " did not answer within " +
+           std::to_string(answerBound_.count()) + " ms and is read no further; it may be failing";
+}
+
+BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD inBufferSize,
+                                 void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
+{
+    const auto query = ReadNvmeQuery(inBuffer, inBufferSize);
+    if (device.deviceClass != ata::DriveClass::Nvme || !query ||
+        outBufferSize < NVME_QUERY_HEADER_LENGTH + PageLength(query->page))
+        return FALSE; // the ATA helper never carries these queries
+
+    if (device.withoutHelper)
+        return QueryNvmeSysfs(device, *query, outBuffer, outBufferSize, bytesReturned);
+
+    const auto sent = device.helper->Send(nvme::EncodeNvmeRequest({device.position, query->page}),
+                                          nvme::kLongestNvmeReply);
+    const auto reply = sent ? nvme::ParseNvmeReply(*sent, query->page) : std::nullopt;
+    if (!reply) {
+        notes_.AccessProblem = device.helper->TimedOut() ? NoAnswerWithinBound(device.position)
+                                                         : StoppedAnswering(nvmeHelper_);
+        return FALSE;
+    }
+    if (reply->status == ata::HelperStatus::NoPermission) {
+        notes_.AccessProblem = NoPermissionProblem(kNvmeAccess, nvmeHelper_);
+        device.withoutHelper = true;
+        return QueryNvmeSysfs(device, *query, outBuffer, outBufferSize, bytesReturned);
+    }
+    if (reply->status == ata::HelperStatus::CommandFailed)
+        notes_.AddFailedRead({device.position, std::string(nvme::CommandName(query->page)),
+                              nvme::DescribeControllerStatus(reply->controllerStatus)});
+    if (reply->status != ata::HelperStatus::Done)
+        return FALSE;
+    return AnswerNvmeQuery(*query, reply->page, outBuffer, outBufferSize, bytesReturned);
 }
 
 BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
                                   DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
                                   DWORD& bytesReturned)
 {
-    if (inBuffer == nullptr || inBufferSize < SENDCMDIN_LENGTH)
-        return FALSE;
+    if (device.deviceClass == ata::DriveClass::Nvme || inBuffer == nullptr ||
+        inBufferSize < SENDCMDIN_LENGTH)
+        return FALSE; // never an ATA command to an NVMe drive
     SENDCMDINPARAMS in{};
     std::memcpy(&in, inBuffer, SENDCMDIN_LENGTH);
     const IDEREGS& r = in.irDriveRegs;
@@ -133,16 +212,12 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const
 
     const auto reply = device.helper->Exchange({device.position, *request});
     if (!reply) {
-        notes_.AccessProblem = device.helper->TimedOut()
-                                   ? "the drive at position " + std::to_string(device.position) +
-                                         " did not answer within " +
-                                         std::to_string(answerBound_.count()) +
-                                         " ms and is read no further; it may be failing"
-                                   : "the ATA helper " + helper_.string() + " stopped answering";
+        notes_.AccessProblem = device.helper->TimedOut() ? NoAnswerWithinBound(device.position)
+                                                         : StoppedAnswering(helper_);
         return FALSE;
     }
     if (reply->status == ata::HelperStatus::NoPermission)
-        notes_.AccessProblem = NoPermissionProblem(helper_);
+        notes_.AccessProblem = NoPermissionProblem(kAtaAccess, helper_);
     // A refused enable is how a device without S.M.A.R.T. shows as not installed; a read that
     // fails after it is worth telling.
     if (reply->status == ata::HelperStatus::CommandFailed && ata::TransfersSector(*request))

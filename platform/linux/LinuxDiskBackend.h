@@ -1,11 +1,19 @@
 #pragma once
-// Real drives on Linux: "\\.\PhysicalDriveN" is the N-th ATA device libata knows, the device
-// map comes from sysfs, and the S.M.A.R.T. commands go through quillaro-ata-helper as ATA
-// pass-through. Opening a position without an ATA device fails, as it would on Windows; the
-// access asked for does not matter, as the helper only ever opens a node read-only.
+// Real drives on Linux: "\\.\PhysicalDriveN" is the drive at position N as DriveTopology
+// places the kernel's drives, and the device map comes from sysfs. An ATA drive's S.M.A.R.T.
+// commands go through quillaro-ata-helper as ATA pass-through; an NVMe drive answers the version
+// query without S.M.A.R.T. capabilities, as the Windows storage driver does, and its identify
+// data and health log, asked for with the storage driver's protocol-specific query, come
+// through quillaro-nvme-helper; without that helper or its capabilities, its identify data
+// holds what sysfs tells (model, serial number, firmware) and its health log is refused.
+// Opening a position without a drive fails, as it would on
+// Windows; the access asked for does not matter, as the helpers only ever open a node
+// read-only.
 
 #include "DiskBackend.h"
+#include "DriveTopology.h"
 #include "HelperSession.h"
+#include "NvmeQueryAnswers.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,11 +25,12 @@ namespace platform {
 
 class LinuxDiskBackend final : public DiskBackend {
 public:
-    // The live system: /sys and the helper the program finds (HelperForProgram).
+    // The live system: /sys and the helpers the program finds (HelperForProgram).
     LinuxDiskBackend();
-    // answerBound: how long each answer of the helper may take (see ata::kAnswerBound).
+    // answerBound: how long each answer of a helper may take (see ata::kAnswerBound).
     LinuxDiskBackend(std::filesystem::path sysfsRoot, std::filesystem::path helper,
-                     std::chrono::milliseconds answerBound = ata::kAnswerBound);
+                     std::chrono::milliseconds answerBound = ata::kAnswerBound,
+                     std::filesystem::path nvmeHelper = {});
 
     BOOL GetVersionExA(OSVERSIONINFOA& info) override;
     HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
@@ -38,8 +47,12 @@ public:
 private:
     struct OpenDevice {
         int position = 0;
-        std::uint8_t deviceMap = 0; // as sysfs told it when the device was opened
-        std::unique_ptr<ata::HelperSession> helper;
+        ata::DriveClass deviceClass = ata::DriveClass::None;
+        std::uint8_t deviceMap = 0;                 // as sysfs told it when the device was opened
+        std::unique_ptr<ata::HelperSession> helper; // the ATA or the NVMe helper, as the class
+        // An NVMe drive's controller in sysfs, read instead while the helper cannot serve it.
+        std::filesystem::path controller;
+        bool withoutHelper = false;
     };
 
     static BOOL AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
@@ -48,11 +61,17 @@ private:
     // log, as the drive-access code asks for them; the one place they reach this back end.
     BOOL QueryNvme(OpenDevice& device, const void* inBuffer, DWORD inBufferSize, void* outBuffer,
                    DWORD outBufferSize, DWORD& bytesReturned);
+    // The identify data an NVMe drive shows without its helper, from sysfs; the health log
+    // is refused, and the position's note says it is missing.
+    BOOL QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& query, void* outBuffer,
+                        DWORD outBufferSize, DWORD& bytesReturned);
+    std::string NoAnswerWithinBound(int position) const;
     BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
                     DWORD inBufferSize, void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned);
 
     std::filesystem::path sysfsRoot_;
     std::filesystem::path helper_;
+    std::filesystem::path nvmeHelper_;
     std::chrono::milliseconds answerBound_;
     std::map<HANDLE, OpenDevice> open_;
     HANDLE nextHandle_ = 1;

@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "DriverKit.h"
+#include "NvmeQueryAnswers.h"
 #include "PhysicalDrive.h"
 
 #include <algorithm>
@@ -235,45 +236,18 @@ BOOL SimulatedDriver::AnswerCommand(DWORD ioControlCode, const void* in, DWORD i
 BOOL SimulatedDriver::AnswerNvmeQuery(const OpenDevice& device, const void* in, DWORD inSize,
                                       void* out, DWORD outSize, DWORD& bytesReturned) const
 {
-    if (device.position < 0 || in == nullptr || inSize < NVME_QUERY_HEADER_LENGTH ||
-        out == nullptr || outSize < NVME_QUERY_HEADER_LENGTH)
+    if (device.position < 0)
         return FALSE; // SMARTVSD has no storage queries
     const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(device.position)];
-    STORAGE_PROPERTY_QUERY query{};
-    STORAGE_PROTOCOL_SPECIFIC_DATA asked{};
-    constexpr DWORD specificDataAt = offsetof(STORAGE_PROPERTY_QUERY, AdditionalParameters);
-    std::memcpy(&query, in, specificDataAt);
-    std::memcpy(&asked, static_cast<const BYTE*>(in) + specificDataAt, sizeof asked);
-    if (!drive.nvme || query.QueryType != PropertyStandardQuery ||
-        (query.PropertyId != StorageAdapterProtocolSpecificProperty &&
-         query.PropertyId != StorageDeviceProtocolSpecificProperty) ||
-        asked.ProtocolType != ProtocolTypeNvme)
+    const auto query = ReadNvmeQuery(in, inSize);
+    if (!drive.nvme || !query)
         return FALSE;
-
     std::span<const BYTE> data;
-    if (asked.DataType == NVMeDataTypeIdentify &&
-        asked.ProtocolDataRequestValue == NVME_IDENTIFY_CNS_CONTROLLER &&
-        !drive.nvmeIdentifyRefused)
+    if (query->page == NvmePage::IdentifyController && !drive.nvmeIdentifyRefused)
         data = drive.nvmeIdentify;
-    else if (asked.DataType == NVMeDataTypeLogPage &&
-             asked.ProtocolDataRequestValue == NVME_LOG_PAGE_HEALTH_INFO && !drive.healthLogRefused)
+    else if (query->page == NvmePage::HealthLog && !drive.healthLogRefused)
         data = drive.healthLog;
-    const DWORD room = outSize - specificDataAt;
-    if (data.empty() || asked.ProtocolDataOffset < sizeof asked ||
-        asked.ProtocolDataOffset > room || asked.ProtocolDataLength < data.size() ||
-        room - asked.ProtocolDataOffset < data.size())
-        return FALSE;
-
-    STORAGE_PROTOCOL_DATA_DESCRIPTOR answer{};
-    answer.Version = sizeof answer;
-    answer.Size = sizeof answer;
-    answer.ProtocolSpecificData = asked;
-    answer.ProtocolSpecificData.ProtocolDataLength = static_cast<DWORD>(data.size());
-    auto* bytes = static_cast<BYTE*>(out);
-    std::memcpy(bytes, &answer, sizeof answer);
-    std::memcpy(bytes + specificDataAt + asked.ProtocolDataOffset, data.data(), data.size());
-    bytesReturned = specificDataAt + asked.ProtocolDataOffset + static_cast<DWORD>(data.size());
-    return TRUE;
+    return ::AnswerNvmeQuery(*query, data, out, outSize, bytesReturned);
 }
 
 BOOL SimulatedDriver::CloseHandle(HANDLE handle)

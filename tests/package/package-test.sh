@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package, end to end on this machine: built and checked by lintian, installed with
 # dpkg, run by an unprivileged user on recorded drives under Xvfb and icewm, and purged.
-#   - Every installed file is root's and writable by no one else; the disk helper holds its two
+#   - Every installed file is root's and writable by no one else; each disk helper holds its two
 #     capabilities, and nothing else of the package holds any.
 #   - The program in /usr/bin keeps the user's state in ~/.local/state/quillaro/, and so does
 #     quillaro-check; the check's systemd units are installed and none is enabled.
@@ -33,10 +33,15 @@ for path in "${installed[@]}"; do
   (( (8#$mode & 8#022) == 0 )) || fail "$path can be changed by others (mode $mode)"
 done
 helper=/usr/libexec/quillaro/quillaro-ata-helper
+nvme_helper=/usr/libexec/quillaro/quillaro-nvme-helper
 [ "$(getcap "$helper")" = "$helper cap_dac_read_search,cap_sys_rawio=p" ] ||
   fail "the helper's capabilities: $(getcap "$helper")"
-[ "$(getcap "${installed[@]}" | wc -l)" -eq 1 ] || fail "more than the helper holds capabilities"
-[ ! -u "$helper" ] && [ ! -g "$helper" ] || fail "the helper is setuid or setgid"
+[ "$(getcap "$nvme_helper")" = "$nvme_helper cap_dac_read_search,cap_sys_admin=p" ] ||
+  fail "the NVMe helper's capabilities: $(getcap "$nvme_helper")"
+[ "$(getcap "${installed[@]}" | wc -l)" -eq 2 ] || fail "more than the helpers hold capabilities"
+for file in "$helper" "$nvme_helper"; do
+  [ ! -u "$file" ] && [ ! -g "$file" ] || fail "$file is setuid or setgid"
+done
 grep -qx /etc/xdg/autostart/quillaro.desktop /var/lib/dpkg/info/quillaro.conffiles ||
   fail "the autostart entry is no conffile"
 

@@ -5,6 +5,7 @@
 // the drive aborted. SMART ENABLE OPERATIONS at position 3 it never answers, as a helper stuck
 // in a failing drive's command.
 
+#include "HelperProtocol.h"
 #include "HelperServer.h"
 
 #include <csignal>
@@ -44,5 +45,7 @@ int main()
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL); // a test killed half-way takes its stand-in along
     EchoDevices devices;
-    return ServeRequests(STDIN_FILENO, devices);
+    return ServeRequests(STDIN_FILENO, [&](std::span<const std::uint8_t> message) {
+        return AnswerMessage(message, devices);
+    });
 }

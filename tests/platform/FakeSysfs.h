@@ -1,6 +1,7 @@
 #pragma once
 // A throw-away sysfs tree with libata's layout: class/ata_device/devP.D/class and, for each
-// present device, class/ata_port/ataP/device/hostH/targetH:0:D/H:0:D:0/<block|scsi_generic>/NAME.
+// present device, class/ata_port/ataP/device/hostH/targetH:0:D/H:0:D:0/<block|scsi_generic>/NAME;
+// and with the NVMe driver's: class/nvme/NAME/{address,dev}.
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,31 @@ public:
         std::filesystem::create_directories(
             root_ / "class/ata_port" / ("ata" + std::to_string(port)) / "device" / ("host" + host) /
             ("target" + address) / (address + ":0") / nodeKind / node);
+    }
+
+    // An NVMe controller: its name ("nvme0"), PCI address and device number ("242:0").
+    void AddNvme(const std::string& name, const std::string& address,
+                 const std::string& number = "242:0")
+    {
+        const auto controller = root_ / "class/nvme" / name;
+        std::filesystem::create_directories(controller);
+        std::ofstream(controller / "address") << address << '\n';
+        std::ofstream(controller / "dev") << number << '\n';
+    }
+
+    // What the NVMe driver tells any user of a controller: its texts, padded as sysfs pads
+    // them, and its hwmon sensor's reading in thousandths of a degree, when there is one.
+    void DescribeNvme(const std::string& name, const std::string& model, const std::string& serial,
+                      const std::string& firmware, const std::string& millidegrees = "")
+    {
+        const auto controller = root_ / "class/nvme" / name;
+        std::ofstream(controller / "model") << model << "    \n";
+        std::ofstream(controller / "serial") << serial << "  \n";
+        std::ofstream(controller / "firmware_rev") << firmware << '\n';
+        if (millidegrees.empty())
+            return;
+        std::filesystem::create_directories(controller / "hwmon3");
+        std::ofstream(controller / "hwmon3/temp1_input") << millidegrees << '\n';
     }
 
 private:

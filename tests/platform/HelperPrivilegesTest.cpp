@@ -1,10 +1,12 @@
-// The real helper, started as root: it keeps CAP_SYS_RAWIO and CAP_DAC_READ_SEARCH in its
-// permitted set only, none of them in effect while it waits, nothing inheritable or ambient,
-// and no way to gain more. Raising a capability around the system call that needs it is
-// checked where a drive exists, in the VM test.
+// The real helpers, started as root: the ATA helper keeps CAP_SYS_RAWIO and CAP_DAC_READ_SEARCH
+// in its permitted set only, the NVMe helper CAP_SYS_ADMIN and CAP_DAC_READ_SEARCH, none of
+// them in effect while it waits, nothing inheritable or ambient, and no way to gain more.
+// Raising a capability around the system call that needs it is checked where a drive exists,
+// in the VM test.
 
 #include "ChildStatus.h"
 #include "HelperSession.h"
+#include "NvmeHelperProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -36,3 +38,21 @@ TEST(HelperPrivilegesTest, NoCapabilityIsInEffectWhileTheHelperWaits)
 }
 
 } // namespace
+
+TEST(HelperPrivilegesTest, TheNvmeHelperHoldsOnlyItsTwoCapabilitiesAndNoneInEffect)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, whose capabilities the helper must give up";
+    std::string problem;
+    const auto session =
+        HelperSession::Start(REAL_NVME_HELPER, problem, platform::ata::kAnswerBound);
+    ASSERT_TRUE(session) << problem;
+    using platform::nvme::EncodeNvmeRequest;
+    ASSERT_TRUE(session->Send(EncodeNvmeRequest({0, NvmePage::HealthLog}),
+                              platform::nvme::kLongestNvmeReply));
+    const auto helpers = testsupport::ChildrenNamed("quillaro-nvme-helper");
+    ASSERT_EQ(helpers.size(), 1U);
+    EXPECT_EQ(testsupport::PrivilegeFields(helpers[0]),
+              "CapInh=0000000000000000 CapPrm=0000000000200004 CapEff=0000000000000000 "
+              "CapAmb=0000000000000000 NoNewPrivs=1");
+}

@@ -1,4 +1,5 @@
 #include "LinuxDiskBackend.h"
+#include "DriveText.h"
 #include "DriverKit.h"
 #include "FakeSysfs.h"
 #include "HangGuard.h"
@@ -248,6 +249,120 @@ TEST_F(LinuxDiskBackendTest, ClosingLeavesNoDescriptorOrProcessBehind)
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+// A machine of four NVMe drives, answered by the stand-in NVMe helper from QEMU's recorded
+// controller; no ATA helper exists, so nothing reaches one.
+class LinuxNvmeBackendTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int n = 0; n < 4; ++n)
+            sysfs.AddNvme("nvme" + std::to_string(n), "0000:0" + std::to_string(n + 1) + ":00.0");
+    }
+
+    FakeSysfs sysfs;
+    LinuxDiskBackend backend{sysfs.Root(), sysfs.Root() / "no-ata-helper",
+                             platform::ata::kAnswerBound, FAKE_NVME_HELPER};
+};
+
+TEST_F(LinuxNvmeBackendTest, AnNvmeDriveIsReadThroughTheNvmeHelper)
+{
+    const DriveReport drive = ReadDrive(backend, 0);
+    EXPECT_EQ(drive.Kind, DriveKind::NvmeDrive);
+    EXPECT_EQ(TrimmedDriveText(drive.Model), "QEMU NVMe Ctrl");
+    EXPECT_EQ(TrimmedDriveText(drive.SerialNumber), "QLR-NVME-0001");
+    EXPECT_EQ(TrimmedDriveText(drive.Firmware), "7.2.22");
+    ASSERT_TRUE(drive.Health);
+    EXPECT_EQ(drive.Health->CompositeTemperatureKelvin, 323);
+    EXPECT_EQ(drive.Health->DataUnitsRead, 21U);
+    EXPECT_EQ(backend.Notes().AccessProblem, "");
+}
+
+TEST_F(LinuxNvmeBackendTest, AnNvmeDriveTakesNoAtaCommandAndOffersNoSmartCapabilities)
+{
+    const HANDLE device = backend.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    GETVERSIONINPARAMS version{};
+    DWORD returned = 0;
+    ASSERT_TRUE(backend.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version,
+                                        sizeof version, returned));
+    EXPECT_EQ(version.fCapabilities, 0U);
+    EXPECT_EQ(version.bIDEDeviceMap, 0);
+    for (const SENDCMDINPARAMS& in :
+         {Command(ENABLE_SMART, 0x4F, 0xC2, SMART_CMD), Command(0, 0, 0, ID_CMD)}) {
+        std::array<BYTE, SENDCMDOUT_DATA_LENGTH> out{};
+        EXPECT_FALSE(backend.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, SENDCMDIN_LENGTH,
+                                             out.data(), out.size(), returned));
+    }
+    backend.CloseHandle(device);
+}
+
+TEST_F(LinuxNvmeBackendTest, WhatTheHelperCouldNotReadIsNotedWithItsCause)
+{
+    EXPECT_EQ(ReadDrive(backend, 1).Kind, DriveKind::NotInstalled);
+    const std::string problem = backend.Notes().AccessProblem;
+    EXPECT_TRUE(problem.starts_with("no permission for NVMe admin commands: ")) << problem;
+    EXPECT_NE(problem.find("setcap cap_sys_admin,cap_dac_read_search+p "), std::string::npos)
+        << problem;
+
+    const DriveReport refusedLog = ReadDrive(backend, 2);
+    EXPECT_EQ(refusedLog.Kind, DriveKind::NvmeDrive);
+    EXPECT_FALSE(refusedLog.Health);
+    ASSERT_EQ(backend.Notes().FailedReads.size(), 1U);
+    const platform::FailedRead failed = backend.Notes().FailedReads[0];
+    EXPECT_EQ(failed.position, 2);
+    EXPECT_EQ(failed.command, "GET LOG PAGE (SMART / HEALTH)");
+    EXPECT_EQ(failed.reason, "status code type 1, status code 0x09");
+
+    EXPECT_EQ(ReadDrive(backend, 3).Kind, DriveKind::NotInstalled);
+
+    LinuxDiskBackend withoutHelper(sysfs.Root(), FAKE_ATA_HELPER, platform::ata::kAnswerBound,
+                                   sysfs.Root() / "quillaro-nvme-helper");
+    EXPECT_EQ(ReadDrive(withoutHelper, 0).Kind, DriveKind::NotInstalled);
+    EXPECT_NE(withoutHelper.Notes().AccessProblem.find("quillaro-nvme-helper"), std::string::npos);
+}
+
+// Without the helper, or with a helper lacking its capabilities, a drive still shows what sysfs
+// tells any user, and the notes say what is missing and why.
+TEST_F(LinuxNvmeBackendTest, WithoutTheHelperSysfsAndTheSensorStandIn)
+{
+    sysfs.DescribeNvme("nvme0", "Samsung SSD 980 PRO 1TB", "S5GXNF0R123456", "5B2QGXA7", "40950");
+    sysfs.DescribeNvme("nvme1", "WD_BLACK SN770 500GB", "22154A800123", "731030WD");
+    LinuxDiskBackend withoutHelper(sysfs.Root(), FAKE_ATA_HELPER, platform::ata::kAnswerBound,
+                                   sysfs.Root() / "quillaro-nvme-helper");
+    const struct {
+        const char* what;
+        LinuxDiskBackend& backend;
+        int position;
+        const char* model;
+        std::optional<std::int32_t> celsius;
+        const char* cause;
+    } cases[] = {
+        {"no helper", withoutHelper, 0, "Samsung SSD 980 PRO 1TB", 41, "cannot start the helper"},
+        {"a helper without its capabilities", backend, 1, "WD_BLACK SN770 500GB", std::nullopt,
+         "lacks CAP_SYS_ADMIN"},
+    };
+    for (const auto& c : cases) {
+        const DriveReport drive = ReadDrive(c.backend, c.position);
+        EXPECT_EQ(drive.Kind, DriveKind::NvmeDrive) << c.what;
+        EXPECT_EQ(TrimmedDriveText(drive.Model), c.model) << c.what;
+        EXPECT_EQ(drive.Model.size(), 40U) << c.what;
+        EXPECT_FALSE(drive.Health) << c.what;
+        const platform::PositionNote note = c.backend.Notes().At(c.position);
+        EXPECT_EQ(note.DeviceNode, "/dev/nvme" + std::to_string(c.position)) << c.what;
+        EXPECT_EQ(note.Shortfall, "health log needs the NVMe helper") << c.what;
+        EXPECT_EQ(note.SensorCelsius, c.celsius) << c.what;
+        EXPECT_NE(c.backend.Notes().AccessProblem.find(c.cause), std::string::npos)
+            << c.backend.Notes().AccessProblem;
+    }
+    EXPECT_EQ(TrimmedDriveText(ReadDrive(withoutHelper, 0).SerialNumber), "S5GXNF0R123456");
+
+    // Read in full, the position's note holds nothing missing.
+    EXPECT_TRUE(ReadDrive(backend, 0).Health);
+    EXPECT_EQ(backend.Notes().At(0).Shortfall, "");
+    EXPECT_EQ(backend.Notes().At(1).Shortfall, "health log needs the NVMe helper")
+        << "another position's note stays";
 }
 
 // An installation for all users, like a build folder, has the helper beside the program; one

@@ -26,8 +26,13 @@ constexpr const char* kProgram = "/opt/quillaro/quillaro"; // what this installa
 const std::string kFolderStays =
     "/opt/quillaro with quillaro-uninstall (the uninstaller does not remove itself)";
 const std::string kCompleteInRootsFolder = "Un-Install Complete!\nNot removed: " + kFolderStays;
-constexpr const char* kAllInstalled[] = {"quillaro",         "help.htm",    "smdata.bin",
-                                         "SMART_Values.htm", "License.txt", "quillaro-ata-helper"};
+constexpr const char* kAllInstalled[] = {"quillaro",
+                                         "help.htm",
+                                         "smdata.bin",
+                                         "SMART_Values.htm",
+                                         "License.txt",
+                                         "quillaro-ata-helper",
+                                         "quillaro-nvme-helper"};
 
 std::set<std::string> NamesIn(const testsupport::FakeProgramFolder& folder)
 {
@@ -203,7 +208,7 @@ TEST_F(UninstallerTest, WithoutRootTheAllUsersInstallationStaysAndTheWindowSaysW
               "Un-Install Complete!\n"
               "Not removed: the start-at-login entry for all users, the menu entry for all "
               "users, quillaro, help.htm, smdata.bin, SMART_Values.htm, License.txt, "
-              "quillaro-ata-helper (needs root); " +
+              "quillaro-ata-helper, quillaro-nvme-helper (needs root); " +
                   kFolderStays);
     EXPECT_EQ(NamesIn(folder), before);
     EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, installation::RunValueName));

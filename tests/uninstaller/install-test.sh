@@ -62,9 +62,11 @@ folder="$work/opt/Quillaro Folder"
 menu=$work/applications/quillaro.desktop
 bash "$source_dir/scripts/install.sh" "$folder"
 
-for name in "${installed[@]}" "$name_DiskHelper"; do [ -f "$folder/$name" ] || fail "$name was not installed"; done
+for name in "${installed[@]}" "$name_DiskHelper" "$name_NvmeHelper"; do [ -f "$folder/$name" ] || fail "$name was not installed"; done
 getcap "$folder/$name_DiskHelper" | grep -q 'cap_dac_read_search,cap_sys_rawio=p' ||
   fail "the disk helper was not granted its capabilities: $(getcap "$folder/$name_DiskHelper")"
+getcap "$folder/$name_NvmeHelper" | grep -q 'cap_dac_read_search,cap_sys_admin=p' ||
+  fail "the NVMe helper was not granted its capabilities: $(getcap "$folder/$name_NvmeHelper")"
 [ "$(exec_target "$system_entry")" = "$folder/$name_MainProgram" ] || fail "start entry: $(cat "$system_entry")"
 [ "$(exec_target "$menu")" = "$folder/$name_MainProgram" ] || fail "menu entry: $(cat "$menu")"
 desktop-file-validate "$system_entry" "$menu"
@@ -127,6 +129,9 @@ DESTDIR=$work/root bash "$source_dir/scripts/install.sh" --disk-helper
 system_helper=$work/root$name_SystemHelperFolder/$name_DiskHelper
 getcap "$system_helper" | grep -q 'cap_dac_read_search,cap_sys_rawio=p' ||
   fail "the system helper lacks its capabilities: $(getcap "$system_helper")"
+system_nvme_helper=$(dirname "$system_helper")/$name_NvmeHelper
+getcap "$system_nvme_helper" | grep -q 'cap_dac_read_search,cap_sys_admin=p' ||
+  fail "the system NVMe helper lacks its capabilities: $(getcap "$system_nvme_helper")"
 expect_user_cannot "replace" 'cp /bin/sh "$1"' "$system_helper"
 expect_user_cannot "add a file to" 'touch "$1/intruder"' "$(dirname "$system_helper")"
 

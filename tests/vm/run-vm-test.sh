@@ -3,8 +3,9 @@
 # emulation) twice. First with a legacy IDE bus holding a disk (Primary Master), a CD-ROM
 # (Primary Slave), nothing (Secondary Master) and a disk (Secondary Slave); then as a q35
 # machine whose built-in AHCI controller has the same devices on ports 0 to 3 and a fifth disk
-# on port 4. Inside, an unprivileged user runs quillaro-dump through quillaro-ata-helper, and
-# smartctl gives the reference values. How long the reads take is measured by
+# on port 4, and two NVMe controllers whose driver the guest loads after the ATA checks. Inside,
+# an unprivileged user runs quillaro-dump through quillaro-ata-helper and quillaro-nvme-helper,
+# and smartctl and nvme-cli give the reference values. How long the reads take is measured by
 # bench/vm-read-timing.sh on the same machines.
 #
 #   run-vm-test.sh SOURCE_DIR WORK_DIR
@@ -23,6 +24,8 @@ check_layout() { # check_layout LAYOUT
         "$pm_firmware" "$ss_serial" || passed=0
     if [ "$1" == ide ]; then
         bash "$here/check-privileges.sh" "$work/results-ide.log" || passed=0
+    else
+        bash "$here/check-nvme.sh" "$work/results-ahci.log" "$pm_serial" || passed=0
     fi
     if [ "$passed" -eq 0 ]; then
         echo "vm: the end of the guest's console ($work/console-$1.log):"

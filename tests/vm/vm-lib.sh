@@ -7,8 +7,9 @@
 #   boot_ide [SETTING...]    boots the IDE machine: a disk (Primary Master), a CD-ROM (Primary
 #                            Slave), nothing (Secondary Master) and a disk (Secondary Slave);
 #                            the guest's results land in results-ide.log of `work`
-#   boot_ahci [SETTING...]   boots the AHCI machine: the same devices on ports 0 to 3 and a
-#                            fifth disk on port 4 (results-ahci.log)
+#   boot_ahci [SETTING...]   boots the AHCI machine: the same devices on ports 0 to 3, a
+#                            fifth disk on port 4 and two NVMe controllers, whose driver the
+#                            guest loads only after the ATA checks (results-ahci.log)
 # The settings go on the kernel command line for the guest's /init (guest/init): TASK=checks
 # (the default) or TASK=timing.
 here=$src/tests/vm
@@ -23,6 +24,12 @@ ss_serial="QLR-0004-SS"
 fifth_serial="QLR-0005-P4"
 # The drivers of both controllers, the disk, CD-ROM and generic SCSI drivers.
 modules="ata_piix ahci sd_mod sr_mod sg"
+# The NVMe driver, loaded only once the AHCI machine's ATA checks are done, and what it needs:
+# the two generic CRC modules are missing from the others' depends=, so they are named.
+nvme_modules="crct10dif_common crct10dif_generic crc-t10dif crc64 crc64_rocksoft_generic crc64-rocksoft t10-pi nvme-core nvme"
+# The serial numbers of the AHCI machine's two NVMe controllers; the second reports critical
+# warning 4 (reliability degraded) from the start.
+nvme_serials="QLR-NVME-0001 QLR-NVME-0002"
 
 step() { echo "vm: $*"; }
 
@@ -36,8 +43,8 @@ build_guest_programs() {
     cmake -S "$here/guest" -B "$work/guest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DQUILLARO_SOURCE_DIR="$src" >/dev/null
     cmake --build "$work/guest" \
-        --target quillaro-dump quillaro-check quillaro-ata-helper quillaro-vm-probe quillaro-vm-time \
-        quillaro-vm-helper-caps >/dev/null
+        --target quillaro-dump quillaro-check quillaro-ata-helper quillaro-nvme-helper \
+        quillaro-vm-probe quillaro-vm-time quillaro-vm-helper-caps >/dev/null
 }
 
 # The kernel package that linux-image-amd64 currently points to.
@@ -53,9 +60,10 @@ kernel_package() {
     echo "$package"
 }
 
-# Lists the modules to load, dependencies first, as file names under $1.
+# Lists the modules of $2 to load, dependencies first, as file names under $1, leaving out
+# those of $3 and their dependencies (loaded before).
 module_load_order() {
-    local tree=$1
+    local tree=$1 wanted=$2 before=${3:-}
     declare -A file_of=() loaded=()
     local ko name
     while IFS= read -r ko; do
@@ -72,26 +80,28 @@ module_load_order() {
         done
         echo "${file_of[$module]#./}"
     }
-    for module in $modules; do load "$module"; done
+    for module in $before; do load "$module" > /dev/null; done
+    for module in $wanted; do load "$module"; done
 }
 
 # Unpacks only the kernel and the ATA, SCSI and CD-ROM modules (about 14 MB of 400 MB), and
 # the uncompressed kernel, which QEMU boots directly (PVH) without decompressing it each time.
 fetch_kernel() {
     local package=$1 dest=$2
-    [ "$(cat "$dest/ready" 2>/dev/null)" == "$modules" ] && return
+    [ "$(cat "$dest/ready" 2>/dev/null)" == "$modules $nvme_modules" ] && return
     step "fetching $package"
     rm -rf "$work/kernel" && mkdir -p "$dest/unpacked"
     (cd "$dest" && apt-get download -q "$package" >/dev/null 2>&1)
     dpkg-deb --fsys-tarfile "$dest"/*.deb | tar -x -C "$dest/unpacked" --wildcards \
         './boot/vmlinuz-*' '*/kernel/drivers/ata/*' '*/kernel/drivers/scsi/*' \
-        '*/kernel/drivers/cdrom/*' '*/kernel/lib/*' '*/kernel/block/*' '*/kernel/crypto/*'
+        '*/kernel/drivers/cdrom/*' '*/kernel/lib/*' '*/kernel/block/*' '*/kernel/crypto/*' \
+        '*/kernel/drivers/nvme/host/*'
     find "$dest/unpacked" -name '*.ko.xz' -exec xz -d {} +
     mkdir -p "$dest/modules"
-    module_load_order "$dest/unpacked" | while IFS= read -r ko; do
-        cp "$dest/unpacked/$ko" "$dest/modules/"
-        basename "$ko"
-    done > "$dest/modules/order"
+    local copy='while IFS= read -r ko; do cp "$0/unpacked/$ko" "$0/modules/"; basename "$ko"; done'
+    module_load_order "$dest/unpacked" "$modules" | sh -c "$copy" "$dest" > "$dest/modules/order"
+    module_load_order "$dest/unpacked" "$nvme_modules" "$modules" | sh -c "$copy" "$dest" \
+        > "$dest/modules/nvme-order"
 
     local vmlinuz offset
     vmlinuz=$(ls "$dest"/unpacked/boot/vmlinuz-*)
@@ -101,7 +111,7 @@ fetch_kernel() {
         cp "$vmlinuz" "$dest/vmlinux" # not an ELF: boot the compressed kernel instead
     fi
     rm -rf "$dest/unpacked" "$dest"/*.deb
-    echo "$modules" > "$dest/ready"
+    echo "$modules $nvme_modules" > "$dest/ready"
 }
 
 # Copies the shared libraries the programs need to the same paths inside the root.
@@ -122,16 +132,18 @@ build_initramfs() {
     rm -rf "$root" && mkdir -p "$root"/{bin,etc,proc,sys,dev,opt/quillaro,modules}
     for applet in $(busybox --list); do ln -s busybox "$root/bin/$applet"; done
     cp --remove-destination /bin/busybox "$root/bin/"
-    cp "$work"/guest/bin/{quillaro-dump,quillaro-check,quillaro-ata-helper,quillaro-vm-probe} \
-        "$work"/guest/bin/quillaro-vm-time "$root/opt/quillaro/"
+    cp "$work"/guest/bin/{quillaro-dump,quillaro-check,quillaro-ata-helper,quillaro-nvme-helper} \
+        "$work"/guest/bin/{quillaro-vm-probe,quillaro-vm-time} "$root/opt/quillaro/"
     # The helper's privilege checks.
     cp "$work"/guest/bin/quillaro-vm-helper-caps "$work"/guest/quillaro/installation-names.sh \
         "$root/opt/quillaro/"
-    cp "$here/guest/privileges.sh" "$root/"
-    cp --parents /usr/bin/strace "$root"
+    # Without their symbols: a smaller initramfs unpacks faster on each emulated boot.
+    strip "$root"/opt/quillaro/quillaro-*
+    cp "$here/guest/privileges.sh" "$here/guest/nvme.sh" "$root/"
+    cp --parents /usr/bin/strace /usr/sbin/nvme "$root"
     cp --parents /usr/sbin/smartctl /usr/sbin/setcap /usr/share/smartmontools/drivedb.h "$root"
     copy_libraries "$root" "$root"/opt/quillaro/quillaro-* /usr/sbin/smartctl /usr/sbin/setcap \
-        /usr/bin/strace
+        /usr/bin/strace /usr/sbin/nvme
     local extra
     for extra in "${guest_files[@]}"; do cp "$extra" "$root/opt/"; done
     for extra in "${guest_programs[@]}"; do cp --remove-destination --parents -L "$extra" "$root"; done
@@ -176,6 +188,14 @@ cdrom() { # cdrom ID BUS [PROPERTY...]: a CD-ROM drive without a disc
               -device "ide-cd,drive=$id,bus=$bus$(properties "$@")")
 }
 
+nvme_controller() { # nvme_controller ID [PROPERTY...]: an NVMe controller with a 16 MB namespace
+    local id=$1
+    shift
+    truncate -s 16M "$work/$id.img"
+    devices+=(-drive "if=none,id=$id,file=$work/$id.img,format=raw"
+              -device "nvme,drive=$id$(properties "$@")")
+}
+
 # Legacy IDE (ata_piix): master and slave on two channels.
 boot_ide() { # boot_ide [SETTING...]
     devices=()
@@ -192,6 +212,8 @@ boot_ahci() { # boot_ahci [SETTING...]
     cdrom cd ide.1
     disk ss ide.3 "serial=$ss_serial"
     disk fifth ide.4 "serial=$fifth_serial"
+    nvme_controller nvme1 "serial=${nvme_serials% *}"
+    nvme_controller nvme2 "serial=${nvme_serials#* }" smart_critical_warning=4
     boot_vm ahci q35 sda,sdb,sdc,sr0 "$*" "${devices[@]}"
 }
 

@@ -19,7 +19,8 @@ struct FakeWorld {
     FakeMessageBoxes boxes;
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
-    std::string accessProblem; // what the disk back end says stood in the way
+    std::string accessProblem;                     // what the disk back end says stood in the way
+    std::array<platform::PositionNote, 4> notes{}; // what the back end notes of each position
     testsupport::FakeProgramFolder files;
     testsupport::FakeNotificationArea tray;
     FakeWindowCalls window;
@@ -47,6 +48,8 @@ struct FakeWorld {
                 .Window = window,
                 .Volumes = volumes,
                 .Ticks = ticks,
-                .AccessProblem = [this] { return accessProblem; }};
+                .AccessProblem = [this] { return accessProblem; },
+                .PositionNote =
+                    [this](DriveSlot slot) { return notes.at(static_cast<std::size_t>(slot)); }};
     }
 };

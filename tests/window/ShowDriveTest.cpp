@@ -181,6 +181,49 @@ TEST_F(ShowDriveTest, APositionNotReachedTellsWhyInItsTooltip)
     EXPECT_EQ(state.Option1[1].ToolTip, "");
 }
 
+// The node behind a position stands first, read or not; the reason, when there is one, below.
+TEST_F(ShowDriveTest, APositionsTooltipNamesItsDeviceNodeAndThenWhyItWasNotRead)
+{
+    const std::string why = "no permission for NVMe admin commands";
+    world.notes[0].DeviceNode = "/dev/nvme0";
+    world.notes[1].DeviceNode = "/dev/sda";
+    world.accessProblem = why;
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + why);
+    form.ShowDrive(2);
+    EXPECT_EQ(state.Option1[2].ToolTip, why) << "no node: the reason alone";
+
+    drives[1] = IdeDrive("MAXTOR 6L080J4", {Attribute(4, "START STOP COUNT", 1, 20, 1)});
+    form.ShowDrive(1);
+    EXPECT_EQ(state.Option1[1].ToolTip, "/dev/sda");
+    world.accessProblem.clear();
+    form.ShowDrive(3);
+    EXPECT_EQ(state.Option1[3].ToolTip, "");
+}
+
+// Without its helper an NVMe drive shows what sysfs tells: the drive line's tooltip says what is
+// missing and gives the sensor's temperature, and the position's tooltip tells why.
+TEST_F(ShowDriveTest, AnNvmeDriveReadOnlyInPartSaysWhatIsMissing)
+{
+    const std::string why = "no permission for NVMe admin commands: ...";
+    world.accessProblem = why;
+    world.notes[0] = {"/dev/nvme0", "health log needs the NVMe helper", 41};
+    drives[0].Kind = DriveKind::NvmeDrive;
+    drives[0].Model = "QEMU NVMe Ctrl";
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Label12.Caption, "Primary Master : NVMe Drive");
+    EXPECT_EQ(state.Label12.ToolTip, "health log needs the NVMe helper\n41 \u00B0C");
+    EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + why);
+    EXPECT_EQ(state.Label4[Label4Index::Model].Caption, "QEMU NVMe Ctrl");
+    EXPECT_EQ(state.RowsShown, 0);
+
+    world.notes[0] = {"/dev/nvme0", "", std::nullopt}; // read in full later
+    form.ShowDrive(0);
+    EXPECT_EQ(state.Label12.Caption, "Primary Master : NVMe Drive");
+    EXPECT_EQ(state.Label12.ToolTip, "");
+    EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0");
+}
+
 TEST_F(ShowDriveTest, KeepsNothingFromAnEarlierDrive)
 {
     drives[0] = IdeDrive("WDC WD2500JB-00REA0", {Attribute(4, "START STOP COUNT", 1, 20, 1),

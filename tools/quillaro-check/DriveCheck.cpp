@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 namespace {
 
@@ -36,9 +35,8 @@ bool ThresholdsKept(const std::vector<CheckedAttribute>& attributes)
 // ("primary-master").
 std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
 {
-    const std::map<int, std::string> nodes = disk.Notes().DeviceNodes;
-    if (const auto node = nodes.find(slot); node != nodes.end())
-        return node->second;
+    if (std::string node = disk.Notes().At(slot).DeviceNode; !node.empty())
+        return node;
     std::string name(platform::sim::PositionName(slot));
     std::ranges::transform(name, name.begin(), [](char c) {
         return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

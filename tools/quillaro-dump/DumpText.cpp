@@ -16,16 +16,24 @@ void AppendField(std::string& text, std::string_view label, std::string_view val
     text += '\n';
 }
 
-void AppendTemperature(std::string& text, const DriveReport& report)
+void AppendTemperature(std::string& text, std::optional<std::int32_t> celsius)
 {
-    if (const auto celsius = DriveTemperature(report))
+    if (celsius)
         AppendField(text, "Temperature", std::to_string(*celsius) + " \u00B0C");
 }
 
-void AppendNvmeDrive(std::string& text, const DriveReport& report)
+void AppendTemperature(std::string& text, const DriveReport& report)
+{
+    AppendTemperature(text, DriveTemperature(report));
+}
+
+void AppendNvmeDrive(std::string& text, const DriveReport& report,
+                     const platform::PositionNote& note)
 {
     if (!report.Health) {
-        AppendField(text, "Health log", "refused by the drive");
+        AppendTemperature(text, note.SensorCelsius);
+        AppendField(text, "Health log",
+                    note.Shortfall.empty() ? "refused by the drive" : "not read");
         return;
     }
     AppendTemperature(text, report);
@@ -45,11 +53,14 @@ std::string PrintableDriveText(std::string_view text)
     return shown;
 }
 
-std::string DumpText(std::string_view positionName, const DriveReport& report)
+std::string DumpText(std::string_view positionName, const DriveReport& report,
+                     const platform::PositionNote& note)
 {
     std::string text(positionName);
     text += " : ";
     text += DriveKindText(report.Kind);
+    if (!note.Shortfall.empty()) // what the window's drive line says in its tooltip
+        text += " (" + note.Shortfall + ")";
     text += '\n';
     // The window shows nothing but the kind for an ATAPI device or an empty position.
     if (report.Kind != DriveKind::IdeDrive && report.Kind != DriveKind::NvmeDrive)
@@ -59,7 +70,7 @@ std::string DumpText(std::string_view positionName, const DriveReport& report)
     AppendField(text, "Firmware", PrintableDriveText(report.Firmware));
     AppendField(text, "Serial Number", PrintableDriveText(report.SerialNumber));
     if (report.Kind == DriveKind::NvmeDrive) {
-        AppendNvmeDrive(text, report);
+        AppendNvmeDrive(text, report, note);
         return text;
     }
     AppendField(text, "Cylinders", std::to_string(report.Cylinders));

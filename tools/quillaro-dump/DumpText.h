@@ -7,8 +7,11 @@
 #include <string_view>
 
 // "Primary Master : IDE Drive" and, for an IDE or NVMe drive, its identify fields, temperature
-// and attribute or health-log lines.
-std::string DumpText(std::string_view positionName, const DriveReport& report);
+// and attribute or health-log lines. `note` is what the back end noted of the position: for an
+// NVMe drive read only in part, what is missing (after the kind: the window says it in the
+// drive line's tooltip) and the temperature of its sensor.
+std::string DumpText(std::string_view positionName, const DriveReport& report,
+                     const platform::PositionNote& note = {});
 
 // A drive text as a terminal can show it: trimmed as the window shows it, any other
 // unprintable byte shown as '?'.

@@ -134,7 +134,8 @@ int PrintDrives(platform::DiskBackend& disk, const Options& options)
     for (DriveSlot slot = 0; slot <= last; ++slot) {
         if (slot > 0)
             text += '\n';
-        text += DumpText(platform::sim::PositionName(slot), ReadDrive(disk, slot));
+        const DriveReport report = ReadDrive(disk, slot);
+        text += DumpText(platform::sim::PositionName(slot), report, disk.Notes().At(slot));
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     const platform::DriveReadNotes notes = disk.Notes();

@@ -67,7 +67,8 @@ int main(int /*argc*/, char** argv)
                 .Window = windowCalls,
                 .Volumes = volumes,
                 .Ticks = clock,
-                .AccessProblem = [&disk] { return disk->Notes().AccessProblem; }});
+                .AccessProblem = [&disk] { return disk->Notes().AccessProblem; },
+                .PositionNote = [&disk](DriveSlot slot) { return disk->Notes().At(slot); }});
     Form1View window(form, TwipsScale(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
     view = &window;
     windowCalls.SetWindow(&window, tray.AddIcon(window.windowIcon()));

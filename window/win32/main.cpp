@@ -58,7 +58,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                 .Window = windowCalls,
                 .Volumes = volumes,
                 .Ticks = clock,
-                .AccessProblem = [&disk] { return disk->Notes().AccessProblem; }});
+                .AccessProblem = [&disk] { return disk->Notes().AccessProblem; },
+                .PositionNote = [&disk](DriveSlot slot) { return disk->Notes().At(slot); }});
     Form1Window window(form, instance, platform::ScreenDotsPerInch());
     windowCalls.SetWindow(&window);
     boxes.SetOwner(window.Handle());

@@ -1,7 +1,8 @@
 // quillaro-vm-time RUNS read POSITION | RUNS run COMMAND [ARGUMENT...]: times RUNS reads of a
-// position through the machine's back end (open, the five requests, close: one helper run
-// each), or RUNS runs of a command as a whole process, and prints the median, fastest and
-// slowest in milliseconds.
+// position through the machine's back end (open, the five requests of an ATA drive or the
+// version query, identify data and health log of an NVMe drive, close: one helper run each),
+// or RUNS runs of a command as a whole process, and prints the median, fastest and slowest in
+// milliseconds.
 
 #include "DiskBackend.h"
 #include "ProgramEnvironment.h"
@@ -55,7 +56,10 @@ int main(int argc, char** argv)
     const auto disk = platform::MachineDiskBackend(
         platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); }));
     const auto once = [&] {
-        return read ? ReadDrive(*disk, position).AttributeCount > 0 : RunCommand(argv + 3);
+        if (!read)
+            return RunCommand(argv + 3);
+        const DriveReport report = ReadDrive(*disk, position);
+        return report.AttributeCount > 0 || report.Health.has_value();
     };
 
     std::vector<double> times;

@@ -1,4 +1,4 @@
-#include "AtaTopology.h"
+#include "DriveTopology.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,16 +48,16 @@ std::optional<std::vector<int>> NumbersAfter(std::string_view name, std::string_
     return NumbersOf(name.substr(prefix.size()), separator);
 }
 
-AtaDeviceClass ClassOf(const fs::path& deviceDir)
+DriveClass ClassOf(const fs::path& deviceDir)
 {
     std::ifstream file(deviceDir / "class");
     std::string name;
     std::getline(file, name);
     if (name == "ata" || name == "zac")
-        return AtaDeviceClass::Disk;
+        return DriveClass::Disk;
     if (name == "atapi")
-        return AtaDeviceClass::Packet;
-    return AtaDeviceClass::None;
+        return DriveClass::Packet;
+    return DriveClass::None;
 }
 
 bool IsPlainNodeName(const std::string& name)
@@ -69,7 +69,7 @@ bool IsPlainNodeName(const std::string& name)
 
 // The node of the SCSI device that libata made for a device: its block device when a
 // driver (sd, sr) claimed it, else its generic SCSI node.
-std::string NodeNameOf(const fs::path& sysfsRoot, int port, int device)
+std::string AtaNodeNameOf(const fs::path& sysfsRoot, int port, int device)
 {
     const fs::path portDir =
         sysfsRoot / "class/ata_port" / ("ata" + std::to_string(port)) / "device";
@@ -96,68 +96,111 @@ std::string NodeNameOf(const fs::path& sysfsRoot, int port, int device)
     return {};
 }
 
+struct NvmeController {
+    std::string address; // "0000:01:00.0" for a PCI controller; empty when unreadable
+    std::string name;    // "nvme0"
+};
+
+// The kernel's NVMe controllers (class/nvme/NAME/address) in address order; one whose address
+// cannot be read goes last, by name.
+std::vector<NvmeController> NvmeControllersOf(const fs::path& sysfsRoot)
+{
+    std::vector<NvmeController> controllers;
+    for (const std::string& name : EntriesOf(sysfsRoot / "class/nvme")) {
+        const auto number = NumbersAfter(name, "nvme", '.');
+        if (!number || number->size() != 1)
+            continue;
+        std::ifstream file(sysfsRoot / "class/nvme" / name / "address");
+        std::string address;
+        std::getline(file, address);
+        controllers.push_back({address, name});
+    }
+    std::sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) {
+        return std::tuple(a.address.empty(), a.address, a.name) <
+               std::tuple(b.address.empty(), b.address, b.name);
+    });
+    return controllers;
+}
+
 } // namespace
 
-AtaTopology::AtaTopology(std::filesystem::path sysfsRoot) : sysfsRoot_(std::move(sysfsRoot))
+DriveTopology::DriveTopology(std::filesystem::path sysfsRoot) : sysfsRoot_(std::move(sysfsRoot))
 {
+    for (const auto& controller : NvmeControllersOf(sysfsRoot_))
+        slots_.push_back({DriveClass::Nvme, 0, 0, controller.name, controller.address});
+    const bool withNvme = !slots_.empty();
+
+    std::vector<Slot> ata;
     const fs::path devices = sysfsRoot_ / "class/ata_device";
     for (const std::string& name : EntriesOf(devices)) {
         // "devP.D" on a port's own link; devices behind a port multiplier ("devP.L.D") are
         // not part of the numbering.
         const auto address = NumbersAfter(name, "dev", '.');
         if (address && address->size() == 2)
-            slots_.push_back({(*address)[0], (*address)[1], ClassOf(devices / name)});
+            ata.push_back({ClassOf(devices / name), (*address)[0], (*address)[1], {}, {}});
     }
-    std::sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
+    std::sort(ata.begin(), ata.end(), [](const Slot& a, const Slot& b) {
         return std::tie(a.port, a.device) < std::tie(b.port, b.device);
     });
+    for (const Slot& slot : ata)
+        if (!withNvme || slot.deviceClass != DriveClass::None)
+            slots_.push_back(slot);
 }
 
-AtaDeviceClass AtaTopology::ClassAt(int position) const
+DriveClass DriveTopology::ClassAt(int position) const
 {
     if (position < 0 || position >= kPositionCount ||
         static_cast<std::size_t>(position) >= slots_.size())
-        return AtaDeviceClass::None;
+        return DriveClass::None;
     return slots_[static_cast<std::size_t>(position)].deviceClass;
 }
 
-std::uint8_t AtaTopology::DeviceMap() const
+std::uint8_t DriveTopology::DeviceMap() const
 {
     unsigned map = 0;
     for (int position = 0; position < kPositionCount; ++position) {
-        const AtaDeviceClass deviceClass = ClassAt(position);
-        if (deviceClass != AtaDeviceClass::None)
+        const DriveClass deviceClass = ClassAt(position);
+        if (deviceClass == DriveClass::Disk || deviceClass == DriveClass::Packet)
             map |= 1u << position;
-        if (deviceClass == AtaDeviceClass::Packet)
+        if (deviceClass == DriveClass::Packet)
             map |= 1u << (position + 4);
     }
     return static_cast<std::uint8_t>(map);
 }
 
-std::optional<std::filesystem::path>
-AtaTopology::DeviceNodeAt(int position, const std::filesystem::path& devRoot) const
+std::string DriveTopology::NodeNameOf(const Slot& slot) const
 {
-    if (ClassAt(position) == AtaDeviceClass::None)
+    if (slot.deviceClass == DriveClass::Nvme)
+        return slot.nvme;
+    return AtaNodeNameOf(sysfsRoot_, slot.port, slot.device);
+}
+
+std::optional<std::filesystem::path>
+DriveTopology::DeviceNodeAt(int position, const std::filesystem::path& devRoot) const
+{
+    if (ClassAt(position) == DriveClass::None)
         return std::nullopt;
-    const Slot& slot = slots_[static_cast<std::size_t>(position)];
-    const std::string name = NodeNameOf(sysfsRoot_, slot.port, slot.device);
+    const std::string name = NodeNameOf(slots_[static_cast<std::size_t>(position)]);
     if (name.empty())
         return std::nullopt;
     return devRoot / name;
 }
 
-std::vector<std::string> AtaTopology::DevicesBeyondPositions() const
+std::vector<std::string> DriveTopology::DevicesBeyondPositions() const
 {
     std::vector<std::string> names;
     for (std::size_t at = kPositionCount; at < slots_.size(); ++at) {
         const Slot& slot = slots_[at];
-        if (slot.deviceClass == AtaDeviceClass::None)
+        if (slot.deviceClass == DriveClass::None)
             continue;
-        std::string link = "ata" + std::to_string(slot.port);
-        if (slot.device != 0)
-            link += "." + std::to_string(slot.device);
-        const std::string node = NodeNameOf(sysfsRoot_, slot.port, slot.device);
-        names.push_back(node.empty() ? link : node + " (" + link + ")");
+        std::string where = slot.address;
+        if (slot.deviceClass != DriveClass::Nvme) {
+            where = "ata" + std::to_string(slot.port);
+            if (slot.device != 0)
+                where += "." + std::to_string(slot.device);
+        }
+        const std::string node = NodeNameOf(slot);
+        names.push_back(node.empty() ? where : node + " (" + where + ")");
     }
     return names;
 }

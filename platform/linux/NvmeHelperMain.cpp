@@ -1,0 +1,20 @@
+// quillaro-nvme-helper: the privileged part of Quillaro for NVMe drives, apart from the ATA
+// helper so that neither holds the other's capability. Started by the program with a
+// SOCK_SEQPACKET socket as its standard input, it answers fixed two-byte requests (a position
+// 0 to 3 and one of two pages: identify data or health log) until the program closes the
+// socket.
+
+#include "HelperPrivileges.h"
+#include "HelperServer.h"
+#include "KernelNvmeDevices.h"
+
+int main()
+{
+    using namespace platform;
+
+    const auto privileges = ata::HelperPrivileges::Restrict({CAP_SYS_ADMIN, CAP_DAC_READ_SEARCH});
+    nvme::KernelNvmeDevices devices(privileges);
+    return ata::ServeProgram("quillaro-nvme-helper", [&](std::span<const std::uint8_t> message) {
+        return nvme::AnswerNvmeMessage(message, devices);
+    });
+}

@@ -1,0 +1,54 @@
+// Stands in for quillaro-nvme-helper in the back end's tests: speaks the real protocol over its
+// standard input but answers from QEMU's recorded controller instead of a drive. Position 0
+// answers both pages; position 1 "no permission"; position 2 gives its identify data but fails
+// the health log as a controller would (status code 0x09, invalid log page); position 3 holds
+// no drive.
+
+#include "HelperServer.h"
+#include "NvmeHelperProtocol.h"
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform::nvme;
+
+class RecordedController final : public NvmeDevices {
+public:
+    HelperStatus Read(int position, NvmePage page, std::span<std::uint8_t> data,
+                      std::uint16_t& controllerStatus) override
+    {
+        if (position == 1)
+            return HelperStatus::NoPermission;
+        if (position == 3)
+            return HelperStatus::NoDevice;
+        if (position == 2 && page == NvmePage::HealthLog) {
+            controllerStatus = 0x0109;
+            return HelperStatus::CommandFailed;
+        }
+        std::ifstream file(std::string(RECORDED_CONTROLLER) + (page == NvmePage::IdentifyController
+                                                                   ? "/id-ctrl.bin"
+                                                                   : "/smart-log.bin"),
+                           std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+        if (bytes.size() != data.size())
+            return HelperStatus::NoDevice;
+        std::copy(bytes.begin(), bytes.end(), data.begin());
+        return HelperStatus::Done;
+    }
+};
+
+} // namespace
+
+int main()
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // a test killed half-way takes its stand-in along
+    RecordedController devices;
+    return platform::ata::ServeRequests(STDIN_FILENO, [&](std::span<const std::uint8_t> message) {
+        return AnswerNvmeMessage(message, devices);
+    });
+}

@@ -1,0 +1,134 @@
+// The NVMe helper's messages and the two admin commands it builds: what it takes from the
+// program, what reaches a drive, and what the program accepts back.
+
+#include "NvmeHelperProtocol.h"
+#include "NvmeAdminCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace platform::nvme;
+
+namespace {
+
+class RecordingDevices final : public NvmeDevices {
+public:
+    HelperStatus status = HelperStatus::Done;
+    std::vector<NvmeHelperRequest> seen;
+
+    HelperStatus Read(int position, NvmePage page, std::span<std::uint8_t> data,
+                      std::uint16_t& controllerStatus) override
+    {
+        seen.push_back({position, page});
+        std::fill(data.begin(), data.end(), 0x5A);
+        controllerStatus = 0x0109;
+        return status;
+    }
+};
+
+} // namespace
+
+TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
+{
+    const struct {
+        std::vector<std::uint8_t> message;
+        std::optional<NvmePage> reaches; // at the message's position
+    } cases[] = {
+        {{0, 1}, NvmePage::IdentifyController},
+        {{3, 2}, NvmePage::HealthLog},
+        {{}, {}},
+        {{0}, {}},
+        {{0, 1, 0}, {}},
+        {{4, 1}, {}},
+        {{255, 2}, {}},
+        {{0, 0}, {}},
+        {{0, 3}, {}},    // any other log or identify structure
+        {{0, 0x06}, {}}, // an opcode is not a page
+        {{'/', 'd', 'e', 'v'}, {}},
+    };
+    for (const auto& c : cases) {
+        RecordingDevices devices;
+        const auto reply = AnswerNvmeMessage(c.message, devices);
+        if (!c.reaches) {
+            EXPECT_EQ(reply, std::vector<std::uint8_t>{1}) << "refused: " << c.message.size();
+            EXPECT_TRUE(devices.seen.empty());
+            continue;
+        }
+        ASSERT_EQ(devices.seen.size(), 1U);
+        EXPECT_EQ(devices.seen[0].position, c.message[0]);
+        EXPECT_EQ(devices.seen[0].page, *c.reaches);
+        ASSERT_EQ(reply.size(), 1 + PageLength(*c.reaches));
+        EXPECT_EQ(reply[0], 0);
+        EXPECT_EQ(reply.back(), 0x5A);
+    }
+}
+
+TEST(NvmeHelperProtocol, TheProgramReadsEveryAnswerAsTheHelperGaveIt)
+{
+    for (const NvmePage page : {NvmePage::IdentifyController, NvmePage::HealthLog}) {
+        for (const HelperStatus status :
+             {HelperStatus::Done, HelperStatus::NoDevice, HelperStatus::NoPermission,
+              HelperStatus::CommandFailed}) {
+            RecordingDevices devices;
+            devices.status = status;
+            const auto reply =
+                ParseNvmeReply(AnswerNvmeMessage(EncodeNvmeRequest({2, page}), devices), page);
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->status, status);
+            EXPECT_EQ(reply->page.size(), status == HelperStatus::Done ? PageLength(page) : 0);
+            EXPECT_EQ(reply->controllerStatus, status == HelperStatus::CommandFailed ? 0x0109 : 0);
+        }
+    }
+}
+
+TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitThePageAskedFor)
+{
+    const std::vector<std::uint8_t> identifyDone(1 + 4096, 0);
+    const std::vector<std::uint8_t> logDone(1 + 512, 0);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> reply;
+        NvmePage page;
+    } rejected[] = {
+        {"empty", {}, NvmePage::HealthLog},
+        {"unknown status", {5}, NvmePage::HealthLog},
+        {"identify data for the log", identifyDone, NvmePage::HealthLog},
+        {"a log for the identify data", logDone, NvmePage::IdentifyController},
+        {"a failure without the controller's status", {4, 9}, NvmePage::HealthLog},
+        {"no permission with data", {3, 0}, NvmePage::HealthLog},
+    };
+    for (const auto& r : rejected)
+        EXPECT_EQ(ParseNvmeReply(r.reply, r.page), std::nullopt) << r.what;
+    EXPECT_EQ(DescribeControllerStatus(0x0109), "status code type 1, status code 0x09");
+}
+
+// Checked against the command layout: opcode, namespace, the CNS or the log identifier with
+// the number of dwords less one, and the buffer the answer lands in.
+TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
+{
+    const struct {
+        NvmePage page;
+        std::size_t length;
+        std::uint8_t opcode;
+        std::uint32_t namespaceId;
+        std::uint32_t cdw10;
+    } commands[] = {
+        {NvmePage::IdentifyController, 4096, 0x06, 0, 1},         // CNS 1
+        {NvmePage::HealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002}, // 128 dwords of log 2
+    };
+    for (const auto& expected : commands) {
+        std::vector<std::uint8_t> data(expected.length);
+        const nvme_admin_cmd command = BuildAdminCommand(expected.page, data);
+        EXPECT_EQ(command.opcode, expected.opcode);
+        EXPECT_EQ(command.nsid, expected.namespaceId);
+        EXPECT_EQ(command.cdw10, expected.cdw10);
+        EXPECT_EQ(command.data_len, expected.length);
+        EXPECT_EQ(command.addr, reinterpret_cast<std::uintptr_t>(data.data()));
+        EXPECT_EQ(command.flags, 0);
+        EXPECT_EQ(command.metadata_len, 0U);
+        EXPECT_EQ(command.cdw11 | command.cdw12 | command.cdw13 | command.cdw14 | command.cdw15,
+                  0U);
+        EXPECT_EQ(command.timeout_ms, 15000U);
+    }
+}
