@@ -15,7 +15,7 @@ class ScriptedDevices final : public NvmeDevices {
 public:
     explicit ScriptedDevices(HelperStatus outcome) : outcome_(outcome) {}
 
-    HelperStatus Read(int, NvmePage, std::span<std::uint8_t> data,
+    HelperStatus Read(int, NvmeQuery, std::span<std::uint8_t> data,
                       std::uint16_t& controllerStatus) override
     {
         ++requests;

@@ -5,12 +5,6 @@
 
 namespace platform::nvme {
 
-DWORD DataLength(NvmeQuery query)
-{
-    return query == NvmeQuery::IdentifyController ? sizeof(NVME_IDENTIFY_CONTROLLER_DATA)
-                                                  : sizeof(NVME_HEALTH_INFO_LOG);
-}
-
 DWORD QueryBufferLength(NvmeQuery query)
 {
     return NVME_QUERY_HEADER_LENGTH + DataLength(query);

@@ -13,13 +13,18 @@
 
 namespace platform::nvme {
 
+// Numbered as the Linux NVMe helper's requests carry them.
 enum class NvmeQuery : std::uint8_t {
-    IdentifyController, // NVMeDataTypeIdentify, CNS 1: 4096 bytes
-    HealthLog,          // NVMeDataTypeLogPage, log identifier 2: 512 bytes
+    IdentifyController = 1, // NVMeDataTypeIdentify, CNS 1: 4096 bytes
+    HealthLog = 2,          // NVMeDataTypeLogPage, log identifier 2: 512 bytes
 };
 
 // The bytes the query reads.
-DWORD DataLength(NvmeQuery query);
+constexpr DWORD DataLength(NvmeQuery query)
+{
+    return query == NvmeQuery::IdentifyController ? sizeof(NVME_IDENTIFY_CONTROLLER_DATA)
+                                                  : sizeof(NVME_HEALTH_INFO_LOG);
+}
 
 // The query's one buffer, in and out: the header, then room for the data.
 DWORD QueryBufferLength(NvmeQuery query);

@@ -4,6 +4,8 @@
 
 namespace {
 
+using platform::nvme::NvmeQuery;
+
 constexpr DWORD kSpecificDataAt = offsetof(STORAGE_PROPERTY_QUERY, AdditionalParameters);
 
 } // namespace
@@ -24,10 +26,10 @@ std::optional<AskedNvmeQuery> ReadNvmeQuery(const void* in, DWORD inSize)
         return std::nullopt;
     if (asked.DataType == NVMeDataTypeIdentify &&
         asked.ProtocolDataRequestValue == NVME_IDENTIFY_CNS_CONTROLLER)
-        query.page = NvmePage::IdentifyController;
+        query.page = NvmeQuery::IdentifyController;
     else if (asked.DataType == NVMeDataTypeLogPage &&
              asked.ProtocolDataRequestValue == NVME_LOG_PAGE_HEALTH_INFO)
-        query.page = NvmePage::HealthLog;
+        query.page = NvmeQuery::HealthLog;
     else
         return std::nullopt;
     return query;

@@ -1,29 +1,18 @@
 #pragma once
 // The storage driver's protocol-specific query for an NVMe drive, seen from the driver's side:
-// which of the two pages a query asks for, and the answer written where the query says. The
+// which of the two queries it holds, and the answer written where the query says. The
 // simulated driver and the Linux back end answer it alike; the caller's side is NvmeQueries.h.
 
 #include "DriverKit.h"
+#include "NvmeQueries.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 
-// The two pages a drive is read for.
-enum class NvmePage : std::uint8_t {
-    IdentifyController = 1, // Identify, CNS 1
-    HealthLog = 2,          // Get Log Page, the SMART / Health Information log (LID 2)
-};
-
-constexpr std::size_t PageLength(NvmePage page)
-{
-    return page == NvmePage::IdentifyController ? sizeof(NVME_IDENTIFY_CONTROLLER_DATA)
-                                                : sizeof(NVME_HEALTH_INFO_LOG);
-}
-
 struct AskedNvmeQuery {
-    NvmePage page = NvmePage::IdentifyController;
+    platform::nvme::NvmeQuery page = platform::nvme::NvmeQuery::IdentifyController;
     STORAGE_PROTOCOL_SPECIFIC_DATA asked{}; // as the caller wrote it
 };
 

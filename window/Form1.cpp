@@ -404,7 +404,11 @@ void Form1::ShowDrive(std::int16_t Index)
     if (state_.SaveHtmlReport == 1)
         WriteHtmlReport();
     List1_Click();
-    ShowDriveHealth(state_);
+    // An NVMe drive that refused its health log has no figures to grade; no grade beats GOOD.
+    if (report.Kind == DriveKind::NvmeDrive && !report.Health)
+        ClearDriveHealth(state_);
+    else
+        ShowDriveHealth(state_);
 }
 
 void Form1::ClearDriveDisplay()

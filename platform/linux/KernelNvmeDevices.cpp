@@ -18,7 +18,7 @@ bool IsPermissionError(int error)
 
 } // namespace
 
-HelperStatus KernelNvmeDevices::Read(int position, NvmePage page, std::span<std::uint8_t> data,
+HelperStatus KernelNvmeDevices::Read(int position, NvmeQuery page, std::span<std::uint8_t> data,
                                      std::uint16_t& controllerStatus)
 {
     if (!privileges_.Holds(CAP_SYS_ADMIN))

@@ -12,7 +12,7 @@ class KernelNvmeDevices final : public NvmeDevices {
 public:
     explicit KernelNvmeDevices(const ata::HelperPrivileges& privileges) : privileges_(privileges) {}
 
-    HelperStatus Read(int position, NvmePage page, std::span<std::uint8_t> data,
+    HelperStatus Read(int position, NvmeQuery page, std::span<std::uint8_t> data,
                       std::uint16_t& controllerStatus) override;
 
 private:

@@ -145,7 +145,7 @@ BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, 
 BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& query,
                                       void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
 {
-    if (query.page != NvmePage::IdentifyController)
+    if (query.page != nvme::NvmeQuery::IdentifyController)
         return FALSE;
     const auto identify = nvme::IdentifyFromSysfs(device.controller);
     if (!identify)
@@ -167,7 +167,7 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD
 {
     const auto query = ReadNvmeQuery(inBuffer, inBufferSize);
     if (device.deviceClass != ata::DriveClass::Nvme || !query ||
-        outBufferSize < NVME_QUERY_HEADER_LENGTH + PageLength(query->page))
+        outBufferSize < NVME_QUERY_HEADER_LENGTH + DataLength(query->page))
         return FALSE; // the ATA helper never carries these queries
 
     if (device.withoutHelper)

@@ -11,6 +11,6 @@ namespace platform::nvme {
 
 // Identify (opcode 06h) with CNS 1 for the controller, or Get Log Page (02h) for log 2 of the
 // whole controller (namespace FFFFFFFFh), reading `data`, which must have the page's length.
-nvme_admin_cmd BuildAdminCommand(NvmePage page, std::span<std::uint8_t> data);
+nvme_admin_cmd BuildAdminCommand(NvmeQuery page, std::span<std::uint8_t> data);
 
 } // namespace platform::nvme

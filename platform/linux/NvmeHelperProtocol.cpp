@@ -4,10 +4,10 @@
 
 namespace platform::nvme {
 
-std::string_view CommandName(NvmePage page)
+std::string_view CommandName(NvmeQuery page)
 {
-    return page == NvmePage::IdentifyController ? "IDENTIFY CONTROLLER"
-                                                : "GET LOG PAGE (SMART / HEALTH)";
+    return page == NvmeQuery::IdentifyController ? "IDENTIFY CONTROLLER"
+                                                 : "GET LOG PAGE (SMART / HEALTH)";
 }
 
 std::string DescribeControllerStatus(std::uint16_t status)
@@ -27,8 +27,8 @@ std::optional<NvmeHelperRequest> ParseNvmeRequest(std::span<const std::uint8_t> 
 {
     if (message.size() != ata::kRequestLength || message[0] >= kPositionCount)
         return std::nullopt;
-    const auto page = static_cast<NvmePage>(message[1]);
-    if (page != NvmePage::IdentifyController && page != NvmePage::HealthLog)
+    const auto page = static_cast<NvmeQuery>(message[1]);
+    if (page != NvmeQuery::IdentifyController && page != NvmeQuery::HealthLog)
         return std::nullopt;
     return NvmeHelperRequest{message[0], page};
 }
@@ -46,14 +46,14 @@ std::vector<std::uint8_t> EncodeNvmeReply(HelperStatus status, std::span<const s
     return reply;
 }
 
-std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message, NvmePage page)
+std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message, NvmeQuery page)
 {
     if (message.empty() || message[0] > static_cast<std::uint8_t>(HelperStatus::CommandFailed))
         return std::nullopt;
     NvmeHelperReply reply;
     reply.status = static_cast<HelperStatus>(message[0]);
     const auto body = message.subspan(1);
-    const std::size_t expected = reply.status == HelperStatus::Done            ? PageLength(page)
+    const std::size_t expected = reply.status == HelperStatus::Done            ? DataLength(page)
                                  : reply.status == HelperStatus::CommandFailed ? 2
                                                                                : 0;
     if (body.size() != expected)
@@ -71,7 +71,7 @@ std::vector<std::uint8_t> AnswerNvmeMessage(std::span<const std::uint8_t> messag
     const auto request = ParseNvmeRequest(message);
     if (!request)
         return EncodeNvmeReply(HelperStatus::Refused, {}, 0);
-    std::vector<std::uint8_t> page(PageLength(request->page));
+    std::vector<std::uint8_t> page(DataLength(request->page));
     std::uint16_t controllerStatus = 0;
     const HelperStatus status =
         devices.Read(request->position, request->page, page, controllerStatus);

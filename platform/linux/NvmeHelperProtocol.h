@@ -25,7 +25,7 @@ namespace platform::nvme {
 using ata::HelperStatus;
 
 // As a failed read names the command: "IDENTIFY CONTROLLER", "GET LOG PAGE (SMART / HEALTH)".
-std::string_view CommandName(NvmePage page);
+std::string_view CommandName(NvmeQuery page);
 
 // The status a controller completed a command with, as the kernel passes it on (status code in
 // bits 0 to 7, its type in bits 8 to 10): "status code type 0, status code 0x02".
@@ -35,7 +35,7 @@ constexpr std::size_t kLongestNvmeReply = 1 + sizeof(NVME_IDENTIFY_CONTROLLER_DA
 
 struct NvmeHelperRequest {
     int position = 0;
-    NvmePage page = NvmePage::IdentifyController;
+    NvmeQuery page = NvmeQuery::IdentifyController;
 };
 
 std::array<std::uint8_t, ata::kRequestLength> EncodeNvmeRequest(const NvmeHelperRequest& request);
@@ -56,14 +56,15 @@ struct NvmeHelperReply {
 };
 
 // A reply as received; nothing when it is malformed or does not fit the page asked for.
-std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message, NvmePage page);
+std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message,
+                                              NvmeQuery page);
 
 // Reads one page of the machine's NVMe drives; the helper's privileged part. `page` has the
 // page's length; on CommandFailed `controllerStatus` holds the controller's status.
 class NvmeDevices {
 public:
     virtual ~NvmeDevices() = default;
-    virtual HelperStatus Read(int position, NvmePage page, std::span<std::uint8_t> data,
+    virtual HelperStatus Read(int position, NvmeQuery page, std::span<std::uint8_t> data,
                               std::uint16_t& controllerStatus) = 0;
 };
 

@@ -243,9 +243,9 @@ BOOL SimulatedDriver::AnswerNvmeQuery(const OpenDevice& device, const void* in, 
     if (!drive.nvme || !query)
         return FALSE;
     std::span<const BYTE> data;
-    if (query->page == NvmePage::IdentifyController && !drive.nvmeIdentifyRefused)
+    if (query->page == nvme::NvmeQuery::IdentifyController && !drive.nvmeIdentifyRefused)
         data = drive.nvmeIdentify;
-    else if (query->page == NvmePage::HealthLog && !drive.healthLogRefused)
+    else if (query->page == nvme::NvmeQuery::HealthLog && !drive.healthLogRefused)
         data = drive.healthLog;
     return ::AnswerNvmeQuery(*query, data, out, outSize, bytesReturned);
 }

@@ -47,6 +47,12 @@ TEST(CheckStatus, TheWorstDriveDecidesAndItsCodeIsNagios)
     EXPECT_EQ(static_cast<int>(WorstStatus(std::vector{good, good})), 0);
     EXPECT_EQ(static_cast<int>(WorstStatus(std::vector{good, dropped})), 1);
     EXPECT_EQ(static_cast<int>(WorstStatus(std::vector{critical, dropped, good})), 2);
+    // A drive that could not be graded is unknown, below any known fault.
+    DriveCheck ungraded;
+    ungraded.Grade.reset();
+    EXPECT_EQ(static_cast<int>(WorstStatus(std::vector{good, ungraded})), 3);
+    EXPECT_EQ(static_cast<int>(WorstStatus(std::vector{ungraded, dropped})), 1);
+    EXPECT_EQ(static_cast<int>(WorstStatus(std::vector{critical, ungraded})), 2);
     EXPECT_EQ(static_cast<int>(CheckStatus::Unknown), 3);
 }
 

@@ -5,6 +5,7 @@
 #include "CheckLine.h"
 #include "CheckStatus.h"
 #include "DriveCheck.h"
+#include "DriveText.h"
 #include "TextfileMetrics.h"
 
 #include "sim/SimulatedDriver.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -122,6 +124,31 @@ TEST(NvmeCheck, VerdictLineAndHealth)
         EXPECT_EQ(check.Healthy, c.healthy);
         EXPECT_EQ(CheckLine(check), c.line);
     }
+}
+
+// Without its health log (the NVMe helper missing) an NVMe drive has no grade: its health is
+// unknown, it gives no grade series, and what was saved of it stays for the next run, so that a
+// value that dropped meanwhile still shows then.
+TEST(NvmeCheck, ADriveWithoutItsHealthLogIsUngradedAndKeepsItsSavedValues)
+{
+    std::istringstream text("platform = nt\n[Primary Master]\nnvme\nhealth-log-refused\n"
+                            "nvme-identify-file = qemu-7.2-plain/id-ctrl.bin\n");
+    platform::sim::SimulatedDriver driver(
+        platform::sim::ParseDriveSet(text, "unread log", QUILLARO_NVME_DATA_DIR),
+        platform::sim::SimulatedDriver::Log::Discard);
+    const DriveReport report = ReadDrive(driver, 0);
+    ASSERT_EQ(report.Kind, DriveKind::NvmeDrive);
+    const SavedDrive saved{TrimmedDriveText(report.SerialNumber), {"AVAILABLE SPARE=100"}};
+    const DriveCheck check = CheckDrive(0, "/dev/nvme0", report, &saved);
+
+    EXPECT_EQ(check.Grade, std::nullopt);
+    EXPECT_EQ(StatusOf(check), CheckStatus::Unknown);
+    EXPECT_EQ(CheckLine(check), "Primary Master: /dev/nvme0, QEMU NVMe Ctrl, serial QLR-NVME-0001, "
+                                "health unknown, temperature unknown, no value dropped");
+    EXPECT_EQ(TextfileMetrics(std::vector{check}).find("quillaro_health_grade{"),
+              std::string::npos);
+    EXPECT_EQ(SavedDriveOf(check, &saved), saved);
+    EXPECT_EQ(SavedDriveOf(check, nullptr).Lines, std::vector<std::string>{});
 }
 
 } // namespace

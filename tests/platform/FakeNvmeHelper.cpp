@@ -19,18 +19,18 @@ using namespace platform::nvme;
 
 class RecordedController final : public NvmeDevices {
 public:
-    HelperStatus Read(int position, NvmePage page, std::span<std::uint8_t> data,
+    HelperStatus Read(int position, NvmeQuery page, std::span<std::uint8_t> data,
                       std::uint16_t& controllerStatus) override
     {
         if (position == 1)
             return HelperStatus::NoPermission;
         if (position == 3)
             return HelperStatus::NoDevice;
-        if (position == 2 && page == NvmePage::HealthLog) {
+        if (position == 2 && page == NvmeQuery::HealthLog) {
             controllerStatus = 0x0109;
             return HelperStatus::CommandFailed;
         }
-        std::ifstream file(std::string(RECORDED_CONTROLLER) + (page == NvmePage::IdentifyController
+        std::ifstream file(std::string(RECORDED_CONTROLLER) + (page == NvmeQuery::IdentifyController
                                                                    ? "/id-ctrl.bin"
                                                                    : "/smart-log.bin"),
                            std::ios::binary);

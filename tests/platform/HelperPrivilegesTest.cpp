@@ -48,7 +48,7 @@ TEST(HelperPrivilegesTest, TheNvmeHelperHoldsOnlyItsTwoCapabilitiesAndNoneInEffe
         HelperSession::Start(REAL_NVME_HELPER, problem, platform::ata::kAnswerBound);
     ASSERT_TRUE(session) << problem;
     using platform::nvme::EncodeNvmeRequest;
-    ASSERT_TRUE(session->Send(EncodeNvmeRequest({0, NvmePage::HealthLog}),
+    ASSERT_TRUE(session->Send(EncodeNvmeRequest({0, platform::nvme::NvmeQuery::HealthLog}),
                               platform::nvme::kLongestNvmeReply));
     const auto helpers = testsupport::ChildrenNamed("quillaro-nvme-helper");
     ASSERT_EQ(helpers.size(), 1U);

@@ -17,7 +17,7 @@ public:
     HelperStatus status = HelperStatus::Done;
     std::vector<NvmeHelperRequest> seen;
 
-    HelperStatus Read(int position, NvmePage page, std::span<std::uint8_t> data,
+    HelperStatus Read(int position, NvmeQuery page, std::span<std::uint8_t> data,
                       std::uint16_t& controllerStatus) override
     {
         seen.push_back({position, page});
@@ -33,10 +33,10 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
 {
     const struct {
         std::vector<std::uint8_t> message;
-        std::optional<NvmePage> reaches; // at the message's position
+        std::optional<NvmeQuery> reaches; // at the message's position
     } cases[] = {
-        {{0, 1}, NvmePage::IdentifyController},
-        {{3, 2}, NvmePage::HealthLog},
+        {{0, 1}, NvmeQuery::IdentifyController},
+        {{3, 2}, NvmeQuery::HealthLog},
         {{}, {}},
         {{0}, {}},
         {{0, 1, 0}, {}},
@@ -58,7 +58,7 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
         ASSERT_EQ(devices.seen.size(), 1U);
         EXPECT_EQ(devices.seen[0].position, c.message[0]);
         EXPECT_EQ(devices.seen[0].page, *c.reaches);
-        ASSERT_EQ(reply.size(), 1 + PageLength(*c.reaches));
+        ASSERT_EQ(reply.size(), 1 + DataLength(*c.reaches));
         EXPECT_EQ(reply[0], 0);
         EXPECT_EQ(reply.back(), 0x5A);
     }
@@ -66,7 +66,7 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
 
 TEST(NvmeHelperProtocol, TheProgramReadsEveryAnswerAsTheHelperGaveIt)
 {
-    for (const NvmePage page : {NvmePage::IdentifyController, NvmePage::HealthLog}) {
+    for (const NvmeQuery page : {NvmeQuery::IdentifyController, NvmeQuery::HealthLog}) {
         for (const HelperStatus status :
              {HelperStatus::Done, HelperStatus::NoDevice, HelperStatus::NoPermission,
               HelperStatus::CommandFailed}) {
@@ -76,7 +76,7 @@ TEST(NvmeHelperProtocol, TheProgramReadsEveryAnswerAsTheHelperGaveIt)
                 ParseNvmeReply(AnswerNvmeMessage(EncodeNvmeRequest({2, page}), devices), page);
             ASSERT_TRUE(reply);
             EXPECT_EQ(reply->status, status);
-            EXPECT_EQ(reply->page.size(), status == HelperStatus::Done ? PageLength(page) : 0);
+            EXPECT_EQ(reply->page.size(), status == HelperStatus::Done ? DataLength(page) : 0);
             EXPECT_EQ(reply->controllerStatus, status == HelperStatus::CommandFailed ? 0x0109 : 0);
         }
     }
@@ -89,14 +89,14 @@ TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitThePageAskedFor)
     const struct {
         const char* what;
         std::vector<std::uint8_t> reply;
-        NvmePage page;
+        NvmeQuery page;
     } rejected[] = {
-        {"empty", {}, NvmePage::HealthLog},
-        {"unknown status", {5}, NvmePage::HealthLog},
-        {"identify data for the log", identifyDone, NvmePage::HealthLog},
-        {"a log for the identify data", logDone, NvmePage::IdentifyController},
-        {"a failure without the controller's status", {4, 9}, NvmePage::HealthLog},
-        {"no permission with data", {3, 0}, NvmePage::HealthLog},
+        {"empty", {}, NvmeQuery::HealthLog},
+        {"unknown status", {5}, NvmeQuery::HealthLog},
+        {"identify data for the log", identifyDone, NvmeQuery::HealthLog},
+        {"a log for the identify data", logDone, NvmeQuery::IdentifyController},
+        {"a failure without the controller's status", {4, 9}, NvmeQuery::HealthLog},
+        {"no permission with data", {3, 0}, NvmeQuery::HealthLog},
     };
     for (const auto& r : rejected)
         EXPECT_EQ(ParseNvmeReply(r.reply, r.page), std::nullopt) << r.what;
@@ -108,14 +108,14 @@ TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitThePageAskedFor)
 TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
 {
     const struct {
-        NvmePage page;
+        NvmeQuery page;
         std::size_t length;
         std::uint8_t opcode;
         std::uint32_t namespaceId;
         std::uint32_t cdw10;
     } commands[] = {
-        {NvmePage::IdentifyController, 4096, 0x06, 0, 1},         // CNS 1
-        {NvmePage::HealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002}, // 128 dwords of log 2
+        {NvmeQuery::IdentifyController, 4096, 0x06, 0, 1},         // CNS 1
+        {NvmeQuery::HealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002}, // 128 dwords of log 2
     };
     for (const auto& expected : commands) {
         std::vector<std::uint8_t> data(expected.length);

@@ -216,6 +216,9 @@ TEST_F(ShowDriveTest, AnNvmeDriveReadOnlyInPartSaysWhatIsMissing)
     EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + why);
     EXPECT_EQ(state.Label4[Label4Index::Model].Caption, "QEMU NVMe Ctrl");
     EXPECT_EQ(state.RowsShown, 0);
+    for (const Control& bar : state.Shape1) // no health log, no grade
+        EXPECT_EQ(bar.FillColor, SystemColours::ButtonFace) << bar.Name;
+    EXPECT_EQ(state.Label39.Caption, "");
 
     world.notes[0] = {"/dev/nvme0", "", std::nullopt}; // read in full later
     form.ShowDrive(0);

@@ -12,7 +12,7 @@ std::string CheckLine(const DriveCheck& check)
 {
     std::string line(platform::sim::PositionName(check.Position));
     line += ": " + check.Device + ", " + check.Model + ", serial " + check.SerialNumber + ", ";
-    line += kGradeNames[static_cast<std::size_t>(check.Grade)];
+    line += check.Grade ? kGradeNames[static_cast<std::size_t>(*check.Grade)] : "health unknown";
     line += ", ";
     line += check.TemperatureCelsius ? std::to_string(*check.TemperatureCelsius) + " \u00b0C"
                                      : "temperature unknown";

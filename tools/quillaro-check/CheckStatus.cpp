@@ -13,15 +13,24 @@ CheckStatus StatusOf(HealthGrade grade, bool valueDropped, bool criticalWarning)
 
 CheckStatus StatusOf(const DriveCheck& check)
 {
-    return StatusOf(check.Grade, !check.Dropped.empty(),
+    if (!check.Grade)
+        return CheckStatus::Unknown;
+    return StatusOf(*check.Grade, !check.Dropped.empty(),
                     check.Health && check.Health->CriticalWarning != 0);
 }
 
 CheckStatus WorstStatus(std::span<const DriveCheck> checks)
 {
+    // Monitoring plugins' order: a known fault outranks a drive whose health is unknown.
+    const auto rank = [](CheckStatus status) {
+        constexpr int kRanks[] = {0, 2, 3, 1}; // Ok, Warning, Critical, Unknown
+        return kRanks[static_cast<int>(status)];
+    };
     CheckStatus worst = CheckStatus::Ok;
-    for (const DriveCheck& check : checks)
-        worst = std::max(worst, StatusOf(check));
+    for (const DriveCheck& check : checks) {
+        if (const CheckStatus status = StatusOf(check); rank(status) > rank(worst))
+            worst = status;
+    }
     return worst;
 }
 

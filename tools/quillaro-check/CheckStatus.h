@@ -14,9 +14,10 @@ enum class CheckStatus : int { Ok = 0, Warning = 1, Critical = 2, Unknown = 3 };
 // CRITICAL or an NVMe drive's critical-warning bit is critical; FAIR, POOR or a dropped value a
 // warning; GOOD with no drop fine.
 CheckStatus StatusOf(HealthGrade grade, bool valueDropped, bool criticalWarning);
+// As above; Unknown for a drive that could not be graded.
 CheckStatus StatusOf(const DriveCheck& check);
 
-// The worst of the drives' statuses; Ok for none.
+// The worst of the drives' statuses, Critical before Warning before Unknown; Ok for none.
 CheckStatus WorstStatus(std::span<const DriveCheck> checks);
 
 // The sd-daemon priority that starts a line the journal keeps: "<2>" (crit) for Critical, "<4>"

@@ -57,7 +57,10 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
     check.SerialNumber = TrimmedDriveText(report.SerialNumber);
     check.Firmware = TrimmedDriveText(report.Firmware);
     check.Rows = ShownRowsOf(report);
-    check.Grade = RateDriveHealth(check.Rows);
+    // An NVMe drive that refused its health log has nothing to grade: no grade beats GOOD.
+    check.Grade = check.Kind == DriveKind::NvmeDrive && !report.Health
+                      ? std::nullopt
+                      : std::optional(RateDriveHealth(check.Rows));
     if (previous != nullptr && previous->SerialNumber == check.SerialNumber)
         check.Dropped = CheckValueDrops(previous->Lines, check.Rows);
     check.Attributes = CheckedAttributes(report);
@@ -70,8 +73,10 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
     return check;
 }
 
-SavedDrive SavedDriveOf(const DriveCheck& check)
+SavedDrive SavedDriveOf(const DriveCheck& check, const SavedDrive* previous)
 {
+    if (!check.Grade && previous != nullptr && previous->SerialNumber == check.SerialNumber)
+        return *previous;
     SavedDrive saved{check.SerialNumber, {}};
     for (const ShownRow& row : check.Rows)
         saved.Lines.push_back(SavedLineOf(row));

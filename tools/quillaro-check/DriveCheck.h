@@ -24,7 +24,7 @@ struct DriveCheck {
     std::string Model;  // the texts trimmed
     std::string SerialNumber;
     std::string Firmware;
-    HealthGrade Grade = HealthGrade::GOOD;
+    std::optional<HealthGrade> Grade = HealthGrade::GOOD; // none: an NVMe drive without its log
     // The drive's own verdict, as smartctl's overall health reports it: for an ATA drive, no
     // pre-failure attribute has come down to its threshold (one of 0 never counts); for an NVMe
     // drive, no critical-warning bit is set. None for an NVMe drive that refused its health log.
@@ -49,5 +49,6 @@ std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckStat
 // is missing, ...), else that there is none.
 std::string NothingCheckedReason(const platform::DiskBackend& disk);
 
-// What to save of the drive for the next run.
-SavedDrive SavedDriveOf(const DriveCheck& check);
+// What to save of the drive for the next run. A drive that could not be graded keeps what
+// `previous` saved of it, so that a value that dropped meanwhile still shows when it is read again.
+SavedDrive SavedDriveOf(const DriveCheck& check, const SavedDrive* previous);

@@ -128,7 +128,8 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
     }
 
     const std::string labels = Labels({{"disk", disk}});
-    metrics.Add("quillaro_health_grade", labels, static_cast<std::uint64_t>(check.Grade));
+    if (check.Grade)
+        metrics.Add("quillaro_health_grade", labels, static_cast<std::uint64_t>(*check.Grade));
     metrics.Add("quillaro_value_dropped", labels, check.Dropped.size());
 }
 

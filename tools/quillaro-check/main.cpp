@@ -183,8 +183,11 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
     if (textfile)
         textfile->Write(TextfileMetrics(checks));
     CheckState next;
-    for (const DriveCheck& check : checks)
-        next.emplace(check.Position, SavedDriveOf(check));
+    for (const DriveCheck& check : checks) {
+        const auto previous = saved.find(check.Position);
+        next.emplace(check.Position,
+                     SavedDriveOf(check, previous != saved.end() ? &previous->second : nullptr));
+    }
     stateFile.Write(CheckStateText(next));
     return WorstStatus(checks);
 }
