@@ -15,10 +15,29 @@ constexpr platform::ata::HelperStatus kDriveOutcomes[] = {
     platform::ata::HelperStatus::Done, platform::ata::HelperStatus::NoDevice,
     platform::ata::HelperStatus::NoPermission, platform::ata::HelperStatus::CommandFailed};
 
-// `Devices` counts in `requests` what reaches it and ends each as its constructor's outcome
-// says; `encode(request)` is the program's form of a request; `answer(message, devices)` the
-// helper's loop; `understood(reply, request)` the program's reading of the reply, with a
-// `status`.
+// What a helper's stand-in drives share: they count the requests that reach them and end each
+// as told.
+class ScriptedOutcome {
+public:
+    explicit ScriptedOutcome(platform::ata::HelperStatus outcome) : outcome_(outcome) {}
+
+    int requests = 0;
+
+protected:
+    // Counts a request that reached a drive; its outcome.
+    platform::ata::HelperStatus Reached()
+    {
+        ++requests;
+        return outcome_;
+    }
+
+private:
+    platform::ata::HelperStatus outcome_;
+};
+
+// `Devices` is a ScriptedOutcome built from the outcome; `encode(request)` is the program's form
+// of a request; `answer(message, devices)` the helper's loop; `understood(reply, request)` the
+// program's reading of the reply, with a `status`.
 template <typename Devices, typename Request, typename Encode, typename Answer, typename Understand>
 void CheckHelperLoop(std::span<const std::uint8_t> message, const std::optional<Request>& request,
                      Encode encode, Answer answer, Understand understood)

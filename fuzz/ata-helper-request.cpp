@@ -9,14 +9,13 @@ using namespace platform::ata;
 
 namespace {
 
-// Stands in for the drives: counts the requests that reach them and ends each as told.
-class ScriptedDevices final : public AtaDevices {
+// Stands in for the drives, answering with a filled sector and an aborted command's sense.
+class ScriptedDevices final : public AtaDevices, public ScriptedOutcome {
 public:
-    explicit ScriptedDevices(HelperStatus outcome) : outcome_(outcome) {}
+    using ScriptedOutcome::ScriptedOutcome;
 
     HelperStatus Run(int, AtaRequest, Sector& sector, ScsiCompletion& kernelReport) override
     {
-        ++requests;
         sector.fill(0xA5);
         // An aborted command as libata reports it: descriptor sense with the ATA registers.
         kernelReport = {0x02,
@@ -25,13 +24,8 @@ public:
                         {0x72, 0x0B, 0x00, 0x00, 0, 0, 0, 0x0E, 0x09, 0x0C, 0x00,
                          0x04, 0,    0,    0,    0, 0, 0, 0,    0,    0,    0x51},
                         0};
-        return outcome_;
+        return Reached();
     }
-
-    int requests = 0;
-
-private:
-    HelperStatus outcome_;
 };
 
 } // namespace

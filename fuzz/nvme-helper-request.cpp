@@ -10,24 +10,18 @@ using namespace platform::nvme;
 
 namespace {
 
-// Stands in for the drives: counts the requests that reach them and ends each as told.
-class ScriptedDevices final : public NvmeDevices {
+// Stands in for the drives, answering with a filled page and a controller's error status.
+class ScriptedDevices final : public NvmeDevices, public ScriptedOutcome {
 public:
-    explicit ScriptedDevices(HelperStatus outcome) : outcome_(outcome) {}
+    using ScriptedOutcome::ScriptedOutcome;
 
     HelperStatus Read(int, NvmeQuery, std::span<std::uint8_t> data,
                       std::uint16_t& controllerStatus) override
     {
-        ++requests;
         std::fill(data.begin(), data.end(), 0xA5);
         controllerStatus = 0x4281; // do not retry, status code type 2, status code 0x81
-        return outcome_;
+        return Reached();
     }
-
-    int requests = 0;
-
-private:
-    HelperStatus outcome_;
 };
 
 } // namespace
