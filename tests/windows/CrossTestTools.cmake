@@ -29,7 +29,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 # Every start of a Windows program costs a Wine start: a test program is one test, not one test
 # per test case. Each runs in Wine, and is labelled so whatever label the suite has natively.
 function(gtest_discover_tests target)
-  cmake_parse_arguments(arg "" "" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(arg "NO_PRETTY_VALUES" "" "PROPERTIES" ${ARGN})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ${arg_PROPERTIES} LABELS wine)
 endfunction()
