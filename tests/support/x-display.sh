@@ -31,7 +31,9 @@ start_display() {
   for attempt in 1 2 3; do
     rm -f "$work/display"
     # Xvfb chooses a free display number and writes it to descriptor 3.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    # -noreset: the server does not reset when its last client (the check below) leaves, which
+    # would drop a client that connects in that moment.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" \
       2>"$work/xvfb.log" &
     xvfb=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -60,8 +62,8 @@ start_window_manager() {
       sleep 0.1
     done
     cat "$work/icewm.log"
-    # A display that stopped answering after it started (seen once, seldom) is replaced.
-    xdpyinfo >/dev/null 2>&1 && break
+    # IceWM starts once more; on a new display if this one stopped answering (seen once, seldom).
+    xdpyinfo >/dev/null 2>&1 && continue
     echo "display $DISPLAY stopped answering; Xvfb said:"
     cat "$work/xvfb.log"
     start_display
