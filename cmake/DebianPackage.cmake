@@ -110,6 +110,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcap2-bin, qt6-qpa-plugins, fonts-liberation, fonts-ocr-a, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${_debian}/conffiles ${_debian_build}/postinst ${_debian_build}/prerm)
+    ${_debian}/conffiles ${_debian_build}/postinst ${_debian_build}/prerm ${_debian}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

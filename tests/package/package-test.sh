@@ -5,7 +5,8 @@
 #     capabilities, and nothing else of the package holds any.
 #   - The program in /usr/bin keeps the user's state in ~/.local/state/quillaro/, and so does
 #     quillaro-check; the check's systemd units are installed and none is enabled.
-#   - Purging leaves no file of the package and no file holding a capability.
+#   - Purging leaves no file of the package, nor the system timer's state, and no file holding a
+#     capability.
 #   package-test.sh SOURCE_DIR BUILD_DIR REAL_DRIVES_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
 source_dir=$1 build_dir=$2 drives=$3 send_close=$4
@@ -89,7 +90,11 @@ grep -q '^ExecStart=/usr/bin/quillaro-check ' /lib/systemd/system/quillaro-check
 enabled=$(find /etc/systemd -name 'quillaro-check*' 2>/dev/null)
 [ -z "$enabled" ] || fail "the package enabled $enabled"
 
+# What the system timer's check keeps (its unit's StateDirectory), as a run would leave it.
+install -d -m 0700 /var/lib/quillaro
+echo 'quillaro-check state 1' >/var/lib/quillaro/check-state
 dpkg --purge quillaro >/dev/null
+[ ! -e /var/lib/quillaro ] || fail "/var/lib/quillaro is left after the purge"
 for path in "${installed[@]}" "${own_folders[@]}"; do
   # Folders such as /usr/share/icons/hicolor belong to other packages too.
   [ -d "$path" ] && [[ " ${own_folders[*]} " != *" $path "* ]] && continue
