@@ -28,6 +28,9 @@ RenderEngine::RenderEngine(Form1& form, ViewSurface& view, TwipsScale scale)
     if (animation_ != nullptr)
         timers_.push_back(animation_);
     timerStates_.resize(timers_.size());
+    for (ShownControl& entry : controls_)
+        entry.page = PageOf(*entry.control);
+    pageOpened_.resize(form_.State().TabCaptions.size());
 }
 
 void RenderEngine::Render()
@@ -49,8 +52,13 @@ void RenderEngine::Render()
 
 void RenderEngine::RenderOnce()
 {
+    const auto current = static_cast<std::size_t>(form_.State().SSTab1.Value);
+    if (current < pageOpened_.size())
+        pageOpened_[current] = true;
     for (ShownControl& entry : controls_) {
-        if (entry.shown == *entry.control)
+        const bool onUnopenedPage =
+            entry.page >= 0 && !pageOpened_[static_cast<std::size_t>(entry.page)];
+        if (onUnopenedPage || entry.shown == *entry.control)
             continue;
         const std::optional<Control> before = std::exchange(entry.shown, *entry.control);
         view_.ApplyControl({*entry.control, before ? &*before : nullptr});
@@ -144,6 +152,14 @@ void RenderEngine::Tick(TimerId timer)
 bool RenderEngine::Seen(const Control& control) const
 {
     return control.Visible && PlaceSeen(control);
+}
+
+int RenderEngine::PageOf(const Control& control) const
+{
+    if (control.TabPage >= 0)
+        return control.TabPage;
+    const auto container = byName_.find(control.Container);
+    return container != byName_.end() ? PageOf(*container->second) : -1;
 }
 
 bool RenderEngine::PlaceSeen(const Control& control) const

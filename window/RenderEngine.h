@@ -69,8 +69,11 @@ public:
     }
 
     // Brings the view in line with the form's state: each control that changed, the window,
-    // then the timers, which run according to what can be seen. Asked for while it renders (a
-    // toolkit call reporting back at once), it renders once more when it is done.
+    // then the timers, which run according to what can be seen. The controls of a tab page are
+    // shown from the first time that page is current: a page never opened costs nothing (its
+    // fonts, wrapped captions and fitted headers), and is shown whole before it can be seen. Asked
+    // for while it renders (a toolkit call reporting back at once), it renders once more when it is
+    // done.
     void Render();
 
     // What ticks: the window's Timer controls, then the animation at its frame rate. A TimerId
@@ -88,6 +91,7 @@ private:
     struct ShownControl {
         const Control* control;
         std::optional<Control> shown;
+        int page = -1; // the tab page it sits on, directly or inside frames; -1 for none
     };
     struct TimerState {
         bool running = false;
@@ -95,6 +99,7 @@ private:
     };
 
     bool PlaceSeen(const Control& control) const;
+    int PageOf(const Control& control) const;
     bool Runs(const Control& timer) const;
     int Period(const Control& timer) const;
     bool AnotherTimerTicksEvery(int milliseconds) const;
@@ -106,6 +111,7 @@ private:
     TwipsScale scale_;
     const Control* animation_ = nullptr;
     std::vector<ShownControl> controls_;
+    std::vector<bool> pageOpened_; // by tab page: has it been current yet
     std::unordered_map<std::string, const Control*> byName_;
     std::vector<const Control*> timers_;
     std::vector<TimerState> timerStates_;

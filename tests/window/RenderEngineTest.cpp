@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <ranges>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -90,14 +91,31 @@ protected:
 TEST_F(RenderEngineTest, AppliesEveryControlOnceThenOnlyWhatChanged)
 {
     engine.Render();
-    std::size_t shown = 0;
-    for (const Control* control : state.AllControls())
-        shown += control->Kind == ControlKind::Timer ? 0 : 1;
-    ASSERT_EQ(view.controls.size(), shown);
     EXPECT_EQ(view.controls.front().now.Name, "SSTab1"); // the tab pages before what is on them
-    for (const AppliedControl& applied : view.controls)
-        EXPECT_FALSE(applied.before) << applied.now.Name;
     ASSERT_EQ(view.windows.size(), 1u);
+    // The other tab pages' controls, directly on the page or inside its frames, come when their
+    // page is first current: the table (page 1), the settings' check boxes in their frames
+    // (page 1), the credits (page 2).
+    const auto applied = [this](const std::string& name) {
+        return std::ranges::count(view.AppliedNames(), name);
+    };
+    for (const char* later : {"Text1", "Check1", "Label40"})
+        EXPECT_EQ(applied(later), 0) << later;
+    engine.Forward([](Form1& target) { target.ChooseTab(1); });
+    engine.Forward([](Form1& target) { target.ChooseTab(2); });
+    engine.Forward([](Form1& target) { target.ChooseTab(0); });
+
+    // By now every control once, as a first showing, and the tab control at each choice.
+    for (const Control* control : state.AllControls()) {
+        if (control->Kind != ControlKind::Timer) {
+            EXPECT_EQ(applied(control->Name), control == &state.SSTab1 ? 4 : 1) << control->Name;
+        }
+    }
+    for (const AppliedControl& shown : view.controls) {
+        EXPECT_EQ(shown.before.has_value(),
+                  shown.now.Name == "SSTab1" && &shown != &view.controls[0])
+            << shown.now.Name;
+    }
 
     RenderAfresh();
     engine.Render();
@@ -239,8 +257,11 @@ TEST_F(RenderEngineTest, AnEventDuringRenderingIsRenderedAfterIt)
     };
     engine.Render();
     EXPECT_EQ(view.maxDepth, 1);
-    EXPECT_EQ(view.controls.back().now.Name, "SSTab1");
-    EXPECT_EQ(view.controls.back().now.Value, 1);
+    // After the first rendering, the tab chosen, then the page it opened.
+    const std::vector<std::string> names = view.AppliedNames();
+    const auto chosen = std::ranges::find(names | std::views::reverse, "SSTab1").base() - 1;
+    EXPECT_EQ(view.controls[static_cast<std::size_t>(chosen - names.begin())].now.Value, 1);
+    EXPECT_NE(std::find(chosen, names.end(), "Text1"), names.end());
 }
 
 // One event of the toolkit, as the view forwards it.

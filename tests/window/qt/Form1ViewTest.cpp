@@ -35,6 +35,7 @@ TEST_F(Form1ViewTest, PlacesControlsAtTheirTwipsPositions)
     EXPECT_EQ(option.topLeft(), QPoint(8, 64));
     EXPECT_EQ(option.height(), 17);
     EXPECT_GE(option.width(), 105);
+    OpenTab(1);
     EXPECT_EQ(Find<QWidget>("Text1").geometry(), QRect(16, 52, 425, 114));
     EXPECT_EQ(Find<QWidget>("Image1(3)").geometry(), QRect(402, 8, 18, 18));
 }
@@ -52,6 +53,7 @@ TEST_F(Form1ViewTest, UsesTheSubstituteFonts)
     view.Render();
     EXPECT_LE(QFontMetrics(Find<QLabel>("Label3").font()).horizontalAdvance("Peripherals"), 145);
     EXPECT_EQ(QFontInfo(Find<QLabel>("Label39").font()).family(), "Liberation Sans");
+    OpenTab(1);
     EXPECT_EQ(QFontInfo(Find<QPlainTextEdit>("Text1").font()).family(), "Liberation Mono");
     EXPECT_EQ(QFontInfo(Find<QLabel>("Label12").font()).family(), "Liberation Sans");
 }
@@ -71,6 +73,7 @@ TEST_F(Form1ViewTest, ForwardsAnOptionClickAndShowsTheOutcome)
     EXPECT_EQ(maker.width(), 145);
     EXPECT_GE(maker.height(), 60);
     EXPECT_GE(maker.height(), maker.heightForWidth(145));
+    OpenTab(1);
     EXPECT_EQ(Find<QPlainTextEdit>("Text1").toPlainText().toStdString(),
               "  4 START STOP COUNT                  1       20       1");
 }
@@ -81,7 +84,7 @@ TEST_F(Form1ViewTest, ForwardsHelpClicksAndTabChanges)
     ASSERT_EQ(world.boxes.shown.size(), 1u);
     EXPECT_EQ(world.boxes.shown[0].title, " Help");
 
-    Find<QTabBar>("").setCurrentIndex(2);
+    OpenTab(2);
     EXPECT_EQ(form.State().SSTab1.Value, 2);
     EXPECT_EQ(form.State().creditsscroll.Top, 2100);
 }
@@ -152,7 +155,7 @@ TEST_F(Form1ViewTest, TheAboutTabsMovingPartsRunOnlyWhileSeen)
     EXPECT_FALSE(credits.isActive());
     EXPECT_FALSE(frames.isActive());
 
-    Find<QTabBar>("").setCurrentIndex(2);
+    OpenTab(2);
     EXPECT_TRUE(credits.isActive());
     EXPECT_EQ(credits.interval(), 30);
     EXPECT_FALSE(frames.isActive());
@@ -173,7 +176,7 @@ TEST_F(Form1ViewTest, TheAboutTabsMovingPartsRunOnlyWhileSeen)
 
     EXPECT_EQ(animation.Frame(), 0);
 
-    Find<QTabBar>("").setCurrentIndex(0);
+    OpenTab(0);
     EXPECT_FALSE(credits.isActive());
     EXPECT_FALSE(frames.isActive());
 }
@@ -204,6 +207,7 @@ TEST_F(Form1ViewTest, ThePopupMenusExitUnloads)
 TEST_F(Form1ViewTest, ForwardsTheOptionsToTheForm)
 {
     view.Load();
+    OpenTab(1);
     auto& slider = Find<QSlider>("Slider1");
     slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(form.State().IntervalMinutes, 31);
@@ -215,6 +219,7 @@ TEST_F(Form1ViewTest, ForwardsTheOptionsToTheForm)
     EXPECT_EQ(form.State().WarnOnDrop, 0);
     EXPECT_FALSE(warnings.isChecked());
 
+    OpenTab(0);
     slider.setValue(0); // monitoring off: the boxes grey out
     EXPECT_FALSE(warnings.isEnabled());
     EXPECT_FALSE(Find<QLabel>("Label17").isHidden()); // on a tab not shown now

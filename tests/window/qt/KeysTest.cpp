@@ -80,7 +80,7 @@ TEST_F(KeysTest, TabFollowsTheDesignsOrder)
     view.Render();
     EXPECT_EQ(TabStops(1), std::vector<QString>{"Option1(2)"});
 
-    Find<QTabBar>("").setCurrentIndex(1);
+    OpenTab(1);
     Find<QTabBar>("").setFocus();
     EXPECT_EQ(TabStops(5),
               (std::vector<QString>{"Text1", "Slider1", "Check2", "Check1", "QTabBar"}));
@@ -88,7 +88,7 @@ TEST_F(KeysTest, TabFollowsTheDesignsOrder)
 
 TEST_F(KeysTest, SpaceTicksACheckBoxAndRaisesItsClick)
 {
-    Find<QTabBar>("").setCurrentIndex(1);
+    OpenTab(1);
     auto& box = Find<QCheckBox>("Check1");
     box.setFocus();
     Press(Qt::Key_Space);

@@ -44,7 +44,7 @@ TEST_F(LookTest, TheTableAdvancesAWholeSevenPixelsACharacterAsTheDesignFontDoes)
 {
     // A 56-character line with a mark at each end: the last starts 55 advances after the first.
     form.State().Text1.Caption = "#" + std::string(54, ' ') + "#";
-    view.Render();
+    OpenTab(1);
     const QImage image = Find<QPlainTextEdit>("Text1").viewport()->grab().toImage();
     const int lineBottom = 14;
     const std::optional<int> first = FirstInkColumn(image, 0, image.width() - 1, 0, lineBottom);
@@ -57,6 +57,7 @@ TEST_F(LookTest, TheTableAdvancesAWholeSevenPixelsACharacterAsTheDesignFontDoes)
 
 TEST_F(LookTest, HeaderCaptionsKeepAMarginInsideAllFourBorders)
 {
+    OpenTab(1);
     int headers = 0;
     for (QLabel* label : view.findChildren<QLabel*>()) {
         if (label->frameShape() != QFrame::WinPanel)

@@ -5,6 +5,8 @@
 #include "FakeWorld.h"
 #include "Form1View.h"
 
+#include <QTabBar>
+
 #include <gtest/gtest.h>
 
 inline DriveReport Drive(const char* model)
@@ -29,6 +31,10 @@ protected:
     FakeMessageBoxes& boxes = world.boxes;
     Form1 form{world.Services()};
     Form1View view{form, TwipsScale(96)};
+
+    // Makes a tab page current, as a click on its tab does. A page's controls take their look
+    // from the first time their page is current.
+    void OpenTab(int page) { Find<QTabBar>("").setCurrentIndex(page); }
 
     template <typename Widget = QWidget>
     Widget& Find(const char* name)
