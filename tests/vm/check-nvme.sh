@@ -2,7 +2,8 @@
 # Checks what the AHCI test VM reported of its two NVMe controllers (guest/nvme.sh):
 # quillaro-dump, run as an unprivileged user through the NVMe helper, field by field against
 # nvme-cli's JSON; the drives' positions; the critical warning a temperature threshold sets;
-# and the sysfs and hwmon fallback without the helper or without CAP_SYS_ADMIN.
+# the sysfs and hwmon fallback without the helper or without CAP_SYS_ADMIN; and quillaro-check
+# without the helper, which cannot grade the NVMe drives.
 #
 #   check-nvme.sh RESULTS_LOG PM_SERIAL
 set -uo pipefail
@@ -96,5 +97,10 @@ for run in "without CAP_SYS_ADMIN|no permission for NVMe admin commands: " \
             "$(dump_block "$fallback" "$position" | head -1)|$(dump_field "$fallback" "$position" Model)|$(dump_field "$fallback" "$position" "Serial Number")|$(dump_field "$fallback" "$position" Temperature)|$(dump_field "$fallback" "$position" "Health log")"
     done
 done
+
+# Without their health logs the NVMe drives have no grade: their health is unknown, status 3.
+unread=$(section "nvme check without helper")
+check "check without helper: the NVMe drives' health is unknown, status 3" \
+    "2|3" "$(grep -c '^Primary \(Master\|Slave\): /dev/nvme[01], .*, health unknown, ' <<< "$unread")|$(exit_code "$unread")"
 
 summary

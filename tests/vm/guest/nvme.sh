@@ -5,6 +5,7 @@
 #   nvme-cli nvmeN id-ctrl/smart-log   nvme-cli's JSON for each controller
 #   nvme dump after set-feature  a temperature threshold below the drive's 323 K set on nvme0
 #   nvme dump without CAP_SYS_ADMIN / without helper   the helper lacking one capability, none
+#   nvme check without helper    quillaro-check without the NVMe helper
 load_nvme_driver
 
 section "nvme controllers"
@@ -29,9 +30,11 @@ mkdir -p /opt/nvme-nocap /opt/nvme-nohelper
 cp $q/quillaro-dump $q/quillaro-ata-helper $q/quillaro-nvme-helper /opt/nvme-nocap/
 setcap cap_sys_rawio,cap_dac_read_search+p /opt/nvme-nocap/quillaro-ata-helper
 setcap cap_dac_read_search+p /opt/nvme-nocap/quillaro-nvme-helper
-cp $q/quillaro-dump $q/quillaro-ata-helper /opt/nvme-nohelper/
+cp $q/quillaro-dump $q/quillaro-check $q/quillaro-ata-helper /opt/nvme-nohelper/
 setcap cap_sys_rawio,cap_dac_read_search+p /opt/nvme-nohelper/quillaro-ata-helper
 section "nvme dump without CAP_SYS_ADMIN"
 as_user /opt/nvme-nocap/quillaro-dump
 section "nvme dump without helper"
 as_user /opt/nvme-nohelper/quillaro-dump
+section "nvme check without helper"
+as_user /opt/nvme-nohelper/quillaro-check --state /tmp/nvme-nohelper-state
