@@ -98,9 +98,10 @@ for run in "without CAP_SYS_ADMIN|no permission for NVMe admin commands: " \
     done
 done
 
-# Without their health logs the NVMe drives have no grade: their health is unknown, status 3.
+# Without their health logs the NVMe drives have no grade: their health is unknown, and their
+# temperature is hwmon's. The test disk at Secondary Master is CRITICAL, which outranks unknown.
 unread=$(section "nvme check without helper")
-check "check without helper: the NVMe drives' health is unknown, status 3" \
-    "2|3" "$(grep -c '^Primary \(Master\|Slave\): /dev/nvme[01], .*, health unknown, ' <<< "$unread")|$(exit_code "$unread")"
+check "check without helper: the NVMe drives' health unknown at hwmon's 50 °C; status 2" \
+    "2|2" "$(grep -c '^Primary \(Master\|Slave\): /dev/nvme[01], .*, health unknown, 50 °C, ' <<< "$unread")|$(exit_code "$unread")"
 
 summary

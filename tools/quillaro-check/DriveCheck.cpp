@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -91,8 +92,12 @@ std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckStat
         if (report.Kind != DriveKind::IdeDrive && report.Kind != DriveKind::NvmeDrive)
             continue; // nothing there, or a CD drive
         const auto previous = saved.find(slot);
-        checks.push_back(CheckDrive(slot, DeviceName(disk, slot), report,
-                                    previous != saved.end() ? &previous->second : nullptr));
+        DriveCheck check = CheckDrive(slot, DeviceName(disk, slot), report,
+                                      previous != saved.end() ? &previous->second : nullptr);
+        // A drive read only in part: its sensor's temperature, where the back end found one.
+        if (!check.TemperatureCelsius)
+            check.TemperatureCelsius = disk.Notes().At(slot).SensorCelsius;
+        checks.push_back(std::move(check));
     }
     return checks;
 }

@@ -42,7 +42,8 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
                       const SavedDrive* previous);
 
 // Every drive at the four positions (CD drives left out), each compared with what `saved` holds
-// for its position.
+// for its position. A drive whose own reading gives no temperature takes its sensor's, as the
+// back end's notes give it.
 std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved);
 
 // Why the back end read no drive: its own reason (no permission, the Windows disk service that
