@@ -12,14 +12,7 @@
 #     registered, minimising now hides the window, and activating the item brings it back.
 #   sni-e2e.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
-program=$1 drives=$2 out=$3 send_close=$4
-mkdir -p "$out"
-rm -f "$out"/*.png "$out/program.log"
-source "$(dirname "$0")/../support/x-display.sh"
-source "$(dirname "$0")/../support/drive-sets.sh"
-start_display
-program=$(program_folder_copy "$program")
-state_file=$(dirname "$program")/smdata.bin
+source "$(dirname "$0")/../support/window-test.sh" "$@"
 write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME'
 
 # A window manager with a taskbar but no XEmbed notification area.

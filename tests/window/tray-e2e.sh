@@ -6,14 +6,7 @@
 # the taskbar, and Exit from the icon's menu removes the icon and ends the program at once.
 #   tray-e2e.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
-program=$1 drives=$2 out=$3 send_close=$4
-mkdir -p "$out"
-rm -f "$out"/*.png "$out/program.log"
-source "$(dirname "$0")/../support/x-display.sh"
-source "$(dirname "$0")/../support/drive-sets.sh"
-start_display
-program=$(program_folder_copy "$program")
-state_file=$(dirname "$program")/smdata.bin
+source "$(dirname "$0")/../support/window-test.sh" "$@"
 
 start_window_manager
 tray=$(timeout 20 xdotool search --sync --classname '^SystemTray$' 2>/dev/null | head -n 1) || true

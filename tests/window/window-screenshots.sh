@@ -5,15 +5,9 @@
 # hints on the way; last, its close box must end it.
 #   window-screenshots.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
-program=$1 drives=$2 out=$3 send_close=$4
-mkdir -p "$out"
-rm -f "$out"/*.png
-source "$(dirname "$0")/../support/x-display.sh"
-source "$(dirname "$0")/../support/drive-sets.sh"
-start_display
-start_window_manager
 # A first start each time: the window stays on the screen.
-program=$(program_folder_copy "$program")
+source "$(dirname "$0")/../support/window-test.sh" "$@"
+start_window_manager
 
 write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME' \
   'Primary Slave=Maxtor_96147H8--BAC51KJ0'
