@@ -33,3 +33,12 @@ std::string TrimmedDriveText(std::string_view driveText)
         return {};
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
+
+std::string PrintableDriveText(std::string_view driveText)
+{
+    std::string shown = TrimmedDriveText(driveText);
+    for (char& c : shown)
+        if (c < 0x20 || c >= 0x7F)
+            c = '?';
+    return shown;
+}

@@ -16,3 +16,8 @@ std::string SwapCharPairs(std::string_view text);
 
 // The text as shown: up to its first NUL, as a label draws it, without blanks at both ends.
 std::string TrimmedDriveText(std::string_view driveText);
+
+// A drive text as a terminal or the journal can take it: trimmed as the window shows it, any
+// other byte that is not printable ASCII shown as '?', so that no drive's text can end a line,
+// start a journal priority or steer a terminal.
+std::string PrintableDriveText(std::string_view driveText);

@@ -1,6 +1,9 @@
-// The check's state file: written and read back, and every kind of damage refused.
+// The check's state file: written and read back, and every kind of damage refused; a drive's
+// own texts in it and in the printed line.
 
 #include "CheckState.h"
+#include "CheckLine.h"
+#include "DriveCheck.h"
 
 #include "TextLines.h"
 
@@ -53,6 +56,23 @@ TEST(CheckState, RefusesDamage)
         SCOPED_TRACE(damaged);
         EXPECT_FALSE(ReadCheckState(TextLines(damaged)));
     }
+}
+
+// A drive's identify texts are outside input: no byte of them may end the printed line (under
+// systemd a line that starts "<0>" would be an emergency in the journal) or a line of the state
+// file, which the next run would then refuse as damaged, again at every run.
+TEST(CheckState, ADrivesTextsCannotBreakALine)
+{
+    DriveReport report;
+    report.Kind = DriveKind::IdeDrive;
+    report.Model = "EVIL\n<0>forged\x1b[2J";
+    report.SerialNumber = "S1\r\nrows 9";
+    const DriveCheck check = CheckDrive(0, "/dev/sda", report, nullptr);
+
+    EXPECT_EQ(CheckLine(check), "Primary Master: /dev/sda, EVIL?<0>forged?[2J, serial S1??rows 9, "
+                                "GOOD, temperature unknown, no value dropped");
+    const CheckState state{{0, SavedDriveOf(check, nullptr)}};
+    EXPECT_EQ(ReadCheckState(TextLines(CheckStateText(state))), state);
 }
 
 } // namespace

@@ -54,9 +54,9 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
     check.Position = position;
     check.Kind = report.Kind;
     check.Device = std::move(device);
-    check.Model = TrimmedDriveText(report.Model);
-    check.SerialNumber = TrimmedDriveText(report.SerialNumber);
-    check.Firmware = TrimmedDriveText(report.Firmware);
+    check.Model = PrintableDriveText(report.Model);
+    check.SerialNumber = PrintableDriveText(report.SerialNumber);
+    check.Firmware = PrintableDriveText(report.Firmware);
     check.Rows = ShownRowsOf(report);
     // An NVMe drive that refused its health log has nothing to grade: no grade beats GOOD.
     check.Grade = check.Kind == DriveKind::NvmeDrive && !report.Health

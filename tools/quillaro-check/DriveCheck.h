@@ -21,7 +21,7 @@ struct DriveCheck {
     DriveSlot Position = 0;
     DriveKind Kind = DriveKind::IdeDrive; // an ATA drive, or an NVMe drive
     std::string Device; // "/dev/sda", or the position's name where no node is known
-    std::string Model;  // the texts trimmed
+    std::string Model;  // the texts trimmed, their unprintable bytes as '?'
     std::string SerialNumber;
     std::string Firmware;
     std::optional<HealthGrade> Grade = HealthGrade::GOOD; // none: an NVMe drive without its log

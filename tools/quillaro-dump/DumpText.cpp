@@ -44,15 +44,6 @@ void AppendNvmeDrive(std::string& text, const DriveReport& report,
 
 } // namespace
 
-std::string PrintableDriveText(std::string_view text)
-{
-    std::string shown = TrimmedDriveText(text);
-    for (char& c : shown)
-        if (c < 0x20 || c >= 0x7F)
-            c = '?';
-    return shown;
-}
-
 std::string DumpText(std::string_view positionName, const DriveReport& report,
                      const platform::PositionNote& note)
 {

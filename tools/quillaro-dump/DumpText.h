@@ -12,7 +12,3 @@
 // drive line's tooltip) and the temperature of its sensor.
 std::string DumpText(std::string_view positionName, const DriveReport& report,
                      const platform::PositionNote& note = {});
-
-// A drive text as a terminal can show it: trimmed as the window shows it, any other
-// unprintable byte shown as '?'.
-std::string PrintableDriveText(std::string_view text);
