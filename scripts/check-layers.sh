@@ -16,7 +16,7 @@ declare -A allowed=(
   [window]="window monitor desktop drive platform"
   [tools]="tools desktop monitor drive platform"
   [bench]="window monitor desktop drive platform"
-  [fuzz]="fuzz monitor drive platform"
+  [fuzz]="fuzz tools monitor drive platform"
   [installer]="installer platform"
   [uninstaller]="uninstaller platform"
 )
