@@ -1,9 +1,10 @@
 #include "DeviceNode.h"
 
+#include "SysfsLine.h"
+
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -14,10 +15,10 @@ namespace {
 // "8:16\n", as sysfs writes a device number.
 std::optional<dev_t> DeviceNumberIn(const std::filesystem::path& file)
 {
-    std::ifstream in(file);
-    std::string text;
-    if (!std::getline(in, text))
+    const std::optional<std::string> line = SysfsLine(file);
+    if (!line)
         return std::nullopt;
+    const std::string& text = *line;
     unsigned major = 0;
     unsigned minor = 0;
     const char* end = text.data() + text.size();

@@ -1,8 +1,9 @@
 #include "DriveTopology.h"
 
+#include "SysfsLine.h"
+
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <system_error>
 #include <tuple>
 
@@ -50,9 +51,7 @@ std::optional<std::vector<int>> NumbersAfter(std::string_view name, std::string_
 
 DriveClass ClassOf(const fs::path& deviceDir)
 {
-    std::ifstream file(deviceDir / "class");
-    std::string name;
-    std::getline(file, name);
+    const std::string name = SysfsLine(deviceDir / "class").value_or("");
     if (name == "ata" || name == "zac")
         return DriveClass::Disk;
     if (name == "atapi")
@@ -110,10 +109,8 @@ std::vector<NvmeController> NvmeControllersOf(const fs::path& sysfsRoot)
         const auto number = NumbersAfter(name, "nvme", '.');
         if (!number || number->size() != 1)
             continue;
-        std::ifstream file(sysfsRoot / "class/nvme" / name / "address");
-        std::string address;
-        std::getline(file, address);
-        controllers.push_back({address, name});
+        controllers.push_back(
+            {SysfsLine(sysfsRoot / "class/nvme" / name / "address").value_or(""), name});
     }
     std::sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) {
         return std::tuple(a.address.empty(), a.address, a.name) <

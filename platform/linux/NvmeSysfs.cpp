@@ -1,10 +1,11 @@
 #include "NvmeSysfs.h"
 
+#include "SysfsLine.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -12,15 +13,6 @@ namespace platform::nvme {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> FirstLineOf(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::string line;
-    if (!std::getline(in, line))
-        return std::nullopt;
-    return line;
-}
 
 // The text without the blanks sysfs keeps at its end, cut to the field and padded with spaces.
 template <std::size_t Length>
@@ -35,13 +27,13 @@ void PutText(BYTE (&field)[Length], std::string text)
 
 std::optional<NvmeIdentifyData> IdentifyFromSysfs(const fs::path& controller)
 {
-    const auto model = FirstLineOf(controller / "model");
+    const auto model = SysfsLine(controller / "model");
     if (!model)
         return std::nullopt;
     NVME_IDENTIFY_CONTROLLER_DATA identify{};
     PutText(identify.MN, *model);
-    PutText(identify.SN, FirstLineOf(controller / "serial").value_or(""));
-    PutText(identify.FR, FirstLineOf(controller / "firmware_rev").value_or(""));
+    PutText(identify.SN, SysfsLine(controller / "serial").value_or(""));
+    PutText(identify.FR, SysfsLine(controller / "firmware_rev").value_or(""));
     NvmeIdentifyData page;
     std::memcpy(page.data(), &identify, page.size());
     return page;
@@ -54,7 +46,7 @@ std::optional<std::int32_t> SensorCelsius(const fs::path& controller)
          it.increment(error)) {
         if (!it->path().filename().string().starts_with("hwmon"))
             continue;
-        const auto text = FirstLineOf(it->path() / "temp1_input");
+        const auto text = SysfsLine(it->path() / "temp1_input");
         long millidegrees = 0;
         if (!text || std::from_chars(text->data(), text->data() + text->size(), millidegrees).ec !=
                          std::errc{})

@@ -37,8 +37,6 @@ TEST(HelperPrivilegesTest, NoCapabilityIsInEffectWhileTheHelperWaits)
     EXPECT_EQ(testsupport::PrivilegeFields(helpers[0]), kAtRest);
 }
 
-} // namespace
-
 TEST(HelperPrivilegesTest, TheNvmeHelperHoldsOnlyItsTwoCapabilitiesAndNoneInEffect)
 {
     if (geteuid() != 0)
@@ -56,3 +54,5 @@ TEST(HelperPrivilegesTest, TheNvmeHelperHoldsOnlyItsTwoCapabilitiesAndNoneInEffe
               "CapInh=0000000000000000 CapPrm=0000000000200004 CapEff=0000000000000000 "
               "CapAmb=0000000000000000 NoNewPrivs=1");
 }
+
+} // namespace
