@@ -5,11 +5,6 @@
 
 namespace platform::nvme {
 
-DWORD QueryBufferLength(NvmeQuery query)
-{
-    return NVME_QUERY_HEADER_LENGTH + DataLength(query);
-}
-
 QueryHeader QueryHeaderFor(NvmeQuery query)
 {
     STORAGE_PROPERTY_QUERY property{};

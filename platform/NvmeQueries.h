@@ -27,7 +27,10 @@ constexpr DWORD DataLength(NvmeQuery query)
 }
 
 // The query's one buffer, in and out: the header, then room for the data.
-DWORD QueryBufferLength(NvmeQuery query);
+constexpr DWORD QueryBufferLength(NvmeQuery query)
+{
+    return NVME_QUERY_HEADER_LENGTH + DataLength(query);
+}
 
 // The property query and its protocol-specific data, asking for the data right after them.
 using QueryHeader = std::array<BYTE, NVME_QUERY_HEADER_LENGTH>;

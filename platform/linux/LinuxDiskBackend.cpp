@@ -167,7 +167,7 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD
 {
     const auto query = ReadNvmeQuery(inBuffer, inBufferSize);
     if (device.deviceClass != ata::DriveClass::Nvme || !query ||
-        outBufferSize < NVME_QUERY_HEADER_LENGTH + DataLength(query->page))
+        outBufferSize < nvme::QueryBufferLength(query->page))
         return FALSE; // the ATA helper never carries these queries
 
     if (device.withoutHelper)
