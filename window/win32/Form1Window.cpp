@@ -2,6 +2,7 @@
 
 #include "AnimationWindow.h"
 #include "ControlWindows.h"
+#include "DialogWindow.h"
 #include "LineUnderMouse.h"
 #include "Resources.h"
 #include "SysTray.h"
@@ -20,13 +21,8 @@ constexpr UINT kFirstMenuId = 1000;
 
 void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC containerProc)
 {
-    WNDCLASSA form{};
-    form.lpfnWndProc = windowProc;
-    form.hInstance = instance;
-    form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
-    form.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
-    form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    form.lpszClassName = kWindowClass;
+    const WNDCLASSA form =
+        platform::MainWindowClass(instance, windowProc, kWindowClass, IDI_PROGRAM);
     RegisterClassA(&form);
 
     WNDCLASSA container = form;
@@ -63,12 +59,9 @@ Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
     // Fixed border, a minimise box but no maximise box; the design's size is the outer size.
     const int width = scale_.ToPixels(state.Width);
     const int height = scale_.ToPixels(state.Height);
-    RECT workArea{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-    window_ = CreateWindowExA(0, kWindowClass, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                              (workArea.left + workArea.right - width) / 2,
-                              (workArea.top + workArea.bottom - height) / 2, width, height, owner_,
-                              nullptr, instance, this);
+    const POINT at = platform::CentredOnWorkArea(width, height);
+    window_ = CreateWindowExA(0, kWindowClass, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, at.x,
+                              at.y, width, height, owner_, nullptr, instance, this);
     SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
     for (const Control* control : state.AllControls()) {
@@ -467,15 +460,12 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
 
 LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        auto* self = static_cast<Form1Window*>(create->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = platform::WindowObject<Form1Window>(window, message, lParam);
     if (self == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
+    // The messages of its creation come before CreateWindowExA returns the handle.
+    if (message == WM_NCCREATE)
+        self->window_ = window;
     return self->HandleMessage(message, wParam, lParam);
 }
 
