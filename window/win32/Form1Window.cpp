@@ -87,7 +87,7 @@ Form1Window::~Form1Window()
 
 void Form1Window::Load()
 {
-    Forward([](Form1& form) { form.Load(); });
+    engine_.Forward([](Form1& form) { form.Load(); });
 }
 
 void Form1Window::BuildTabControl(const Control& control, HINSTANCE instance)
@@ -427,7 +427,7 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
         const auto& items = form_.State().mPopupSys.Items;
         const std::size_t item = id - kFirstMenuId;
         if (item < items.size())
-            Forward([name = items[item].Name](Form1& form) { form.ClickMenu(name); });
+            engine_.Forward([name = items[item].Name](Form1& form) { form.ClickMenu(name); });
         return;
     }
     const ControlWindow* entry = Find(from);
@@ -437,20 +437,20 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
     switch (control.Kind) {
     case ControlKind::OptionButton:
         if (code == BN_CLICKED)
-            Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
+            engine_.Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
         break;
     case ControlKind::CheckBox:
         if (code == BN_CLICKED)
-            Forward([&control](Form1& form) { form.ClickCheckBox(control); });
+            engine_.Forward([&control](Form1& form) { form.ClickCheckBox(control); });
         break;
     case ControlKind::Image:
         if (code == STN_CLICKED)
-            Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
+            engine_.Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
         break;
     case ControlKind::ListBox:
         if (code == LBN_SELCHANGE) {
             const auto line = static_cast<int>(SendMessageA(from, LB_GETCURSEL, 0, 0));
-            Forward([line](Form1& form) { form.ClickList1(line); });
+            engine_.Forward([line](Form1& form) { form.ClickList1(line); });
         }
         break;
     default:
@@ -529,7 +529,8 @@ LRESULT Form1Window::HandleControlMessage(const ControlWindow& entry, UINT messa
             (wParam == VK_UP || wParam == VK_LEFT || wParam == VK_DOWN || wParam == VK_RIGHT)) {
             const bool forward = wParam == VK_DOWN || wParam == VK_RIGHT;
             int marked = control.Index;
-            Forward([&](Form1& form) { marked = form.StepOption1(control.Index, forward); });
+            engine_.Forward(
+                [&](Form1& form) { marked = form.StepOption1(control.Index, forward); });
             // The focus follows the selection.
             const Control& option = form_.State().Option1.at(static_cast<std::size_t>(marked));
             SetFocus(controls_[controlByName_.at(option.Name)].window);
@@ -562,7 +563,7 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
         if (notice->hwndFrom == tabControl_ && notice->code == TCN_SELCHANGE) {
             const auto tab = static_cast<int>(SendMessageA(tabControl_, TCM_GETCURSEL, 0, 0));
-            Forward([tab](Form1& form) { form.ChooseTab(tab); });
+            engine_.Forward([tab](Form1& form) { form.ChooseTab(tab); });
         }
         return 0;
     }
@@ -573,17 +574,17 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != TB_ENDTRACK && lParam != 0) {
             const auto value =
                 static_cast<int>(SendMessageA(reinterpret_cast<HWND>(lParam), TBM_GETPOS, 0, 0));
-            Forward([value](Form1& form) { form.ScrollSlider1(value); });
+            engine_.Forward([value](Form1& form) { form.ScrollSlider1(value); });
         }
         return 0;
     case kTrayIconMessage:
-        Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
+        engine_.Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
         return 0;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED) {
             const FormWindowState state =
                 wParam == SIZE_MINIMIZED ? FormWindowState::Minimized : FormWindowState::Normal;
-            Forward([state](Form1& form) { form.ChangeWindowState(state); });
+            engine_.Forward([state](Form1& form) { form.ChangeWindowState(state); });
         }
         return 0;
     case WM_CTLCOLORSTATIC:
@@ -596,7 +597,7 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         // The close box unloads the form; the window goes only once the form has gone.
-        Forward([](Form1& form) { form.Unload(); });
+        engine_.Forward([](Form1& form) { form.Unload(); });
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
