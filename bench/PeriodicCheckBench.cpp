@@ -63,11 +63,11 @@ void BM_PeriodicCheck(benchmark::State& state)
     platform::BootClock clock;
     std::int64_t reads = 0;
     Form1 form({.Boxes = boxes,
-                .ReadDrive =
-                    [&reads, &driver](DriveSlot slot) {
-                        ++reads;
-                        return ReadDrive(driver, slot);
-                    },
+                .Disk = {.ReadDrive =
+                             [&reads, &driver](DriveSlot slot) {
+                                 ++reads;
+                                 return ReadDrive(driver, slot);
+                             }},
                 .Files = folder,
                 .Tray = tray,
                 .Window = window,

@@ -2,6 +2,8 @@
 
 #include "DriverKit.h"
 
+#include <cstring>
+
 namespace platform::ata {
 namespace {
 
@@ -75,6 +77,19 @@ std::optional<AtaRequest> AllowedRequest(std::uint32_t ioControlCode, const AtaR
             return request;
     }
     return std::nullopt;
+}
+
+std::optional<AtaRequest> RequestIn(std::uint32_t ioControlCode, const void* inBuffer,
+                                    std::uint32_t inBufferSize)
+{
+    if (inBuffer == nullptr || inBufferSize < SENDCMDIN_LENGTH)
+        return std::nullopt;
+    SENDCMDINPARAMS in{};
+    std::memcpy(&in, inBuffer, SENDCMDIN_LENGTH);
+    const IDEREGS& r = in.irDriveRegs;
+    return AllowedRequest(ioControlCode,
+                          {r.bFeaturesReg, r.bSectorCountReg, r.bSectorNumberReg, r.bCylLowReg,
+                           r.bCylHighReg, r.bDriveHeadReg, r.bCommandReg});
 }
 
 } // namespace platform::ata

@@ -44,6 +44,11 @@ struct AtaRegisters {
 std::optional<AtaRequest> AllowedRequest(std::uint32_t ioControlCode,
                                          const AtaRegisters& registers);
 
+// Which allowed request a driver control code asks for with its input buffer, a SENDCMDINPARAMS
+// whose register block AllowedRequest checks; nothing for a buffer too short to hold one.
+std::optional<AtaRequest> RequestIn(std::uint32_t ioControlCode, const void* inBuffer,
+                                    std::uint32_t inBufferSize);
+
 // The registers a request is sent with, as the NT family's driver takes them (master device;
 // the driver addresses the disk by its number).
 AtaRegisters RegistersFor(AtaRequest request);

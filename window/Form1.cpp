@@ -367,19 +367,19 @@ void Form1::mPopExit_Click()
 void Form1::ShowDrive(std::int16_t Index)
 {
     const bool isPosition = Index >= 0 && Index < static_cast<std::int16_t>(state_.Option1.size());
-    const DriveReport report = isPosition ? services_.ReadDrive(Index) : DriveReport{};
+    const DriveReport report = isPosition ? services_.Disk.ReadDrive(Index) : DriveReport{};
 
     std::string position =
         isPosition ? state_.Option1[static_cast<std::size_t>(Index)].Caption + " : " : "";
 
     const platform::PositionNote note =
-        isPosition ? services_.PositionNote(Index) : platform::PositionNote();
+        isPosition ? services_.Disk.PositionNote(Index) : platform::PositionNote();
     // A position's tooltip names the device behind it, and, when it shows "Not Installed" or a
     // drive read only in part for want of access, tells why on a line of its own.
     const bool shortOfAccess = report.Kind == DriveKind::NotInstalled || !note.Shortfall.empty();
     if (isPosition)
         state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
-            TwoLineToolTip(note.DeviceNode, shortOfAccess ? services_.AccessProblem() : "");
+            TwoLineToolTip(note.DeviceNode, shortOfAccess ? services_.Disk.AccessProblem() : "");
 
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,

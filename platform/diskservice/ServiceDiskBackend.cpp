@@ -24,14 +24,7 @@ std::optional<DiskRequest> RequestForCall(DWORD ioControlCode, const void* inBuf
         const auto query = nvme::QueryIn(inBuffer, inBufferSize);
         return query ? std::optional(RequestAsking(*query)) : std::nullopt;
     }
-    if (inBuffer == nullptr || inBufferSize < SENDCMDIN_LENGTH)
-        return std::nullopt;
-    SENDCMDINPARAMS in{};
-    std::memcpy(&in, inBuffer, SENDCMDIN_LENGTH);
-    const IDEREGS& r = in.irDriveRegs;
-    const auto command = ata::AllowedRequest(
-        ioControlCode, {r.bFeaturesReg, r.bSectorCountReg, r.bSectorNumberReg, r.bCylLowReg,
-                        r.bCylHighReg, r.bDriveHeadReg, r.bCommandReg});
+    const auto command = ata::RequestIn(ioControlCode, inBuffer, inBufferSize);
     if (!command)
         return std::nullopt;
     return RequestSending(*command);

@@ -198,15 +198,9 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const
                                   DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
                                   DWORD& bytesReturned)
 {
-    if (device.deviceClass == ata::DriveClass::Nvme || inBuffer == nullptr ||
-        inBufferSize < SENDCMDIN_LENGTH)
+    if (device.deviceClass == ata::DriveClass::Nvme)
         return FALSE; // never an ATA command to an NVMe drive
-    SENDCMDINPARAMS in{};
-    std::memcpy(&in, inBuffer, SENDCMDIN_LENGTH);
-    const IDEREGS& r = in.irDriveRegs;
-    const auto request = ata::AllowedRequest(
-        ioControlCode, {r.bFeaturesReg, r.bSectorCountReg, r.bSectorNumberReg, r.bCylLowReg,
-                        r.bCylHighReg, r.bDriveHeadReg, r.bCommandReg});
+    const auto request = ata::RequestIn(ioControlCode, inBuffer, inBufferSize);
     if (!request || outBufferSize < ata::OutputRecordLength(*request))
         return FALSE;
 

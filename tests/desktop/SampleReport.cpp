@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     FakeWorld world;
     platform::FolderOnDisk folder{std::filesystem::absolute(argv[2])};
     Form1Services services = world.Services(folder);
-    services.ReadDrive = [&driver](DriveSlot slot) {
+    services.Disk.ReadDrive = [&driver](DriveSlot slot) {
         DriveReport report = ReadDrive(driver, slot);
         report.Model = "<script>document.title='injected'</script>" + report.Model;
         report.Firmware = "\"><img src=x onerror=\"document.title='injected'\">";

@@ -3,6 +3,7 @@
 // fit their request refused by the program.
 
 #include "DiskServiceAnswers.h"
+#include "MalformedRequests.h"
 #include "NvmeQueries.h"
 #include "Sectors.h"
 #include "ServiceDiskBackend.h"
@@ -30,6 +31,17 @@ platform::sim::DriveSet FourDrives()
     for (auto& position : drives.positions)
         position = test_support::Drive(test_support::IdentifySector({}), {}, {});
     return drives;
+}
+
+// A call the driver answered with all of its `length` bytes of output, each `fill`.
+ServiceReply Answered(std::size_t length, std::uint8_t fill)
+{
+    ServiceReply reply;
+    reply.status = ReplyStatus::Answered;
+    reply.succeeded = true;
+    reply.bytesReturned = static_cast<DWORD>(length);
+    reply.output.assign(length, fill);
+    return reply;
 }
 
 // The storage driver's NVMe query for the request, as the driver kit documents it: the
@@ -69,21 +81,12 @@ void ExpectNvmeQuery(const DriverCall& call, DiskRequest request)
 
 TEST(DiskServiceProtocol, RefusesMalformedRequestsWithoutADriverCall)
 {
-    const struct {
-        const char* what;
-        std::vector<std::uint8_t> message;
-    } malformed[] = {
-        {"empty", {}},
-        {"short", {0}},
-        {"oversized", {0, 2, 0}},
+    const auto malformed = testsupport::MalformedRequests({
         {"a path", {'\\', '\\', '.', '\\', 'C', ':'}},
-        {"position 4", {4, 2}},
-        {"position 255", {255, 2}},
-        {"request 0", {0, 0}},
         {"request 8", {0, 8}},
         {"a command byte (IDENTIFY DEVICE)", {0, 0xEC}},
         {"a control code's low byte", {0, 0x88}},
-    };
+    });
     for (const auto& m : malformed) {
         platform::sim::SimulatedDriver driver(FourDrives());
         PositionLocks locks;
@@ -181,11 +184,7 @@ TEST(DiskServiceProtocol, TheProgramSendsNoCallThatIsNoRequest)
 
 TEST(DiskServiceProtocol, RepliesCrossWhole)
 {
-    ServiceReply answered;
-    answered.status = ReplyStatus::Answered;
-    answered.succeeded = true;
-    answered.bytesReturned = SENDCMDOUT_DATA_LENGTH;
-    answered.output.assign(SENDCMDOUT_DATA_LENGTH, 0x5A);
+    const ServiceReply answered = Answered(SENDCMDOUT_DATA_LENGTH, 0x5A);
     ServiceReply failed = answered;
     failed.succeeded = false;
     failed.error = 0x12345678;
@@ -199,12 +198,7 @@ TEST(DiskServiceProtocol, RepliesCrossWhole)
 TEST(DiskServiceProtocol, AnNvmeAnswerFitsOnlyItsOwnQuery)
 {
     const auto answer = [](DiskRequest request) {
-        ServiceReply reply;
-        reply.status = ReplyStatus::Answered;
-        reply.succeeded = true;
-        reply.output.assign(OutputLength(request), 0xA5);
-        reply.bytesReturned = static_cast<DWORD>(reply.output.size());
-        return EncodeReply(reply);
+        return EncodeReply(Answered(OutputLength(request), 0xA5));
     };
     const auto identify = answer(DiskRequest::NvmeIdentify);
     const auto healthLog = answer(DiskRequest::NvmeHealthLog);
@@ -219,12 +213,7 @@ TEST(DiskServiceProtocol, AnNvmeAnswerFitsOnlyItsOwnQuery)
 
 TEST(DiskServiceProtocol, RefusesRepliesThatDoNotFitTheRequest)
 {
-    ServiceReply answered;
-    answered.status = ReplyStatus::Answered;
-    answered.succeeded = true;
-    answered.bytesReturned = SENDCMDOUT_DATA_LENGTH;
-    answered.output.assign(SENDCMDOUT_DATA_LENGTH, 0);
-    const std::vector<std::uint8_t> good = EncodeReply(answered);
+    const std::vector<std::uint8_t> good = EncodeReply(Answered(SENDCMDOUT_DATA_LENGTH, 0));
     const auto changed = [&good](std::size_t at, std::uint8_t value) {
         auto bytes = good;
         bytes[at] = value;

@@ -1,4 +1,5 @@
 #include "HelperProtocol.h"
+#include "MalformedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +35,11 @@ std::vector<std::uint8_t> Answer(std::vector<std::uint8_t> message, RecordingDev
 
 TEST(HelperProtocol, RefusesMalformedMessagesWithoutTouchingADevice)
 {
-    const struct {
-        const char* what;
-        std::vector<std::uint8_t> message;
-    } malformed[] = {
-        {"empty", {}},
-        {"short", {0}},
-        {"oversized", {0, 2, 0}},
+    const auto malformed = testsupport::MalformedRequests({
         {"a path instead of a request", {'/', 'd', 'e', 'v', '/', 's', 'd', 'a'}},
-        {"position 4", {4, 2}},
-        {"position 255", {255, 2}},
-        {"request 0", {0, 0}},
         {"request 5", {0, 5}},
         {"request 0xB0", {0, 0xB0}},
-    };
+    });
     for (const auto& m : malformed) {
         RecordingDevices devices;
         EXPECT_EQ(Answer(m.message, devices), std::vector<std::uint8_t>{1}) << m.what;

@@ -37,19 +37,21 @@ struct FakeWorld {
                            std::string decimalSeparator = ".")
     {
         return {.Boxes = boxes,
-                .ReadDrive =
-                    [this](DriveSlot slot) {
-                        reads.push_back(slot);
-                        return drives.at(static_cast<std::size_t>(slot));
-                    },
+                .Disk = {.ReadDrive =
+                             [this](DriveSlot slot) {
+                                 reads.push_back(slot);
+                                 return drives.at(static_cast<std::size_t>(slot));
+                             },
+                         .AccessProblem = [this] { return accessProblem; },
+                         .PositionNote =
+                             [this](DriveSlot slot) {
+                                 return notes.at(static_cast<std::size_t>(slot));
+                             }},
                 .DecimalSeparator = std::move(decimalSeparator),
                 .Files = programFolder,
                 .Tray = tray,
                 .Window = window,
                 .Volumes = volumes,
-                .Ticks = ticks,
-                .AccessProblem = [this] { return accessProblem; },
-                .PositionNote =
-                    [this](DriveSlot slot) { return notes.at(static_cast<std::size_t>(slot)); }};
+                .Ticks = ticks};
     }
 };

@@ -76,7 +76,7 @@ TEST_P(RealDriveWindow, ShowsWhatSmartctlDecoded)
 
     FakeWorld world;
     Form1Services services = world.Services();
-    services.ReadDrive = [&driver](DriveSlot slot) { return ReadDrive(driver, slot); };
+    services.Disk = ReadersOver(driver);
     Form1 form(services);
     form.ShowDrive(1);
     const Form1State& state = form.State();

@@ -17,10 +17,14 @@ public:
 
 class CommandLine {
 public:
-    explicit CommandLine(std::span<char*> args) : args_(args) {}
+    // The arguments after the program's name.
+    CommandLine(int argc, char** argv);
 
     // The next option; none once every argument is read.
     std::optional<std::string_view> NextOption();
+
+    // Whether the option just read asks for the tool's usage: --help or -h.
+    bool AsksForHelp() const;
 
     // The argument after the option just read, described as `what` ("a file") when it is missing.
     std::string Value(std::string_view what);

@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,12 +64,12 @@ private:
     std::string message_;
 };
 
-Options ParseOptions(std::span<char*> args)
+Options ParseOptions(int argc, char** argv)
 {
     Options options;
-    CommandLine line(args);
+    CommandLine line(argc, argv);
     while (const auto option = line.NextOption()) {
-        if (option == "--help" || option == "-h")
+        if (line.AsksForHelp())
             options.help = true;
         else if (option == "--drive-set")
             options.driveSet = line.Value("a drive-set file");
@@ -206,8 +205,7 @@ int main(int argc, char** argv)
         return static_cast<int>(CheckStatus::Unknown);
     };
     try {
-        const Options options =
-            ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
+        const Options options = ParseOptions(argc, argv);
         if (options.help) {
             std::cout << kUsage;
             return 0;

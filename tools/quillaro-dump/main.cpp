@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,12 +62,12 @@ DriveSlot ParsePosition(const std::string& text)
     return position;
 }
 
-Options ParseOptions(std::span<char*> args)
+Options ParseOptions(int argc, char** argv)
 {
     Options options;
-    CommandLine line(args);
+    CommandLine line(argc, argv);
     while (const auto option = line.NextOption()) {
-        if (option == "--help" || option == "-h") {
+        if (line.AsksForHelp()) {
             options.help = true;
         } else if (option == "--drive-set") {
             options.driveSet = line.Value("a drive-set file");
@@ -164,8 +163,7 @@ int main(int argc, char** argv)
     const platform::ProgramEnvironment environment =
         platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
     try {
-        const Options options =
-            ParseOptions(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
+        const Options options = ParseOptions(argc, argv);
         if (options.help) {
             std::cout << kUsage;
             return 0;

@@ -17,13 +17,8 @@ constexpr WORD kCommand1 = 1;
 Form1Window::Form1Window(Form1& form, HINSTANCE instance)
     : form_(form), dotsPerInch_(platform::ScreenDotsPerInch()), scale_(dotsPerInch_)
 {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
-    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kWindowClass;
+    const WNDCLASSA windowClass =
+        platform::MainWindowClass(instance, WindowProc, kWindowClass, IDI_PROGRAM);
     RegisterClassA(&windowClass);
 
     // The toolkit's default font, "MS Sans Serif" 8.25 points.
@@ -41,12 +36,9 @@ Form1Window::Form1Window(Form1& form, HINSTANCE instance)
     AdjustWindowRect(&outer, style, FALSE);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    RECT workArea{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-    window_ = CreateWindowExA(0, kWindowClass, Form1::Caption.c_str(), style,
-                              (workArea.left + workArea.right - width) / 2,
-                              (workArea.top + workArea.bottom - height) / 2, width, height, owner_,
-                              nullptr, instance, this);
+    const POINT at = platform::CentredOnWorkArea(width, height);
+    window_ = CreateWindowExA(0, kWindowClass, Form1::Caption.c_str(), style, at.x, at.y, width,
+                              height, owner_, nullptr, instance, this);
 
     CreateChild("STATIC", SS_CENTER | SS_NOPREFIX, Form1::Label1Rect, form_.Label1Caption().c_str(),
                 instance);
@@ -84,12 +76,7 @@ void Form1Window::Unload()
 
 LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = platform::WindowObject<Form1Window>(window, message, lParam);
     switch (message) {
     case WM_COMMAND:
         // The OK button, also reached with Enter and Escape.

@@ -110,7 +110,7 @@ Form1View::Form1View(Form1& form, TwipsScale scale)
         QAction* action = popupMenu_->addAction(QString());
         action->setObjectName(FromText(item.Name));
         connect(action, &QAction::triggered, this, [this, name = item.Name] {
-            Forward([&name](Form1& target) { target.ClickMenu(name); });
+            engine_.Forward([&name](Form1& target) { target.ClickMenu(name); });
         });
     }
     Render();
@@ -118,7 +118,7 @@ Form1View::Form1View(Form1& form, TwipsScale scale)
 
 void Form1View::Load()
 {
-    Forward([](Form1& form) { form.Load(); });
+    engine_.Forward([](Form1& form) { form.Load(); });
 }
 
 void Form1View::Render()
@@ -168,7 +168,7 @@ void Form1View::BuildTabControl(const Control& control)
     for (const std::string& caption : form_.State().TabCaptions)
         tabBar_->addTab(FromText(caption));
     connect(tabBar_, &QTabBar::currentChanged, this,
-            [this](int tab) { Forward([tab](Form1& form) { form.ChooseTab(tab); }); });
+            [this](int tab) { engine_.Forward([tab](Form1& form) { form.ChooseTab(tab); }); });
     widgets_[control.Name] = tabControl_;
 }
 
@@ -199,11 +199,12 @@ QWidget* Form1View::CreateWidget(const Control& control)
         auto* option = new QRadioButton(parent);
         option->setAutoExclusive(false);
         const int index = control.Index;
-        connect(option, &QRadioButton::clicked, this,
-                [this, index] { Forward([index](Form1& form) { form.ClickOption1(index); }); });
+        connect(option, &QRadioButton::clicked, this, [this, index] {
+            engine_.Forward([index](Form1& form) { form.ClickOption1(index); });
+        });
         OnOptionArrowKeys(*option, [this, index](bool forward) {
             int marked = index;
-            Forward([&](Form1& form) { marked = form.StepOption1(index, forward); });
+            engine_.Forward([&](Form1& form) { marked = form.StepOption1(index, forward); });
             const Control& markedOption =
                 form_.State().Option1.at(static_cast<std::size_t>(marked));
             widgets_.at(markedOption.Name)->setFocus(); // the focus follows the selection
@@ -213,7 +214,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
     case ControlKind::CheckBox: {
         auto* box = new QCheckBox(parent);
         connect(box, &QCheckBox::clicked, this, [this, &control] {
-            Forward([&control](Form1& form) { form.ClickCheckBox(control); });
+            engine_.Forward([&control](Form1& form) { form.ClickCheckBox(control); });
         });
         return box;
     }
@@ -223,7 +224,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         slider->setTickInterval(5);
         slider->setPageStep(5);
         connect(slider, &QSlider::valueChanged, this, [this](int value) {
-            Forward([value](Form1& form) { form.ScrollSlider1(value); });
+            engine_.Forward([value](Form1& form) { form.ScrollSlider1(value); });
         });
         return slider;
     }
@@ -243,7 +244,8 @@ QWidget* Form1View::CreateWidget(const Control& control)
     case ControlKind::Image: {
         const int index = control.Index;
         auto* image = new ClickableImage(
-            [this, index] { Forward([index](Form1& form) { form.ClickImage1(index); }); }, parent);
+            [this, index] { engine_.Forward([index](Form1& form) { form.ClickImage1(index); }); },
+            parent);
         image->setPixmap(HelpSymbol());
         image->setScaledContents(true);
         return image;
@@ -254,7 +256,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setTextElideMode(Qt::ElideNone);
         connect(list, &QListWidget::currentRowChanged, this,
-                [this](int row) { Forward([row](Form1& form) { form.ClickList1(row); }); });
+                [this](int row) { engine_.Forward([row](Form1& form) { form.ClickList1(row); }); });
         return list;
     }
     case ControlKind::PictureBox: {
@@ -401,7 +403,7 @@ void Form1View::RenderControl(const ControlChange& change, QWidget& widget)
 // The close box unloads the form; the window goes only once the form has gone.
 void Form1View::closeEvent(QCloseEvent* event)
 {
-    Forward([](Form1& form) { form.Unload(); });
+    engine_.Forward([](Form1& form) { form.Unload(); });
     if (form_.State().Loaded)
         event->ignore();
     else
@@ -417,7 +419,7 @@ void Form1View::changeEvent(QEvent* event)
     const FormWindowState state =
         isMinimized() ? FormWindowState::Minimized : FormWindowState::Normal;
     if (state != form_.State().WindowState)
-        Forward([state](Form1& form) { form.ChangeWindowState(state); });
+        engine_.Forward([state](Form1& form) { form.ChangeWindowState(state); });
 }
 
 HWND Form1View::Handle()
@@ -444,7 +446,7 @@ void Form1View::OpenPopupMenu(const Menu& menu)
 void Form1View::WindowMessage(HWND hWnd, UINT uMsg, WPARAM /*wParam*/, LPARAM lParam)
 {
     if (hWnd == Handle() && uMsg == kTrayIconMessage)
-        Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
+        engine_.Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
 }
 
 // The window manager puts its frame round the window only once it is on the screen, and moves

@@ -62,16 +62,9 @@ private:
     void CentreOnScreen();
     void FitOuterSize();
 
-    // Runs a user's or the toolkit's action on the form, then shows its outcome.
-    template <typename Action>
-    void Forward(Action&& action)
-    {
-        engine_.Forward(std::forward<Action>(action));
-    }
-
     Form1& form_;
     TwipsScale scale_;
-    RenderEngine engine_;
+    RenderEngine engine_; // runs each event on the form, then shows its outcome
     QWidget* tabControl_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QFrame* tabPanel_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "ClassicLook.h"
 #include "DiskBackend.h"
+#include "DiskReaders.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1View.h"
@@ -60,15 +61,13 @@ int main(int /*argc*/, char** argv)
     platform::LinuxVolumes volumes;
     platform::BootClock clock;
     Form1 form({.Boxes = boxes,
-                .ReadDrive = [&disk](DriveSlot slot) { return ReadDrive(*disk, slot); },
+                .Disk = ReadersOver(*disk),
                 .DecimalSeparator = QLocale::system().decimalPoint().toStdString(),
                 .Files = files,
                 .Tray = tray,
                 .Window = windowCalls,
                 .Volumes = volumes,
-                .Ticks = clock,
-                .AccessProblem = [&disk] { return disk->Notes().AccessProblem; },
-                .PositionNote = [&disk](DriveSlot slot) { return disk->Notes().At(slot); }});
+                .Ticks = clock});
     Form1View window(form, TwipsScale(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
     view = &window;
     windowCalls.SetWindow(&window, tray.AddIcon(window.windowIcon()));

@@ -2,6 +2,7 @@
 
 #include "AnimationWindow.h"
 #include "ControlWindows.h"
+#include "DialogWindow.h"
 #include "LineUnderMouse.h"
 #include "Resources.h"
 #include "SysTray.h"
@@ -20,13 +21,8 @@ constexpr UINT kFirstMenuId = 1000;
 
 void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC containerProc)
 {
-    WNDCLASSA form{};
-    form.lpfnWndProc = windowProc;
-    form.hInstance = instance;
-    form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
-    form.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
-    form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    form.lpszClassName = kWindowClass;
+    const WNDCLASSA form =
+        platform::MainWindowClass(instance, windowProc, kWindowClass, IDI_PROGRAM);
     RegisterClassA(&form);
 
     WNDCLASSA container = form;
@@ -63,12 +59,9 @@ Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
     // Fixed border, a minimise box but no maximise box; the design's size is the outer size.
     const int width = scale_.ToPixels(state.Width);
     const int height = scale_.ToPixels(state.Height);
-    RECT workArea{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-    window_ = CreateWindowExA(0, kWindowClass, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                              (workArea.left + workArea.right - width) / 2,
-                              (workArea.top + workArea.bottom - height) / 2, width, height, owner_,
-                              nullptr, instance, this);
+    const POINT at = platform::CentredOnWorkArea(width, height);
+    window_ = CreateWindowExA(0, kWindowClass, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, at.x,
+                              at.y, width, height, owner_, nullptr, instance, this);
     SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
     for (const Control* control : state.AllControls()) {
@@ -94,7 +87,7 @@ Form1Window::~Form1Window()
 
 void Form1Window::Load()
 {
-    Forward([](Form1& form) { form.Load(); });
+    engine_.Forward([](Form1& form) { form.Load(); });
 }
 
 void Form1Window::BuildTabControl(const Control& control, HINSTANCE instance)
@@ -434,7 +427,7 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
         const auto& items = form_.State().mPopupSys.Items;
         const std::size_t item = id - kFirstMenuId;
         if (item < items.size())
-            Forward([name = items[item].Name](Form1& form) { form.ClickMenu(name); });
+            engine_.Forward([name = items[item].Name](Form1& form) { form.ClickMenu(name); });
         return;
     }
     const ControlWindow* entry = Find(from);
@@ -444,20 +437,20 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
     switch (control.Kind) {
     case ControlKind::OptionButton:
         if (code == BN_CLICKED)
-            Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
+            engine_.Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
         break;
     case ControlKind::CheckBox:
         if (code == BN_CLICKED)
-            Forward([&control](Form1& form) { form.ClickCheckBox(control); });
+            engine_.Forward([&control](Form1& form) { form.ClickCheckBox(control); });
         break;
     case ControlKind::Image:
         if (code == STN_CLICKED)
-            Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
+            engine_.Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
         break;
     case ControlKind::ListBox:
         if (code == LBN_SELCHANGE) {
             const auto line = static_cast<int>(SendMessageA(from, LB_GETCURSEL, 0, 0));
-            Forward([line](Form1& form) { form.ClickList1(line); });
+            engine_.Forward([line](Form1& form) { form.ClickList1(line); });
         }
         break;
     default:
@@ -467,15 +460,12 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
 
 LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        auto* self = static_cast<Form1Window*>(create->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = platform::WindowObject<Form1Window>(window, message, lParam);
     if (self == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
+    // The messages of its creation come before CreateWindowExA returns the handle.
+    if (message == WM_NCCREATE)
+        self->window_ = window;
     return self->HandleMessage(message, wParam, lParam);
 }
 
@@ -539,7 +529,8 @@ LRESULT Form1Window::HandleControlMessage(const ControlWindow& entry, UINT messa
             (wParam == VK_UP || wParam == VK_LEFT || wParam == VK_DOWN || wParam == VK_RIGHT)) {
             const bool forward = wParam == VK_DOWN || wParam == VK_RIGHT;
             int marked = control.Index;
-            Forward([&](Form1& form) { marked = form.StepOption1(control.Index, forward); });
+            engine_.Forward(
+                [&](Form1& form) { marked = form.StepOption1(control.Index, forward); });
             // The focus follows the selection.
             const Control& option = form_.State().Option1.at(static_cast<std::size_t>(marked));
             SetFocus(controls_[controlByName_.at(option.Name)].window);
@@ -572,7 +563,7 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
         if (notice->hwndFrom == tabControl_ && notice->code == TCN_SELCHANGE) {
             const auto tab = static_cast<int>(SendMessageA(tabControl_, TCM_GETCURSEL, 0, 0));
-            Forward([tab](Form1& form) { form.ChooseTab(tab); });
+            engine_.Forward([tab](Form1& form) { form.ChooseTab(tab); });
         }
         return 0;
     }
@@ -583,17 +574,17 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != TB_ENDTRACK && lParam != 0) {
             const auto value =
                 static_cast<int>(SendMessageA(reinterpret_cast<HWND>(lParam), TBM_GETPOS, 0, 0));
-            Forward([value](Form1& form) { form.ScrollSlider1(value); });
+            engine_.Forward([value](Form1& form) { form.ScrollSlider1(value); });
         }
         return 0;
     case kTrayIconMessage:
-        Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
+        engine_.Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });
         return 0;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED) {
             const FormWindowState state =
                 wParam == SIZE_MINIMIZED ? FormWindowState::Minimized : FormWindowState::Normal;
-            Forward([state](Form1& form) { form.ChangeWindowState(state); });
+            engine_.Forward([state](Form1& form) { form.ChangeWindowState(state); });
         }
         return 0;
     case WM_CTLCOLORSTATIC:
@@ -606,7 +597,7 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         // The close box unloads the form; the window goes only once the form has gone.
-        Forward([](Form1& form) { form.Unload(); });
+        engine_.Forward([](Form1& form) { form.Unload(); });
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

@@ -75,17 +75,10 @@ private:
     // The text of a tip's tool over `control`; none while it is empty.
     void SetToolText(HWND toolTip, HWND control, std::string text) const;
 
-    // Runs a user's or the system's action on the form, then shows its outcome.
-    template <typename Action>
-    void Forward(Action&& action)
-    {
-        engine_.Forward(std::forward<Action>(action));
-    }
-
     Form1& form_;
     TwipsScale scale_;
     Win32Look look_;
-    RenderEngine engine_;
+    RenderEngine engine_; // runs each event on the form, then shows its outcome
     HWND owner_ = nullptr; // hidden: a window with an owner has no taskbar button
     HWND window_ = nullptr;
     HWND tabControl_ = nullptr;

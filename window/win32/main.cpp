@@ -3,6 +3,7 @@
 
 #include "DialogWindow.h"
 #include "DiskBackend.h"
+#include "DiskReaders.h"
 #include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1Window.h"
@@ -51,15 +52,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     platform::WindowsMessageBoxes boxes;
     Win32WindowCalls windowCalls;
     Form1 form({.Boxes = boxes,
-                .ReadDrive = [&disk](DriveSlot slot) { return ReadDrive(*disk, slot); },
+                .Disk = ReadersOver(*disk),
                 .DecimalSeparator = DecimalSeparator(),
                 .Files = files,
                 .Tray = tray,
                 .Window = windowCalls,
                 .Volumes = volumes,
-                .Ticks = clock,
-                .AccessProblem = [&disk] { return disk->Notes().AccessProblem; },
-                .PositionNote = [&disk](DriveSlot slot) { return disk->Notes().At(slot); }});
+                .Ticks = clock});
     Form1Window window(form, instance, platform::ScreenDotsPerInch());
     windowCalls.SetWindow(&window);
     boxes.SetOwner(window.Handle());
