@@ -100,6 +100,14 @@ struct FileInFolder {
         throw CheckError("cannot write " + Path().string() +
                          (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
     }
+
+    // As Write, but a file that already holds the content stays as it is: a timer's run that
+    // finds nothing changed does not write the disk.
+    void WriteIfChanged(std::string_view content)
+    {
+        if (!folder.FileHolds(name, content))
+            Write(content);
+    }
 };
 
 // The state file: the one named, else check-state in the user's state folder.
@@ -180,6 +188,7 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
     }
     std::cout.flush();
 
+    // Written at every run, changed or not: the file's age tells a check that stopped running.
     if (textfile)
         textfile->Write(TextfileMetrics(checks));
     CheckState next;
@@ -188,7 +197,7 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
         next.emplace(check.Position,
                      SavedDriveOf(check, previous != saved.end() ? &previous->second : nullptr));
     }
-    stateFile.Write(CheckStateText(next));
+    stateFile.WriteIfChanged(CheckStateText(next));
     return WorstStatus(checks);
 }
 
