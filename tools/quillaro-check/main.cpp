@@ -9,6 +9,7 @@
 #include "CheckStatus.h"
 #include "CommandLine.h"
 #include "DriveCheck.h"
+#include "MissingHealthLog.h"
 #include "TextfileMetrics.h"
 
 #include "DiskBackend.h"
@@ -64,6 +65,13 @@ public:
 private:
     std::string message_;
 };
+
+// One line on stderr; under systemd the journal files it as an error.
+void PrintProblem(const std::string& message, bool journal)
+{
+    std::cerr << (journal ? JournalPrefix(CheckStatus::Unknown) : "")
+              << "quillaro-check: " << message << '\n';
+}
 
 Options ParseOptions(std::span<char*> args)
 {
@@ -187,6 +195,12 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
         std::cout << (journal ? JournalPrefix(StatusOf(check)) : "") << CheckLine(check) << '\n';
     }
     std::cout.flush();
+    // Why a drive's health is unknown: its line has no room to say.
+    const platform::DriveReadNotes notes = disk->Notes();
+    for (const DriveCheck& check : checks) {
+        if (!check.Grade)
+            PrintProblem(MissingHealthLogLine(notes, check.Position), journal);
+    }
 
     // Written at every run, changed or not: the file's age tells a check that stopped running.
     if (textfile)
@@ -210,8 +224,7 @@ int main(int argc, char** argv)
     // Under systemd, stdout and stderr go to the journal: each line then starts with its priority.
     const bool journal = lookup("JOURNAL_STREAM") != nullptr;
     const auto fail = [journal](const std::string& message) {
-        std::cerr << (journal ? JournalPrefix(CheckStatus::Unknown) : "")
-                  << "quillaro-check: " << message << '\n';
+        PrintProblem(message, journal);
         return static_cast<int>(CheckStatus::Unknown);
     };
     try {
