@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return reply;
         },
         [](std::span<const std::uint8_t> reply, const NvmeHelperRequest& request) {
-            return ParseNvmeReply(reply, request.page);
+            return ParseNvmeReply(reply, request.query);
         });
     return 0;
 }

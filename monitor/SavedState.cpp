@@ -61,7 +61,10 @@ SavedState ReadSavedState(std::span<const std::string> lines)
 bool SaveState(platform::ProgramFolder& folder, const SavedSettings& settings,
                std::span<const ShownRow> rows)
 {
-    return folder.WriteWholeFile(installation::StateFile, SavedStateText(settings, rows));
+    // Every start and every periodic check saves: when nothing changed, the disk is not written.
+    const std::string text = SavedStateText(settings, rows);
+    return folder.FileHolds(installation::StateFile, text) ||
+           folder.WriteWholeFile(installation::StateFile, text);
 }
 
 std::optional<SavedState> LoadSavedState(const platform::ProgramFolder& folder)

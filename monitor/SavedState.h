@@ -48,7 +48,8 @@ SavedState ReadSavedState(std::span<const std::string> lines);
 // A whole number from 0 to 255, with blanks around it allowed.
 std::optional<std::uint8_t> ReadByteNumber(std::string_view line);
 
-// Writes the state file; false when the folder would not take it (the previous file then stays).
+// Writes the state file unless it already holds exactly this content; false when the folder
+// would not take it (the previous file then stays).
 bool SaveState(platform::ProgramFolder& folder, const SavedSettings& settings,
                std::span<const ShownRow> rows);
 

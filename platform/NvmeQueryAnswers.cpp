@@ -26,10 +26,10 @@ std::optional<AskedNvmeQuery> ReadNvmeQuery(const void* in, DWORD inSize)
         return std::nullopt;
     if (asked.DataType == NVMeDataTypeIdentify &&
         asked.ProtocolDataRequestValue == NVME_IDENTIFY_CNS_CONTROLLER)
-        query.page = NvmeQuery::IdentifyController;
+        query.query = NvmeQuery::IdentifyController;
     else if (asked.DataType == NVMeDataTypeLogPage &&
              asked.ProtocolDataRequestValue == NVME_LOG_PAGE_HEALTH_INFO)
-        query.page = NvmeQuery::HealthLog;
+        query.query = NvmeQuery::HealthLog;
     else
         return std::nullopt;
     return query;

@@ -12,7 +12,7 @@
 #include <span>
 
 struct AskedNvmeQuery {
-    platform::nvme::NvmeQuery page = platform::nvme::NvmeQuery::IdentifyController;
+    platform::nvme::NvmeQuery query = platform::nvme::NvmeQuery::IdentifyController;
     STORAGE_PROTOCOL_SPECIFIC_DATA asked{}; // as the caller wrote it
 };
 

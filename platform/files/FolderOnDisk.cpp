@@ -2,6 +2,7 @@
 
 #include "BoundedLines.h"
 #include "ReplaceFile.h"
+#include "SameContent.h"
 #include "StateFolder.h"
 #include "UniqueFd.h"
 
@@ -67,6 +68,12 @@ std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view
     if (folder.Get() < 0)
         return std::nullopt;
     return ReadBoundedLinesIn(folder.Get(), name, limits);
+}
+
+bool FolderOnDisk::FileHolds(std::string_view name, std::string_view content) const
+{
+    const UniqueFd folder = OpenFolder(folder_, createOnWrite_);
+    return folder.Get() >= 0 && RegularFileHoldsIn(folder.Get(), Name(name), content);
 }
 
 bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view content)

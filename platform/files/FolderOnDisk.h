@@ -27,6 +27,7 @@ public:
     bool FileExists(std::string_view name) const override;
     std::optional<std::vector<std::string>> ReadLines(std::string_view name,
                                                       LineLimits limits) const override;
+    bool FileHolds(std::string_view name, std::string_view content) const override;
     bool WriteWholeFile(std::string_view name, std::string_view content) override;
     FolderEntry Entry(std::string_view name) const override;
     int RemoveFile(std::string_view name) override;

@@ -1,6 +1,7 @@
 #include "FolderOnDisk.h"
 
 #include "BoundedLines.h"
+#include "SameContent.h"
 #include "windows/UniqueHandle.h"
 
 #include <algorithm>
@@ -96,6 +97,11 @@ std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view
     if (!Located())
         return std::nullopt;
     return ReadBoundedLines(folder_ / name, limits);
+}
+
+bool FolderOnDisk::FileHolds(std::string_view name, std::string_view content) const
+{
+    return Located() && RegularFileHolds(folder_ / name, content);
 }
 
 bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view content)

@@ -39,6 +39,11 @@ public:
     virtual std::optional<std::vector<std::string>> ReadLines(std::string_view name,
                                                               LineLimits limits) const = 0;
 
+    // True when the folder holds a regular file of this name whose bytes are exactly `content`,
+    // so that a writer can leave an unchanged file alone. A file that cannot be read holds
+    // nothing.
+    virtual bool FileHolds(std::string_view name, std::string_view content) const = 0;
+
     // Replaces the file's whole content in one step. On failure (false) the previous file, if
     // any, stays as it was and nothing else is left in the folder.
     virtual bool WriteWholeFile(std::string_view name, std::string_view content) = 0;

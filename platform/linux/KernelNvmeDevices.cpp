@@ -18,7 +18,7 @@ bool IsPermissionError(int error)
 
 } // namespace
 
-HelperStatus KernelNvmeDevices::Read(int position, NvmeQuery page, std::span<std::uint8_t> data,
+HelperStatus KernelNvmeDevices::Read(int position, NvmeQuery query, std::span<std::uint8_t> data,
                                      std::uint16_t& controllerStatus)
 {
     if (!privileges_.Holds(CAP_SYS_ADMIN))
@@ -44,7 +44,7 @@ HelperStatus KernelNvmeDevices::Read(int position, NvmeQuery page, std::span<std
         return IsPermissionError(openError) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
     const UniqueFd device(fd);
 
-    nvme_admin_cmd command = BuildAdminCommand(page, data);
+    nvme_admin_cmd command = BuildAdminCommand(query, data);
     int result = 0;
     int sendError = 0;
     {

@@ -142,10 +142,10 @@ BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, 
     return TRUE;
 }
 
-BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& query,
+BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& asked,
                                       void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
 {
-    if (query.page != nvme::NvmeQuery::IdentifyController)
+    if (asked.query != nvme::NvmeQuery::IdentifyController)
         return FALSE;
     const auto identify = nvme::IdentifyFromSysfs(device.controller);
     if (!identify)
@@ -153,7 +153,7 @@ BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQ
     PositionNote& note = notes_.Positions[static_cast<std::size_t>(device.position)];
     note.Shortfall = "health log needs the NVMe helper";
     note.SensorCelsius = nvme::SensorCelsius(device.controller);
-    return AnswerNvmeQuery(query, *identify, outBuffer, outBufferSize, bytesReturned);
+    return AnswerNvmeQuery(asked, *identify, outBuffer, outBufferSize, bytesReturned);
 }
 
 std::string LinuxDiskBackend::NoAnswerWithinBound(int position) const
@@ -165,17 +165,17 @@ std::string LinuxDiskBackend::NoAnswerWithinBound(int position) const
 BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD inBufferSize,
                                  void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
 {
-    const auto query = ReadNvmeQuery(inBuffer, inBufferSize);
-    if (device.deviceClass != ata::DriveClass::Nvme || !query ||
-        outBufferSize < nvme::QueryBufferLength(query->page))
+    const auto asked = ReadNvmeQuery(inBuffer, inBufferSize);
+    if (device.deviceClass != ata::DriveClass::Nvme || !asked ||
+        outBufferSize < nvme::QueryBufferLength(asked->query))
         return FALSE; // the ATA helper never carries these queries
 
     if (device.withoutHelper)
-        return QueryNvmeSysfs(device, *query, outBuffer, outBufferSize, bytesReturned);
+        return QueryNvmeSysfs(device, *asked, outBuffer, outBufferSize, bytesReturned);
 
-    const auto sent = device.helper->Send(nvme::EncodeNvmeRequest({device.position, query->page}),
+    const auto sent = device.helper->Send(nvme::EncodeNvmeRequest({device.position, asked->query}),
                                           nvme::kLongestNvmeReply);
-    const auto reply = sent ? nvme::ParseNvmeReply(*sent, query->page) : std::nullopt;
+    const auto reply = sent ? nvme::ParseNvmeReply(*sent, asked->query) : std::nullopt;
     if (!reply) {
         notes_.AccessProblem = device.helper->TimedOut() ? NoAnswerWithinBound(device.position)
                                                          : StoppedAnswering(nvmeHelper_);
@@ -184,14 +184,14 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD
     if (reply->status == ata::HelperStatus::NoPermission) {
         notes_.AccessProblem = NoPermissionProblem(kNvmeAccess, nvmeHelper_);
         device.withoutHelper = true;
-        return QueryNvmeSysfs(device, *query, outBuffer, outBufferSize, bytesReturned);
+        return QueryNvmeSysfs(device, *asked, outBuffer, outBufferSize, bytesReturned);
     }
     if (reply->status == ata::HelperStatus::CommandFailed)
-        notes_.AddFailedRead({device.position, std::string(nvme::CommandName(query->page)),
+        notes_.AddFailedRead({device.position, std::string(nvme::CommandName(asked->query)),
                               nvme::DescribeControllerStatus(reply->controllerStatus)});
     if (reply->status != ata::HelperStatus::Done)
         return FALSE;
-    return AnswerNvmeQuery(*query, reply->page, outBuffer, outBufferSize, bytesReturned);
+    return AnswerNvmeQuery(*asked, reply->page, outBuffer, outBufferSize, bytesReturned);
 }
 
 BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,

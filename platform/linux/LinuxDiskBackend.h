@@ -63,7 +63,7 @@ private:
                    DWORD outBufferSize, DWORD& bytesReturned);
     // The identify data an NVMe drive shows without its helper, from sysfs; the health log
     // is refused, and the position's note says it is missing.
-    BOOL QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& query, void* outBuffer,
+    BOOL QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& asked, void* outBuffer,
                         DWORD outBufferSize, DWORD& bytesReturned);
     std::string NoAnswerWithinBound(int position) const;
     BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,

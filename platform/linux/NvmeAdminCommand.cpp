@@ -11,13 +11,13 @@ constexpr std::uint32_t kAllNamespaces = 0xFFFFFFFF;
 
 } // namespace
 
-nvme_admin_cmd BuildAdminCommand(NvmeQuery page, std::span<std::uint8_t> data)
+nvme_admin_cmd BuildAdminCommand(NvmeQuery query, std::span<std::uint8_t> data)
 {
     nvme_admin_cmd command{};
     command.addr = reinterpret_cast<std::uintptr_t>(data.data());
     command.data_len = static_cast<std::uint32_t>(data.size());
     command.timeout_ms = static_cast<std::uint32_t>(ata::kDriveCommandTimeout.count());
-    if (page == NvmeQuery::IdentifyController) {
+    if (query == NvmeQuery::IdentifyController) {
         command.opcode = kIdentify;
         command.cdw10 = NVME_IDENTIFY_CNS_CONTROLLER;
     } else {

@@ -1,7 +1,7 @@
 // quillaro-nvme-helper: the privileged part of Quillaro for NVMe drives, apart from the ATA
 // helper so that neither holds the other's capability. Started by the program with a
 // SOCK_SEQPACKET socket as its standard input, it answers fixed two-byte requests (a position
-// 0 to 3 and one of two pages: identify data or health log) until the program closes the
+// 0 to 3 and one of two queries: identify data or health log) until the program closes the
 // socket.
 
 #include "HelperPrivileges.h"

@@ -4,10 +4,10 @@
 
 namespace platform::nvme {
 
-std::string_view CommandName(NvmeQuery page)
+std::string_view CommandName(NvmeQuery query)
 {
-    return page == NvmeQuery::IdentifyController ? "IDENTIFY CONTROLLER"
-                                                 : "GET LOG PAGE (SMART / HEALTH)";
+    return query == NvmeQuery::IdentifyController ? "IDENTIFY CONTROLLER"
+                                                  : "GET LOG PAGE (SMART / HEALTH)";
 }
 
 std::string DescribeControllerStatus(std::uint16_t status)
@@ -20,17 +20,17 @@ std::string DescribeControllerStatus(std::uint16_t status)
 
 std::array<std::uint8_t, ata::kRequestLength> EncodeNvmeRequest(const NvmeHelperRequest& request)
 {
-    return {static_cast<std::uint8_t>(request.position), static_cast<std::uint8_t>(request.page)};
+    return {static_cast<std::uint8_t>(request.position), static_cast<std::uint8_t>(request.query)};
 }
 
 std::optional<NvmeHelperRequest> ParseNvmeRequest(std::span<const std::uint8_t> message)
 {
     if (message.size() != ata::kRequestLength || message[0] >= kPositionCount)
         return std::nullopt;
-    const auto page = static_cast<NvmeQuery>(message[1]);
-    if (page != NvmeQuery::IdentifyController && page != NvmeQuery::HealthLog)
+    const auto query = static_cast<NvmeQuery>(message[1]);
+    if (query != NvmeQuery::IdentifyController && query != NvmeQuery::HealthLog)
         return std::nullopt;
-    return NvmeHelperRequest{message[0], page};
+    return NvmeHelperRequest{message[0], query};
 }
 
 std::vector<std::uint8_t> EncodeNvmeReply(HelperStatus status, std::span<const std::uint8_t> page,
@@ -46,14 +46,15 @@ std::vector<std::uint8_t> EncodeNvmeReply(HelperStatus status, std::span<const s
     return reply;
 }
 
-std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message, NvmeQuery page)
+std::optional<NvmeHelperReply> ParseNvmeReply(std::span<const std::uint8_t> message,
+                                              NvmeQuery query)
 {
     if (message.empty() || message[0] > static_cast<std::uint8_t>(HelperStatus::CommandFailed))
         return std::nullopt;
     NvmeHelperReply reply;
     reply.status = static_cast<HelperStatus>(message[0]);
     const auto body = message.subspan(1);
-    const std::size_t expected = reply.status == HelperStatus::Done            ? DataLength(page)
+    const std::size_t expected = reply.status == HelperStatus::Done            ? DataLength(query)
                                  : reply.status == HelperStatus::CommandFailed ? 2
                                                                                : 0;
     if (body.size() != expected)
@@ -71,10 +72,10 @@ std::vector<std::uint8_t> AnswerNvmeMessage(std::span<const std::uint8_t> messag
     const auto request = ParseNvmeRequest(message);
     if (!request)
         return EncodeNvmeReply(HelperStatus::Refused, {}, 0);
-    std::vector<std::uint8_t> page(DataLength(request->page));
+    std::vector<std::uint8_t> page(DataLength(request->query));
     std::uint16_t controllerStatus = 0;
     const HelperStatus status =
-        devices.Read(request->position, request->page, page, controllerStatus);
+        devices.Read(request->position, request->query, page, controllerStatus);
     return EncodeNvmeReply(status, page, controllerStatus);
 }
 

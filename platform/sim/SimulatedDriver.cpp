@@ -239,15 +239,15 @@ BOOL SimulatedDriver::AnswerNvmeQuery(const OpenDevice& device, const void* in, 
     if (device.position < 0)
         return FALSE; // SMARTVSD has no storage queries
     const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(device.position)];
-    const auto query = ReadNvmeQuery(in, inSize);
-    if (!drive.nvme || !query)
+    const auto asked = ReadNvmeQuery(in, inSize);
+    if (!drive.nvme || !asked)
         return FALSE;
     std::span<const BYTE> data;
-    if (query->page == nvme::NvmeQuery::IdentifyController && !drive.nvmeIdentifyRefused)
+    if (asked->query == nvme::NvmeQuery::IdentifyController && !drive.nvmeIdentifyRefused)
         data = drive.nvmeIdentify;
-    else if (query->page == nvme::NvmeQuery::HealthLog && !drive.healthLogRefused)
+    else if (asked->query == nvme::NvmeQuery::HealthLog && !drive.healthLogRefused)
         data = drive.healthLog;
-    return ::AnswerNvmeQuery(*query, data, out, outSize, bytesReturned);
+    return ::AnswerNvmeQuery(*asked, data, out, outSize, bytesReturned);
 }
 
 BOOL SimulatedDriver::CloseHandle(HANDLE handle)

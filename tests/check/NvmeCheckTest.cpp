@@ -6,6 +6,7 @@
 #include "CheckStatus.h"
 #include "DriveCheck.h"
 #include "DriveText.h"
+#include "MissingHealthLog.h"
 #include "TextfileMetrics.h"
 
 #include "sim/SimulatedDriver.h"
@@ -149,6 +150,36 @@ TEST(NvmeCheck, ADriveWithoutItsHealthLogIsUngradedAndKeepsItsSavedValues)
               std::string::npos);
     EXPECT_EQ(SavedDriveOf(check, &saved), saved);
     EXPECT_EQ(SavedDriveOf(check, nullptr).Lines, std::vector<std::string>{});
+}
+
+// Why such a drive's health is unknown, as its line on stderr says: what the back end noted of
+// the position (an NVMe drive read through sysfs without its helper) and why it could not reach
+// the drive, else that the drive refused its log.
+TEST(NvmeCheck, AnUnreadHealthLogIsExplainedByTheBackEndsNotes)
+{
+    const std::string noHelper = "no permission for NVMe admin commands: cannot start the helper "
+                                 "/opt/q/quillaro-nvme-helper (No such file or directory)";
+    const std::string noAnswer = "the drive at position 1 did not answer within 15000 ms";
+    const struct {
+        const char* what;
+        std::string accessProblem;
+        int position;
+        std::string shortfall; // as the back end noted it at the position
+        std::string line;
+    } cases[] = {
+        {"without the helper", noHelper, 3, "health log needs the NVMe helper",
+         "Secondary Slave: health log needs the NVMe helper; " + noHelper},
+        {"refused, nothing noted", "", 0, "", "Primary Master: health log refused by the drive"},
+        {"a drive that did not answer in time", noAnswer, 1, "",
+         "Primary Slave: health log refused by the drive; " + noAnswer},
+    };
+    for (const auto& c : cases) {
+        platform::DriveReadNotes notes;
+        notes.AccessProblem = c.accessProblem;
+        notes.Positions.resize(4);
+        notes.Positions[static_cast<std::size_t>(c.position)].Shortfall = c.shortfall;
+        EXPECT_EQ(MissingHealthLogLine(notes, c.position), c.line) << c.what;
+    }
 }
 
 } // namespace

@@ -146,6 +146,34 @@ TEST(LoadSavedState, BinaryContentReadsAsDamagedLines)
     EXPECT_TRUE(state->SavedLines.empty());
 }
 
+// Saving at every start and every periodic check writes the disk only when the content changed;
+// a file that differs in any byte, a damaged one included, is written whole again.
+TEST(SaveState, WritesOnlyAChangedFile)
+{
+    testsupport::FakeProgramFolder folder;
+    const std::vector<ShownRow> rows{{"READ ERROR RATE", 100, 6}};
+    ASSERT_TRUE(SaveState(folder, {1, 30, 1, 0}, rows));
+    const std::string saved = folder.Files["smdata.bin"];
+    ASSERT_EQ(folder.Writes, 1);
+
+    EXPECT_TRUE(SaveState(folder, {1, 30, 1, 0}, rows));
+    EXPECT_EQ(folder.Writes, 1) << "the same content again";
+
+    EXPECT_TRUE(SaveState(folder, {1, 45, 1, 0}, rows));
+    EXPECT_EQ(folder.Writes, 2) << "another interval";
+    EXPECT_EQ(folder.Files["smdata.bin"],
+              " 1 \r\n 45 \r\n 1 \r\n 0 \r\n 1 \r\nREAD ERROR RATE=100\r\n");
+
+    folder.Files["smdata.bin"] = saved.substr(0, saved.size() - 1); // cut short
+    EXPECT_TRUE(SaveState(folder, {1, 30, 1, 0}, rows));
+    EXPECT_EQ(folder.Writes, 3) << "a damaged file";
+    EXPECT_EQ(folder.Files["smdata.bin"], saved);
+
+    // Already there: saved, even where the folder would take no write.
+    folder.Writable = false;
+    EXPECT_TRUE(SaveState(folder, {1, 30, 1, 0}, rows));
+}
+
 TEST(SaveState, AnUnwritableFolderKeepsThePreviousFile)
 {
     testsupport::FakeProgramFolder folder;

@@ -1,6 +1,6 @@
 // Stands in for quillaro-nvme-helper in the back end's tests: speaks the real protocol over its
 // standard input but answers from QEMU's recorded controller instead of a drive. Position 0
-// answers both pages; position 1 "no permission"; position 2 gives its identify data but fails
+// answers both queries; position 1 "no permission"; position 2 gives its identify data but fails
 // the health log as a controller would (status code 0x09, invalid log page); position 3 holds
 // no drive.
 
@@ -19,21 +19,21 @@ using namespace platform::nvme;
 
 class RecordedController final : public NvmeDevices {
 public:
-    HelperStatus Read(int position, NvmeQuery page, std::span<std::uint8_t> data,
+    HelperStatus Read(int position, NvmeQuery query, std::span<std::uint8_t> data,
                       std::uint16_t& controllerStatus) override
     {
         if (position == 1)
             return HelperStatus::NoPermission;
         if (position == 3)
             return HelperStatus::NoDevice;
-        if (position == 2 && page == NvmeQuery::HealthLog) {
+        if (position == 2 && query == NvmeQuery::HealthLog) {
             controllerStatus = 0x0109;
             return HelperStatus::CommandFailed;
         }
-        std::ifstream file(std::string(RECORDED_CONTROLLER) + (page == NvmeQuery::IdentifyController
-                                                                   ? "/id-ctrl.bin"
-                                                                   : "/smart-log.bin"),
-                           std::ios::binary);
+        std::ifstream file(
+            std::string(RECORDED_CONTROLLER) +
+                (query == NvmeQuery::IdentifyController ? "/id-ctrl.bin" : "/smart-log.bin"),
+            std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
         if (bytes.size() != data.size())
             return HelperStatus::NoDevice;

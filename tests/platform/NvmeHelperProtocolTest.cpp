@@ -17,10 +17,10 @@ public:
     HelperStatus status = HelperStatus::Done;
     std::vector<NvmeHelperRequest> seen;
 
-    HelperStatus Read(int position, NvmeQuery page, std::span<std::uint8_t> data,
+    HelperStatus Read(int position, NvmeQuery query, std::span<std::uint8_t> data,
                       std::uint16_t& controllerStatus) override
     {
-        seen.push_back({position, page});
+        seen.push_back({position, query});
         std::fill(data.begin(), data.end(), 0x5A);
         controllerStatus = 0x0109;
         return status;
@@ -29,7 +29,7 @@ public:
 
 } // namespace
 
-TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
+TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoQueriesReachADrive)
 {
     const struct {
         std::vector<std::uint8_t> message;
@@ -44,7 +44,7 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
         {{255, 2}, {}},
         {{0, 0}, {}},
         {{0, 3}, {}},    // any other log or identify structure
-        {{0, 0x06}, {}}, // an opcode is not a page
+        {{0, 0x06}, {}}, // an opcode is not a query
         {{'/', 'd', 'e', 'v'}, {}},
     };
     for (const auto& c : cases) {
@@ -57,7 +57,7 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
         }
         ASSERT_EQ(devices.seen.size(), 1U);
         EXPECT_EQ(devices.seen[0].position, c.message[0]);
-        EXPECT_EQ(devices.seen[0].page, *c.reaches);
+        EXPECT_EQ(devices.seen[0].query, *c.reaches);
         ASSERT_EQ(reply.size(), 1 + DataLength(*c.reaches));
         EXPECT_EQ(reply[0], 0);
         EXPECT_EQ(reply.back(), 0x5A);
@@ -66,30 +66,30 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoPagesReachADrive)
 
 TEST(NvmeHelperProtocol, TheProgramReadsEveryAnswerAsTheHelperGaveIt)
 {
-    for (const NvmeQuery page : {NvmeQuery::IdentifyController, NvmeQuery::HealthLog}) {
+    for (const NvmeQuery query : {NvmeQuery::IdentifyController, NvmeQuery::HealthLog}) {
         for (const HelperStatus status :
              {HelperStatus::Done, HelperStatus::NoDevice, HelperStatus::NoPermission,
               HelperStatus::CommandFailed}) {
             RecordingDevices devices;
             devices.status = status;
             const auto reply =
-                ParseNvmeReply(AnswerNvmeMessage(EncodeNvmeRequest({2, page}), devices), page);
+                ParseNvmeReply(AnswerNvmeMessage(EncodeNvmeRequest({2, query}), devices), query);
             ASSERT_TRUE(reply);
             EXPECT_EQ(reply->status, status);
-            EXPECT_EQ(reply->page.size(), status == HelperStatus::Done ? DataLength(page) : 0);
+            EXPECT_EQ(reply->page.size(), status == HelperStatus::Done ? DataLength(query) : 0);
             EXPECT_EQ(reply->controllerStatus, status == HelperStatus::CommandFailed ? 0x0109 : 0);
         }
     }
 }
 
-TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitThePageAskedFor)
+TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitTheQueryAskedFor)
 {
     const std::vector<std::uint8_t> identifyDone(1 + 4096, 0);
     const std::vector<std::uint8_t> logDone(1 + 512, 0);
     const struct {
         const char* what;
         std::vector<std::uint8_t> reply;
-        NvmeQuery page;
+        NvmeQuery query;
     } rejected[] = {
         {"empty", {}, NvmeQuery::HealthLog},
         {"unknown status", {5}, NvmeQuery::HealthLog},
@@ -99,7 +99,7 @@ TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitThePageAskedFor)
         {"no permission with data", {3, 0}, NvmeQuery::HealthLog},
     };
     for (const auto& r : rejected)
-        EXPECT_EQ(ParseNvmeReply(r.reply, r.page), std::nullopt) << r.what;
+        EXPECT_EQ(ParseNvmeReply(r.reply, r.query), std::nullopt) << r.what;
     EXPECT_EQ(DescribeControllerStatus(0x0109), "status code type 1, status code 0x09");
 }
 
@@ -108,7 +108,7 @@ TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitThePageAskedFor)
 TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
 {
     const struct {
-        NvmeQuery page;
+        NvmeQuery query;
         std::size_t length;
         std::uint8_t opcode;
         std::uint32_t namespaceId;
@@ -119,7 +119,7 @@ TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
     };
     for (const auto& expected : commands) {
         std::vector<std::uint8_t> data(expected.length);
-        const nvme_admin_cmd command = BuildAdminCommand(expected.page, data);
+        const nvme_admin_cmd command = BuildAdminCommand(expected.query, data);
         EXPECT_EQ(command.opcode, expected.opcode);
         EXPECT_EQ(command.nsid, expected.namespaceId);
         EXPECT_EQ(command.cdw10, expected.cdw10);

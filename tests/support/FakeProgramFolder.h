@@ -39,6 +39,12 @@ public:
         return std::move(lines).Finish();
     }
 
+    bool FileHolds(std::string_view name, std::string_view content) const override
+    {
+        const auto file = Files.find(name);
+        return file != Files.end() && file->second == content;
+    }
+
     bool WriteWholeFile(std::string_view name, std::string_view content) override
     {
         ++Writes;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <regex>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,6 +97,53 @@ TEST_F(CheckToolTest, AnNvmeDrivesDropIsReported)
                            "QLR-NVME-0001, GOOD, 50 \u00b0C, dropped: AVAILABLE SPARE\n"),
               std::string::npos)
         << run.out;
+}
+
+// An NVMe drive whose health log could not be read: its line says "health unknown", the status
+// is UNKNOWN, and stderr says why, as the check's errors, under systemd at their priority.
+TEST_F(CheckToolTest, SaysWhyADrivesHealthIsUnknown)
+{
+    testsupport::WriteFile(dir_ / "unread.driveset",
+                           "platform = nt\n[Secondary Slave]\nnvme\nhealth-log-refused\n"
+                           "nvme-identify-file = " QUILLARO_NVME_DATA_DIR
+                           "/qemu-7.2-plain/id-ctrl.bin\n");
+    for (const std::string journal : {"", "<3>"}) {
+        SCOPED_TRACE(journal);
+        const ProgramRun run = Check("--drive-set " + Quote(dir_ / "unread.driveset"),
+                                     journal.empty() ? "" : "JOURNAL_STREAM=8:1234");
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.out, journal + "Secondary Slave: secondary-slave, QEMU NVMe Ctrl, serial "
+                                     "QLR-NVME-0001, health unknown, temperature unknown, no "
+                                     "value dropped\n");
+        EXPECT_EQ(run.err,
+                  journal + "quillaro-check: Secondary Slave: health log refused by the drive\n");
+    }
+}
+
+// A run that reads what the previous one saved leaves the state file alone, so that a timer
+// does not write the disk at every run; a run that reads other values writes it whole, in a
+// new file.
+TEST_F(CheckToolTest, WritesTheStateOnlyWhenItChanges)
+{
+    const auto inode = [this] {
+        struct stat status {};
+        EXPECT_EQ(::stat(state_.c_str(), &status), 0);
+        return status.st_ino;
+    };
+    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    const std::string saved = testsupport::ReadFile(state_);
+    const auto written = inode();
+    const auto modified = fs::last_write_time(state_);
+
+    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(fs::last_write_time(state_), modified);
+
+    RaiseSavedValue("AVAILABLE SPARE"); // in place: the same file
+    ASSERT_EQ(inode(), written);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    EXPECT_NE(inode(), written);
+    EXPECT_EQ(testsupport::ReadFile(state_), saved);
 }
 
 TEST_F(CheckToolTest, WritesTheTextfileWhole)

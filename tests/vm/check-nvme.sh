@@ -3,7 +3,7 @@
 # quillaro-dump, run as an unprivileged user through the NVMe helper, field by field against
 # nvme-cli's JSON; the drives' positions; the critical warning a temperature threshold sets;
 # the sysfs and hwmon fallback without the helper or without CAP_SYS_ADMIN; and quillaro-check
-# without the helper, which cannot grade the NVMe drives.
+# without the helper, which cannot grade the NVMe drives and says why on stderr.
 #
 #   check-nvme.sh RESULTS_LOG PM_SERIAL
 set -uo pipefail
@@ -103,5 +103,7 @@ done
 unread=$(section "nvme check without helper")
 check "check without helper: the NVMe drives' health unknown at hwmon's 50 °C; status 2" \
     "2|2" "$(grep -c '^Primary \(Master\|Slave\): /dev/nvme[01], .*, health unknown, 50 °C, ' <<< "$unread")|$(exit_code "$unread")"
+check "check without helper: stderr names each NVMe drive and the missing helper" 2 \
+    "$(grep -c '^quillaro-check: Primary \(Master\|Slave\): health log needs the NVMe helper; .*cannot start the helper .*/quillaro-nvme-helper ' <<< "$unread")"
 
 summary

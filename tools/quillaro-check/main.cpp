@@ -9,6 +9,7 @@
 #include "CheckStatus.h"
 #include "CommandLine.h"
 #include "DriveCheck.h"
+#include "MissingHealthLog.h"
 #include "TextfileMetrics.h"
 
 #include "DiskBackend.h"
@@ -64,6 +65,13 @@ private:
     std::string message_;
 };
 
+// One line on stderr; under systemd the journal files it as an error.
+void PrintProblem(const std::string& message, bool journal)
+{
+    std::cerr << (journal ? JournalPrefix(CheckStatus::Unknown) : "")
+              << "quillaro-check: " << message << '\n';
+}
+
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
@@ -98,6 +106,14 @@ struct FileInFolder {
         const int error = errno;
         throw CheckError("cannot write " + Path().string() +
                          (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    }
+
+    // As Write, but a file that already holds the content stays as it is: a timer's run that
+    // finds nothing changed does not write the disk.
+    void WriteIfChanged(std::string_view content)
+    {
+        if (!folder.FileHolds(name, content))
+            Write(content);
     }
 };
 
@@ -178,7 +194,14 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
         std::cout << (journal ? JournalPrefix(StatusOf(check)) : "") << CheckLine(check) << '\n';
     }
     std::cout.flush();
+    // Why a drive's health is unknown: its line has no room to say.
+    const platform::DriveReadNotes notes = disk->Notes();
+    for (const DriveCheck& check : checks) {
+        if (!check.Grade)
+            PrintProblem(MissingHealthLogLine(notes, check.Position), journal);
+    }
 
+    // Written at every run, changed or not: the file's age tells a check that stopped running.
     if (textfile)
         textfile->Write(TextfileMetrics(checks));
     CheckState next;
@@ -187,7 +210,7 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
         next.emplace(check.Position,
                      SavedDriveOf(check, previous != saved.end() ? &previous->second : nullptr));
     }
-    stateFile.Write(CheckStateText(next));
+    stateFile.WriteIfChanged(CheckStateText(next));
     return WorstStatus(checks);
 }
 
@@ -200,8 +223,7 @@ int main(int argc, char** argv)
     // Under systemd, stdout and stderr go to the journal: each line then starts with its priority.
     const bool journal = lookup("JOURNAL_STREAM") != nullptr;
     const auto fail = [journal](const std::string& message) {
-        std::cerr << (journal ? JournalPrefix(CheckStatus::Unknown) : "")
-                  << "quillaro-check: " << message << '\n';
+        PrintProblem(message, journal);
         return static_cast<int>(CheckStatus::Unknown);
     };
     try {

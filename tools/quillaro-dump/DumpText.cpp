@@ -2,6 +2,7 @@
 
 #include "AttributeLine.h"
 #include "DriveText.h"
+#include "MissingHealthLog.h"
 #include "NvmeRows.h"
 #include "Temperature.h"
 
@@ -32,8 +33,7 @@ void AppendNvmeDrive(std::string& text, const DriveReport& report,
 {
     if (!report.Health) {
         AppendTemperature(text, note.SensorCelsius);
-        AppendField(text, "Health log",
-                    note.Shortfall.empty() ? "refused by the drive" : "not read");
+        AppendField(text, "Health log", HealthLogField(note));
         return;
     }
     AppendTemperature(text, report);

@@ -183,6 +183,42 @@ TEST_F(FolderOnDiskTest, WritesTheWholeContentAndNothingElse)
     EXPECT_EQ(folder.ReadLines("smdata.bin", kLimits), (std::vector<std::string>{" 1 ", " 30 "}));
 }
 
+// A file holds a content only byte for byte: a line end, a byte more or less, a byte that
+// differs past the first piece read, or anything but a regular file holds something else.
+TEST_F(FolderOnDiskTest, HoldsExactlyTheBytesOnDiskAndNothingElse)
+{
+    const std::string content = " 1 \r\n 30 \r\n";
+    std::string large(200'000, 'x'); // more than one piece of reading
+    large.back() = '\n';
+    WriteFile(scratch.path() / "smdata.bin", content);
+    WriteFile(scratch.path() / "large", large);
+    WriteFile(scratch.path() / "empty", "");
+    fs::create_directory(scratch.path() / "folder");
+    const struct {
+        const char* name;
+        const char* file;
+        std::string content;
+        bool holds;
+    } cases[] = {
+        {"the same bytes", "smdata.bin", content, true},
+        {"LF for CR LF", "smdata.bin", " 1 \n 30 \n", false},
+        {"a byte more on disk", "smdata.bin", content.substr(0, content.size() - 1), false},
+        {"a byte less on disk", "smdata.bin", content + "\n", false},
+        {"nothing against something", "smdata.bin", "", false},
+        {"an empty file", "empty", "", true},
+        {"a large file", "large", large, true},
+        {"its last byte other", "large", large.substr(0, large.size() - 1) + "x", false},
+        {"a missing file", "missing", "", false},
+        {"a folder", "folder", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(folder.FileHolds(c.file, c.content), c.holds) << c.name;
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((scratch.path() / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(folder.FileHolds("fifo", "")) << "a FIFO, not waited for";
+#endif
+}
+
 #ifndef _WIN32
 TEST_F(FolderOnDiskTest, AFailedWriteLeavesThePreviousFileWhole)
 {
@@ -323,7 +359,10 @@ TEST(FolderOnDisk, AnUnknownFolderHoldsNothingAndTakesNothing)
     fs::current_path(scratch.path());
     FolderOnDisk unknown{fs::path()};
     EXPECT_FALSE(unknown.WriteWholeFile("smdata.bin", "x"));
+    WriteFile(scratch.path() / "smdata.bin", "x");
     EXPECT_FALSE(unknown.FileExists("smdata.bin"));
+    EXPECT_FALSE(unknown.FileHolds("smdata.bin", "x"));
+    fs::remove(scratch.path() / "smdata.bin");
     fs::current_path(here);
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
@@ -426,7 +465,8 @@ TEST(StateFolderOfAnotherUser, IsNeitherReadNorWritten)
         const std::string seen = RunAs(victim, [&] {
             FolderOnDisk state(quillaro, true);
             const bool read = state.FileExists("smdata.bin") &&
-                              state.ReadLines("smdata.bin", kLimits).has_value();
+                              state.ReadLines("smdata.bin", kLimits).has_value() &&
+                              state.FileHolds("smdata.bin", planted);
             const bool written = state.WriteWholeFile("SMART_Values.htm", "serial number");
             return std::string(read ? "read" : "not read") + ", " +
                    (written ? "written" : "not written") + ", " +
