@@ -62,9 +62,7 @@ bool SaveState(platform::ProgramFolder& folder, const SavedSettings& settings,
                std::span<const ShownRow> rows)
 {
     // Every start and every periodic check saves: when nothing changed, the disk is not written.
-    const std::string text = SavedStateText(settings, rows);
-    return folder.FileHolds(installation::StateFile, text) ||
-           folder.WriteWholeFile(installation::StateFile, text);
+    return folder.WriteChangedFile(installation::StateFile, SavedStateText(settings, rows));
 }
 
 std::optional<SavedState> LoadSavedState(const platform::ProgramFolder& folder)

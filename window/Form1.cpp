@@ -460,7 +460,8 @@ void Form1::WriteHtmlReport()
                                     GeometryText(*ide, ide->Heads),
                                     GeometryText(*ide, ide->SectorsPerTrack),
                                     RowsOnShow()};
-    services_.Files.WriteWholeFile(installation::Report, HtmlReportText(content));
+    // Rewritten at every periodic check with the option on: the same page is left alone.
+    services_.Files.WriteChangedFile(installation::Report, HtmlReportText(content));
 }
 
 void Form1::FillVolumeList()

@@ -48,6 +48,13 @@ public:
     // any, stays as it was and nothing else is left in the folder.
     virtual bool WriteWholeFile(std::string_view name, std::string_view content) = 0;
 
+    // As WriteWholeFile, but a file that already holds the content is left as it is (true):
+    // a save that changes nothing does not write the disk.
+    bool WriteChangedFile(std::string_view name, std::string_view content)
+    {
+        return FileHolds(name, content) || WriteWholeFile(name, content);
+    }
+
     // The entry under `name`; "." is the folder itself.
     virtual FolderEntry Entry(std::string_view name) const = 0;
 

@@ -83,6 +83,23 @@ TEST_F(DesktopEventsTest, TheReportIsLeftAloneWhenOffOrWhenNoIdeDriveIsShown)
     EXPECT_EQ(world.files.Files[kReport], "the last page");
 }
 
+TEST_F(DesktopEventsTest, ShowingTheSameDriveAgainWritesNoFileUntilAValueChanges)
+{
+    world.drives[0] = IdeDrive("X", {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98)});
+    state.SaveHtmlReport = 1;
+    form.ShowDrive(0);
+    const int writes = world.files.Writes;
+    ASSERT_TRUE(world.files.FileExists(kReport));
+
+    form.ShowDrive(0); // as each periodic check does
+    EXPECT_EQ(world.files.Writes, writes) << "the same state file and page again";
+
+    world.drives[0] = IdeDrive("X", {Attribute(9, "POWER ON HOURS COUNT", 97, 0, 97)});
+    form.ShowDrive(0);
+    EXPECT_EQ(world.files.Writes, writes + 2) << "the state file and the page both changed";
+    EXPECT_NE(world.files.Files[kReport].find("<td width=\"50%\">97</td>"), std::string::npos);
+}
+
 TEST_F(DesktopEventsTest, AReportThatCannotBeWrittenChangesNothingElse)
 {
     world.files.Writable = false;
