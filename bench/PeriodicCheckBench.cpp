@@ -1,6 +1,7 @@
 // One periodic check of the window hidden in the notification area, over the simulated driver
-// and a real program folder: the state file read, the drive shown (read, table, state file
-// written and flushed to the disk, logical details of the root's volume), the values compared.
+// and a real program folder: the state file read, the drive shown (read, table, the state file
+// read back and found unchanged, so not written, logical details of the root's volume), the
+// values compared.
 
 #include "FolderOnDisk.h"
 #include "Form1.h"
@@ -81,7 +82,7 @@ void BM_PeriodicCheck(benchmark::State& state)
     for (auto _ : state)
         form.Timer2_Timer();
 
-    // Every check re-read the drive, found its values where they were and saved them.
+    // Every check re-read the drive and found its values where they were.
     if (reads != state.iterations() + 1 || boxes.Shown != 0 ||
         !folder.FileExists(installation::StateFile))
         state.SkipWithError("the checks did not run as they should");
