@@ -3,6 +3,5 @@
 DiskReaders ReadersOver(platform::DiskBackend& disk)
 {
     return {.ReadDrive = [&disk](DriveSlot slot) { return ReadDrive(disk, slot); },
-            .AccessProblem = [&disk] { return disk.Notes().AccessProblem; },
             .PositionNote = [&disk](DriveSlot slot) { return disk.Notes().At(slot); }};
 }

@@ -5,20 +5,16 @@
 #include "mSMARTCall.h"
 
 #include <functional>
-#include <string>
 
 using DriveReader = std::function<DriveReport(DriveSlot)>;
-using AccessProblemReader = std::function<std::string()>;
 using PositionNoteReader = std::function<platform::PositionNote(DriveSlot)>;
 
 struct DiskReaders {
     // What a drive position holds.
     DriveReader ReadDrive;
-    // Why the latest read reached no disk at all ("needs administrator rights or the Quillaro
-    // disk service"); empty while nothing stood in the way.
-    AccessProblemReader AccessProblem = [] { return std::string(); };
     // What the back end noted of a position at its latest read: its device node ("/dev/nvme0"),
-    // what the read could not return, a sensor's temperature; empty where it notes nothing.
+    // what the read could not return, a sensor's temperature, what stood in the way of the read
+    // ("needs administrator rights or the Quillaro disk service"); empty where it notes nothing.
     PositionNoteReader PositionNote = [](DriveSlot) { return platform::PositionNote(); };
 };
 

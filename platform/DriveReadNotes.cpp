@@ -19,4 +19,18 @@ PositionNote DriveReadNotes::At(int position) const
     return Positions[static_cast<std::size_t>(position)];
 }
 
+PositionNote& DriveReadNotes::NoteAt(int position)
+{
+    const auto index = static_cast<std::size_t>(position);
+    if (index >= Positions.size())
+        Positions.resize(index + 1);
+    return Positions[index];
+}
+
+void DriveReadNotes::AddAccessProblem(int position, std::string problem)
+{
+    NoteAt(position).AccessProblem = problem;
+    AccessProblem = std::move(problem);
+}
+
 } // namespace platform

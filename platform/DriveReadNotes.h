@@ -2,9 +2,9 @@
 // What the machine's back end noticed while reading drives that drive access cannot say: why
 // real drives could not be reached at all, the reads a present drive failed, with the kernel's
 // answer, the devices that no position reaches and the device node behind each position.
-// Command-line tools print them; the window shows the node and the access problem, in the
-// tooltip of each position (the problem where it left one "Not Installed"), as drive access
-// reports failure only through the report's empty fields.
+// Command-line tools print them; the window shows the node and the position's own access
+// problem in the tooltip of each position (the problem where it left one "Not Installed"), as
+// drive access reports failure only through the report's empty fields.
 
 #include <cstdint>
 #include <optional>
@@ -27,11 +27,15 @@ struct PositionNote {
     // The drive's temperature from a sensor the system reads without privilege, for a drive
     // whose own figures could not be read.
     std::optional<std::int32_t> SensorCelsius;
+    // What stood in the way of reading the drive at this position at its latest read (a missing
+    // helper, no permission, a drive that did not answer), as one line for the user; empty when
+    // nothing did.
+    std::string AccessProblem;
 };
 
 struct DriveReadNotes {
-    // A missing helper or no permission, as one line for the user; empty while nothing stood in
-    // the way.
+    // A missing helper or no permission, as one line for the user: the latest met at any
+    // position (each position's own is in its note); empty while nothing stood in the way.
     std::string AccessProblem;
     // The latest failure of each command at each position, oldest first: a program that keeps
     // re-reading a failing drive keeps no growing list.
@@ -44,6 +48,11 @@ struct DriveReadNotes {
 
     // The note of `position`, or an empty one.
     PositionNote At(int position) const;
+    // The note of `position` to write to, added with those before it where the notes end sooner.
+    PositionNote& NoteAt(int position);
+
+    // Keeps `problem` as what stood in the way at `position`, and as the latest of all.
+    void AddAccessProblem(int position, std::string problem);
 
     // Keeps `failure` as the latest of its command at its position.
     void AddFailedRead(FailedRead failure);

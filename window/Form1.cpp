@@ -375,11 +375,12 @@ void Form1::ShowDrive(std::int16_t Index)
     const platform::PositionNote note =
         isPosition ? services_.Disk.PositionNote(Index) : platform::PositionNote();
     // A position's tooltip names the device behind it, and, when it shows "Not Installed" or a
-    // drive read only in part for want of access, tells why on a line of its own.
+    // drive read only in part for want of access, tells why on a line of its own: what stood in
+    // the way at this position, not at another one read since.
     const bool shortOfAccess = report.Kind == DriveKind::NotInstalled || !note.Shortfall.empty();
     if (isPosition)
         state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
-            TwoLineToolTip(note.DeviceNode, shortOfAccess ? services_.Disk.AccessProblem() : "");
+            TwoLineToolTip(note.DeviceNode, shortOfAccess ? note.AccessProblem : "");
 
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,

@@ -47,12 +47,14 @@ HANDLE ServiceDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
         lastError_ = ERROR_FILE_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
     }
+    notes_.NoteAt(*position).AccessProblem.clear();
     auto connection = connect_(lastError_);
     if (!connection) {
         // A service that is not there is no problem of its own; one that is, is.
         if (lastError_ != ERROR_FILE_NOT_FOUND)
-            notes_.AccessProblem = "cannot connect to the Quillaro disk service (error " +
-                                   std::to_string(lastError_) + ")";
+            notes_.AddAccessProblem(*position,
+                                    "cannot connect to the Quillaro disk service (error " +
+                                        std::to_string(lastError_) + ")");
         return INVALID_HANDLE_VALUE;
     }
     const HANDLE handle = LongToHandle(nextHandle_++);
@@ -76,15 +78,17 @@ std::optional<ServiceReply> ServiceDiskBackend::Exchange(OpenDevice& device, Dis
     auto reply = answer ? ParseReply(*answer, request) : std::nullopt;
     if (reply && reply->status != ReplyStatus::Refused)
         return reply;
+    std::string problem;
     if (device.connection->TimedOut())
-        notes_.AccessProblem = DriveAt(device.position) + " did not answer the Quillaro disk " +
-                               "service within " + std::to_string(kAnswerBound.count()) +
-                               " ms and is read no further; it may be failing";
+        problem = DriveAt(device.position) + " did not answer the Quillaro disk service within " +
+                  std::to_string(kAnswerBound.count()) +
+                  " ms and is read no further; it may be failing";
     else if (reply)
-        notes_.AccessProblem = "the Quillaro disk service refused " +
-                               std::string(RequestName(request)) + "; is it of another version?";
+        problem = "the Quillaro disk service refused " + std::string(RequestName(request)) +
+                  "; is it of another version?";
     else
-        notes_.AccessProblem = "the Quillaro disk service stopped answering";
+        problem = "the Quillaro disk service stopped answering";
+    notes_.AddAccessProblem(device.position, std::move(problem));
     device.connection.reset();
     return std::nullopt;
 }
@@ -107,9 +111,10 @@ BOOL ServiceDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, con
     if (!reply)
         return Fail(ERROR_BUSY);
     if (reply->status == ReplyStatus::PositionBusy) {
-        notes_.AccessProblem = DriveAt(open->second.position) +
-                               " is still busy in the Quillaro disk service with an earlier "
-                               "request that never came back; it may be failing";
+        notes_.AddAccessProblem(open->second.position,
+                                DriveAt(open->second.position) +
+                                    " is still busy in the Quillaro disk service with an earlier "
+                                    "request that never came back; it may be failing");
         return Fail(ERROR_BUSY);
     }
     std::memcpy(outBuffer, reply->output.data(), reply->output.size());

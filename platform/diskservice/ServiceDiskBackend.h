@@ -51,7 +51,8 @@ public:
     BOOL CloseHandle(HANDLE handle) override;
     DWORD GetLastError() const override { return lastError_; }
 
-    // Why the service failed a read: it stopped answering, a drive hung in it.
+    // Why the service failed a read: it stopped answering, a drive hung in it; for each position,
+    // why it failed the position's latest read.
     DriveReadNotes Notes() const override { return notes_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "ServiceFallbackBackend.h"
 
 #include "DriverKit.h"
+#include "PhysicalDrive.h"
 
 namespace platform::diskservice {
 
@@ -24,6 +25,9 @@ HANDLE ServiceFallbackBackend::Open(DiskBackend& backend, HANDLE handle)
 HANDLE ServiceFallbackBackend::CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
                                            DWORD creationDisposition)
 {
+    const auto position = PhysicalDrivePosition(path);
+    if (position)
+        neededRightsAt_.reset(static_cast<std::size_t>(*position));
     const HANDLE direct = system_->CreateFileA(path, desiredAccess, shareMode, creationDisposition);
     const bool denied =
         direct == INVALID_HANDLE_VALUE && system_->GetLastError() == ERROR_ACCESS_DENIED;
@@ -39,6 +43,8 @@ HANDLE ServiceFallbackBackend::CreateFileA(const char* path, DWORD desiredAccess
     lastError_ = service_->GetLastError();
     if (denied && lastError_ == ERROR_FILE_NOT_FOUND) {
         neededRights_ = true; // and no service to ask
+        if (position)
+            neededRightsAt_.set(static_cast<std::size_t>(*position));
         lastError_ = ERROR_ACCESS_DENIED;
     }
     return INVALID_HANDLE_VALUE;
@@ -84,6 +90,10 @@ DriveReadNotes ServiceFallbackBackend::Notes() const
     DriveReadNotes notes = service_->Notes();
     if (neededRights_)
         notes.AccessProblem = kNeedsRightsProblem;
+    for (int position = 0; position < kPositionCount; ++position) {
+        if (neededRightsAt_.test(static_cast<std::size_t>(position)))
+            notes.NoteAt(position).AccessProblem = kNeedsRightsProblem;
+    }
     return notes;
 }
 

@@ -6,7 +6,9 @@
 // what the service reads.
 
 #include "DiskBackend.h"
+#include "DriverKit.h"
 
+#include <bitset>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -36,7 +38,8 @@ public:
     DWORD GetLastError() const override { return lastError_; }
 
     // kNeedsRightsProblem from the latest position that neither way reached, until one is
-    // reached again; else what the service noticed.
+    // reached again; else what the service noticed. A position keeps kNeedsRightsProblem as its
+    // own until it is read again.
     DriveReadNotes Notes() const override;
 
 private:
@@ -56,6 +59,7 @@ private:
     std::int32_t nextHandle_ = 1;
     DWORD lastError_ = ERROR_SUCCESS;
     bool neededRights_ = false;
+    std::bitset<kPositionCount> neededRightsAt_; // at each position's latest read
 };
 
 } // namespace platform::diskservice

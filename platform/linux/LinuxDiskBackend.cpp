@@ -79,6 +79,7 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     PositionNote& note = notes_.Positions[static_cast<std::size_t>(*position)];
     note.Shortfall.clear();
     note.SensorCelsius.reset();
+    note.AccessProblem.clear();
     const ata::DriveClass deviceClass = topology.ClassAt(*position);
     if (deviceClass == ata::DriveClass::None)
         return INVALID_HANDLE_VALUE;
@@ -88,7 +89,7 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     auto helper = ata::HelperSession::Start(nvme ? nvmeHelper_ : helper_, problem, answerBound_,
                                             (nvme ? kNvmeAccess : kAtaAccess).purpose);
     if (!helper)
-        notes_.AccessProblem = problem;
+        notes_.AddAccessProblem(*position, problem);
     if (!helper && !nvme)
         return INVALID_HANDLE_VALUE;
     OpenDevice device{*position, deviceClass, topology.DeviceMap(), std::move(helper), {}, false};
@@ -156,9 +157,12 @@ BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQ
     return AnswerNvmeQuery(asked, *identify, outBuffer, outBufferSize, bytesReturned);
 }
 
-std::string LinuxDiskBackend::NoAnswerWithinBound(int position) const
+std::string LinuxDiskBackend::NoAnswerProblem(const OpenDevice& device,
+                                              const std::filesystem::path& helper) const
 {
-    return "the drive at position " + std::to_string(position) + " did not answer within " +
+    if (!device.helper->TimedOut())
+        return StoppedAnswering(helper);
+    return "the drive at position " + std::to_string(device.position) + " did not answer within " +
            std::to_string(answerBound_.count()) + " ms and is read no further; it may be failing";
 }
 
@@ -177,12 +181,11 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD
                                           nvme::kLongestNvmeReply);
     const auto reply = sent ? nvme::ParseNvmeReply(*sent, asked->query) : std::nullopt;
     if (!reply) {
-        notes_.AccessProblem = device.helper->TimedOut() ? NoAnswerWithinBound(device.position)
-                                                         : StoppedAnswering(nvmeHelper_);
+        notes_.AddAccessProblem(device.position, NoAnswerProblem(device, nvmeHelper_));
         return FALSE;
     }
     if (reply->status == ata::HelperStatus::NoPermission) {
-        notes_.AccessProblem = NoPermissionProblem(kNvmeAccess, nvmeHelper_);
+        notes_.AddAccessProblem(device.position, NoPermissionProblem(kNvmeAccess, nvmeHelper_));
         device.withoutHelper = true;
         return QueryNvmeSysfs(device, *asked, outBuffer, outBufferSize, bytesReturned);
     }
@@ -206,12 +209,11 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const
 
     const auto reply = device.helper->Exchange({device.position, *request});
     if (!reply) {
-        notes_.AccessProblem = device.helper->TimedOut() ? NoAnswerWithinBound(device.position)
-                                                         : StoppedAnswering(helper_);
+        notes_.AddAccessProblem(device.position, NoAnswerProblem(device, helper_));
         return FALSE;
     }
     if (reply->status == ata::HelperStatus::NoPermission)
-        notes_.AccessProblem = NoPermissionProblem(kAtaAccess, helper_);
+        notes_.AddAccessProblem(device.position, NoPermissionProblem(kAtaAccess, helper_));
     // A refused enable is how a device without S.M.A.R.T. shows as not installed; a read that
     // fails after it is worth telling.
     if (reply->status == ata::HelperStatus::CommandFailed && ata::TransfersSector(*request))

@@ -65,7 +65,10 @@ private:
     // is refused, and the position's note says it is missing.
     BOOL QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& asked, void* outBuffer,
                         DWORD outBufferSize, DWORD& bytesReturned);
-    std::string NoAnswerWithinBound(int position) const;
+    // Why `helper` gave no answer for the device: the drive did not answer within the bound, or
+    // the helper stopped.
+    std::string NoAnswerProblem(const OpenDevice& device,
+                                const std::filesystem::path& helper) const;
     BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
                     DWORD inBufferSize, void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned);
 

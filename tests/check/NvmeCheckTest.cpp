@@ -154,30 +154,42 @@ TEST(NvmeCheck, ADriveWithoutItsHealthLogIsUngradedAndKeepsItsSavedValues)
 
 // Why such a drive's health is unknown, as its line on stderr says: what the back end noted of
 // the position (an NVMe drive read through sysfs without its helper) and why it could not reach
-// the drive, else that the drive refused its log.
+// the drive, else that the drive refused its log. The check reads every position before it
+// says so: the problem the back end met last, at another position, is not this drive's.
 TEST(NvmeCheck, AnUnreadHealthLogIsExplainedByTheBackEndsNotes)
 {
     const std::string noHelper = "no permission for NVMe admin commands: cannot start the helper "
                                  "/opt/q/quillaro-nvme-helper (No such file or directory)";
+    const std::string noAtaHelper = "no permission for ATA pass-through: cannot start the helper "
+                                    "/opt/q/quillaro-ata-helper (No such file or directory)";
     const std::string noAnswer = "the drive at position 1 did not answer within 15000 ms";
     const struct {
         const char* what;
-        std::string accessProblem;
         int position;
-        std::string shortfall; // as the back end noted it at the position
+        std::string shortfall;     // as the back end noted it at the position
+        std::string accessProblem; // what stood in the way there
+        std::string latestProblem; // the back end's latest, at whichever position
         std::string line;
     } cases[] = {
-        {"without the helper", noHelper, 3, "health log needs the NVMe helper",
+        {"without the helper", 3, "health log needs the NVMe helper", noHelper, noHelper,
          "Secondary Slave: health log needs the NVMe helper; " + noHelper},
-        {"refused, nothing noted", "", 0, "", "Primary Master: health log refused by the drive"},
-        {"a drive that did not answer in time", noAnswer, 1, "",
+        {"without the helper, an ATA drive read later without its own", 0,
+         "health log needs the NVMe helper", noHelper, noAtaHelper,
+         "Primary Master: health log needs the NVMe helper; " + noHelper},
+        {"refused, nothing noted", 0, "", "", "",
+         "Primary Master: health log refused by the drive"},
+        {"refused, a problem at another position", 0, "", "", noAtaHelper,
+         "Primary Master: health log refused by the drive"},
+        {"a drive that did not answer in time", 1, "", noAnswer, noAnswer,
          "Primary Slave: health log refused by the drive; " + noAnswer},
     };
     for (const auto& c : cases) {
         platform::DriveReadNotes notes;
-        notes.AccessProblem = c.accessProblem;
+        notes.AccessProblem = c.latestProblem;
         notes.Positions.resize(4);
-        notes.Positions[static_cast<std::size_t>(c.position)].Shortfall = c.shortfall;
+        platform::PositionNote& note = notes.Positions[static_cast<std::size_t>(c.position)];
+        note.Shortfall = c.shortfall;
+        note.AccessProblem = c.accessProblem;
         EXPECT_EQ(MissingHealthLogLine(notes, c.position), c.line) << c.what;
     }
 }

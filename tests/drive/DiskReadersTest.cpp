@@ -43,19 +43,19 @@ TEST(DiskReaders, ReadTheBackEndAndItsNotesAsOfTheLatestRead)
 {
     NotedDisks disks;
     const DiskReaders readers = ReadersOver(disks);
-    EXPECT_EQ(readers.AccessProblem(), "");
+    EXPECT_EQ(readers.PositionNote(2).AccessProblem, "");
     EXPECT_EQ(readers.PositionNote(2).DeviceNode, "");
 
-    disks.notesOfNextRead.AccessProblem = "needs administrator rights";
     const auto node = [](std::string deviceNode) {
         platform::PositionNote note;
         note.DeviceNode = std::move(deviceNode);
         return note;
     };
     disks.notesOfNextRead.Positions = {node("/dev/sda"), {}, node("/dev/nvme0")};
+    disks.notesOfNextRead.Positions[2].AccessProblem = "needs administrator rights";
     EXPECT_EQ(readers.ReadDrive(2), DriveReport{});
     EXPECT_EQ(disks.opened, platform::PhysicalDrivePath(2));
-    EXPECT_EQ(readers.AccessProblem(), "needs administrator rights");
+    EXPECT_EQ(readers.PositionNote(2).AccessProblem, "needs administrator rights");
     EXPECT_EQ(readers.PositionNote(2).DeviceNode, "/dev/nvme0");
     EXPECT_EQ(readers.PositionNote(0).DeviceNode, "/dev/sda");
     EXPECT_EQ(readers.PositionNote(3).DeviceNode, "");

@@ -139,6 +139,7 @@ TEST(ReadThroughDiskService, FallsBackToTheServiceOnlyWhereTheSystemFails)
         }
         EXPECT_EQ(!service.messages.empty(), c.serviceAsked) << c.what;
         EXPECT_EQ(program.Notes().AccessProblem, c.problem) << c.what;
+        EXPECT_EQ(program.Notes().At(1).AccessProblem, c.problem) << c.what;
     }
 }
 
@@ -150,13 +151,19 @@ TEST(ReadThroughDiskService, AServiceFromBeforeTheNvmeQueriesSaysSo)
     ServiceFallbackBackend program(std::make_unique<DeniedDisks>(),
                                    std::make_unique<ServiceDiskBackend>(service.Connector()));
     EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::NotInstalled);
-    EXPECT_EQ(program.Notes().AccessProblem,
-              "the Quillaro disk service refused the NVMe identify query; is it of another "
-              "version?");
+    const std::string refused = "the Quillaro disk service refused the NVMe identify query; is it "
+                                "of another version?";
+    EXPECT_EQ(program.Notes().AccessProblem, refused);
     // The refusal ends the connection: the disk is sent nothing more, SMART ENABLE least of all.
     EXPECT_FALSE(SentAnAtaCommand(served));
-    // Its ATA drive still reads.
+    // Its ATA drive still reads, and the refusal stays the NVMe drive's alone.
     EXPECT_EQ(ReadDrive(program, 3).Kind, DriveKind::IdeDrive);
+    EXPECT_EQ(program.Notes().At(0).AccessProblem, refused);
+    EXPECT_EQ(program.Notes().At(3).AccessProblem, "");
+
+    service.unknownRequests.clear(); // the service updated meanwhile
+    EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::NvmeDrive);
+    EXPECT_EQ(program.Notes().At(0).AccessProblem, "");
 }
 
 TEST(ReadThroughDiskService, TheReasonLastsUntilADiskIsReachedAgain)
@@ -170,6 +177,11 @@ TEST(ReadThroughDiskService, TheReasonLastsUntilADiskIsReachedAgain)
     EXPECT_EQ(program.Notes().AccessProblem, kNeedsRightsProblem);
 
     service.running = true; // the service installed meanwhile
-    EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::IdeDrive);
+    EXPECT_EQ(ReadDrive(program, 1).Kind, DriveKind::IdeDrive);
     EXPECT_EQ(program.Notes().AccessProblem, "");
+    EXPECT_EQ(program.Notes().At(1).AccessProblem, "");
+    EXPECT_EQ(program.Notes().At(0).AccessProblem, kNeedsRightsProblem)
+        << "the position keeps its own until it is read again";
+    EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::IdeDrive);
+    EXPECT_EQ(program.Notes().At(0).AccessProblem, "");
 }

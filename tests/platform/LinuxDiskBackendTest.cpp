@@ -365,6 +365,37 @@ TEST_F(LinuxNvmeBackendTest, WithoutTheHelperSysfsAndTheSensorStandIn)
         << "another position's note stays";
 }
 
+// A machine with an NVMe drive and an ATA drive, neither helper there: each position keeps the
+// problem of its own read, whichever position was read last, until it is read again.
+TEST(LinuxDiskBackendPositions, EachPositionKeepsTheProblemOfItsOwnRead)
+{
+    FakeSysfs sysfs;
+    sysfs.AddNvme("nvme0", "0000:01:00.0");
+    sysfs.DescribeNvme("nvme0", "Samsung SSD 980 PRO 1TB", "S5GXNF0R123456", "5B2QGXA7");
+    sysfs.AddDevice(1, 0, "ata", "sda");
+    const std::filesystem::path nvmeHelper = sysfs.Root() / "quillaro-nvme-helper";
+    LinuxDiskBackend backend(sysfs.Root(), sysfs.Root() / "quillaro-ata-helper",
+                             platform::ata::kAnswerBound, nvmeHelper);
+
+    EXPECT_EQ(ReadDrive(backend, 0).Kind, DriveKind::NvmeDrive);
+    EXPECT_EQ(ReadDrive(backend, 1).Kind, DriveKind::NotInstalled);
+    EXPECT_EQ(ReadDrive(backend, 2).Kind, DriveKind::NotInstalled);
+    const platform::DriveReadNotes notes = backend.Notes();
+    EXPECT_TRUE(notes.At(0).AccessProblem.starts_with(
+        "no permission for NVMe admin commands: cannot start the helper " + nvmeHelper.string()))
+        << notes.At(0).AccessProblem;
+    EXPECT_TRUE(notes.At(1).AccessProblem.starts_with(
+        "no permission for ATA pass-through: cannot start the helper "))
+        << notes.At(1).AccessProblem;
+    EXPECT_EQ(notes.At(2).AccessProblem, "") << "nothing there, nothing in the way";
+    EXPECT_EQ(notes.AccessProblem, notes.At(1).AccessProblem) << "the latest of all";
+
+    std::filesystem::create_symlink(FAKE_NVME_HELPER, nvmeHelper); // installed meanwhile
+    EXPECT_TRUE(ReadDrive(backend, 0).Health);
+    EXPECT_EQ(backend.Notes().At(0).AccessProblem, "");
+    EXPECT_EQ(backend.Notes().At(1).AccessProblem, notes.At(1).AccessProblem);
+}
+
 // An installation for all users, like a build folder, has the helper beside the program; one
 // for a single user has none there and uses the helper root installed in the system folder; the
 // Debian package's programs in /usr/bin use the package's folder.

@@ -19,7 +19,6 @@ struct FakeWorld {
     FakeMessageBoxes boxes;
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
-    std::string accessProblem;                     // what the disk back end says stood in the way
     std::array<platform::PositionNote, 4> notes{}; // what the back end notes of each position
     testsupport::FakeProgramFolder files;
     testsupport::FakeNotificationArea tray;
@@ -42,7 +41,6 @@ struct FakeWorld {
                                  reads.push_back(slot);
                                  return drives.at(static_cast<std::size_t>(slot));
                              },
-                         .AccessProblem = [this] { return accessProblem; },
                          .PositionNote =
                              [this](DriveSlot slot) {
                                  return notes.at(static_cast<std::size_t>(slot));

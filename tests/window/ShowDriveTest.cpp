@@ -164,41 +164,42 @@ TEST_F(ShowDriveTest, OtherPositionsClearTheDisplayOnly)
 TEST_F(ShowDriveTest, APositionNotReachedTellsWhyInItsTooltip)
 {
     const std::string why = "needs administrator rights or the Quillaro disk service";
-    world.accessProblem = why;
+    world.notes[1].AccessProblem = why;
     form.ShowDrive(1);
     EXPECT_EQ(state.Label12.Caption, "Primary Slave : Not Installed");
     EXPECT_EQ(state.Option1[1].ToolTip, why);
 
     // Reached again (the service started): the drive shows and the reason goes.
-    world.accessProblem.clear();
+    world.notes[1].AccessProblem.clear();
     drives[1] = IdeDrive("MAXTOR 6L080J4", {Attribute(4, "START STOP COUNT", 1, 20, 1)});
     form.ShowDrive(1);
     EXPECT_EQ(state.Option1[1].ToolTip, "");
     // A drive read whatever the back end says: no reason beside it.
-    world.accessProblem = why;
+    world.notes[1].AccessProblem = why;
     form.ShowDrive(1);
     EXPECT_EQ(state.Label12.Caption, "Primary Slave : IDE Drive");
     EXPECT_EQ(state.Option1[1].ToolTip, "");
 }
 
-// The node behind a position stands first, read or not; the reason, when there is one, below.
+// The node behind a position stands first, read or not; the reason, when there is one, below:
+// the position's own, whichever position the back end met a problem at last.
 TEST_F(ShowDriveTest, APositionsTooltipNamesItsDeviceNodeAndThenWhyItWasNotRead)
 {
-    const std::string why = "no permission for NVMe admin commands";
-    world.notes[0].DeviceNode = "/dev/nvme0";
-    world.notes[1].DeviceNode = "/dev/sda";
-    world.accessProblem = why;
+    const std::string nvmeWhy = "no permission for NVMe admin commands";
+    const std::string ataWhy = "no permission for ATA pass-through";
+    world.notes[0] = {"/dev/nvme0", "", std::nullopt, nvmeWhy};
+    world.notes[1] = {"/dev/sda", "", std::nullopt, ataWhy};
+    world.notes[2].AccessProblem = ataWhy;
     form.ShowDrive(0);
-    EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + why);
     form.ShowDrive(2);
-    EXPECT_EQ(state.Option1[2].ToolTip, why) << "no node: the reason alone";
+    EXPECT_EQ(state.Option1[0].ToolTip, "/dev/nvme0\n" + nvmeWhy);
+    EXPECT_EQ(state.Option1[2].ToolTip, ataWhy) << "no node: the reason alone";
+    form.ShowDrive(3);
+    EXPECT_EQ(state.Option1[3].ToolTip, "") << "nothing there, and nothing in the way";
 
     drives[1] = IdeDrive("MAXTOR 6L080J4", {Attribute(4, "START STOP COUNT", 1, 20, 1)});
     form.ShowDrive(1);
     EXPECT_EQ(state.Option1[1].ToolTip, "/dev/sda");
-    world.accessProblem.clear();
-    form.ShowDrive(3);
-    EXPECT_EQ(state.Option1[3].ToolTip, "");
 }
 
 // Without its helper an NVMe drive shows what sysfs tells: the drive line's tooltip says what is
@@ -206,8 +207,7 @@ TEST_F(ShowDriveTest, APositionsTooltipNamesItsDeviceNodeAndThenWhyItWasNotRead)
 TEST_F(ShowDriveTest, AnNvmeDriveReadOnlyInPartSaysWhatIsMissing)
 {
     const std::string why = "no permission for NVMe admin commands: ...";
-    world.accessProblem = why;
-    world.notes[0] = {"/dev/nvme0", "health log needs the NVMe helper", 41};
+    world.notes[0] = {"/dev/nvme0", "health log needs the NVMe helper", 41, why};
     drives[0].Kind = DriveKind::NvmeDrive;
     drives[0].Model = "QEMU NVMe Ctrl";
     form.ShowDrive(0);
@@ -220,7 +220,7 @@ TEST_F(ShowDriveTest, AnNvmeDriveReadOnlyInPartSaysWhatIsMissing)
         EXPECT_EQ(bar.FillColor, SystemColours::ButtonFace) << bar.Name;
     EXPECT_EQ(state.Label39.Caption, "");
 
-    world.notes[0] = {"/dev/nvme0", "", std::nullopt}; // read in full later
+    world.notes[0] = {"/dev/nvme0", "", std::nullopt, ""}; // read in full later
     form.ShowDrive(0);
     EXPECT_EQ(state.Label12.Caption, "Primary Master : NVMe Drive");
     EXPECT_EQ(state.Label12.ToolTip, "");

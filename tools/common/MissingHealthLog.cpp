@@ -19,7 +19,7 @@ std::string MissingHealthLogLine(const platform::DriveReadNotes& notes, int posi
     std::string line(platform::sim::PositionName(position));
     line += ": ";
     line += note.Shortfall.empty() ? "health log " + std::string(kRefused) : note.Shortfall;
-    if (!notes.AccessProblem.empty())
-        line += "; " + notes.AccessProblem;
+    if (!note.AccessProblem.empty())
+        line += "; " + note.AccessProblem;
     return line;
 }

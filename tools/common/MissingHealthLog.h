@@ -12,7 +12,7 @@
 std::string_view HealthLogField(const platform::PositionNote& note);
 
 // Why the drive at `position` has no health log, as one line that names the position: what the
-// back end noted of the position, else that the drive refused the log; then the access problem
-// the back end reported, if any. For an NVMe drive read without its helper:
+// back end noted of the position, else that the drive refused the log; then what stood in the
+// way at that position, if anything. For an NVMe drive read without its helper:
 //   "Primary Master: health log needs the NVMe helper; no permission for NVMe admin commands: ..."
 std::string MissingHealthLogLine(const platform::DriveReadNotes& notes, int position);
