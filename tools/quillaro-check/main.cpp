@@ -101,19 +101,25 @@ struct FileInFolder {
     void Write(std::string_view content)
     {
         errno = 0;
-        if (folder.WriteWholeFile(name, content))
-            return;
-        const int error = errno;
-        throw CheckError("cannot write " + Path().string() +
-                         (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+        ThrowUnless(folder.WriteWholeFile(name, content));
     }
 
     // As Write, but a file that already holds the content stays as it is: a timer's run that
     // finds nothing changed does not write the disk.
     void WriteIfChanged(std::string_view content)
     {
-        if (!folder.FileHolds(name, content))
-            Write(content);
+        errno = 0;
+        ThrowUnless(folder.WriteChangedFile(name, content));
+    }
+
+private:
+    void ThrowUnless(bool written) const
+    {
+        if (written)
+            return;
+        const int error = errno;
+        throw CheckError("cannot write " + Path().string() +
+                         (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
     }
 };
 
