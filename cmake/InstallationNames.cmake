@@ -1,16 +1,16 @@
-# The installation's names, written once in platform/InstallationNames.txt, one Name=value a
+# The installation's names, written once in platform/base/InstallationNames.txt, one Name=value a
 # line. Each becomes the CMake variable QUILLARO_Name; from them come
-#   <build>/generated/InstallationNames.h  for the programs, from platform/InstallationNames.h.in
+#   <build>/generated/InstallationNames.h  for the programs, from platform/base/InstallationNames.h.in
 #   <build>/installation-names.sh          for the install step and the scripts: name_Name='value',
 #                                          with the product as name_Product, name_ProductVersion
 #                                          and name_ProductTitle
 # A line that is not a name, or a name that the header does not declare (or the other way
 # round), stops the configuration rather than going missing.
-set(_names_file ${PROJECT_SOURCE_DIR}/platform/InstallationNames.txt)
-set(_names_template ${PROJECT_SOURCE_DIR}/platform/InstallationNames.h.in)
+set(_names_file ${PROJECT_SOURCE_DIR}/platform/base/InstallationNames.txt)
+set(_names_template ${PROJECT_SOURCE_DIR}/platform/base/InstallationNames.h.in)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_names_file})
 
-set(_names_shell "# Generated from platform/InstallationNames.txt and project(); for scripts.\n")
+set(_names_shell "# Generated from platform/base/InstallationNames.txt and project(); for scripts.\n")
 string(APPEND _names_shell "name_Product='${PROJECT_NAME}'\n"
                            "name_ProductVersion='${PROJECT_VERSION}'\n"
                            "name_ProductTitle='${QUILLARO_TITLE}'\n")

@@ -3,7 +3,7 @@
 // details of one volume, asked of the volume calls exactly as the window lists them: letters A:
 // to V:, fixed volumes only.
 
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 
 #include <cstdint>
 #include <string>

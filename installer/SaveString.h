@@ -3,7 +3,7 @@
 // creating the key when needed. The main program never calls it; the install step registers
 // the autostart value with it.
 
-#include "Win32Registry.h"
+#include "Registry.h"
 
 #include <string>
 

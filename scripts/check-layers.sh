@@ -4,6 +4,9 @@
 # records (the report walks the shown rows), never the other way round. The two separate
 # programs stay apart: the uninstaller reaches only the platform's registry calls. Qt is
 # included only in qt/ folders: the logic above them runs without a display.
+# Inside platform/ the same holds between its concern folders (platform_uses below), and a
+# concern's interface and pure middle never reach down into a back end (linux/, windows/, qt/,
+# fake/): only a back end of the same concern and kind may include one.
 #   check-layers.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -20,6 +23,45 @@ declare -A allowed=(
   [installer]="installer platform"
   [uninstaller]="uninstaller platform"
 )
+
+declare -A platform_uses=(
+  [base]=""
+  [clock]="base"
+  [files]="base"
+  [msgbox]="base"
+  [tray]="base"
+  [volumes]="base"
+  [windowing]="base"
+  [registry]="base files"
+  [disk]="base files"
+)
+
+# "CONCERN KIND" of a file under platform/: KIND is the back end's folder, or top for the
+# concern's interface and middle.
+platform_place() {
+  local rest=${1#platform/} kind=top
+  local concern=${rest%%/*} below=${rest#*/}
+  case $concern in
+    linux|windows|diskservice|sim|*.*) echo "disk legacy"; return ;;
+  esac
+  case ${below%%/*} in
+    linux|windows|qt|fake) [[ $below == */* ]] && kind=${below%%/*} ;;
+  esac
+  echo "$concern $kind"
+}
+
+# Why FILE may not include TARGET, both under platform/; nothing when it may.
+platform_refusal() {
+  local from to
+  read -r -a from <<<"$(platform_place "$1")"
+  read -r -a to <<<"$(platform_place "$2")"
+  if [ "${from[0]}" != "${to[0]}" ] && [[ " ${platform_uses[${from[0]}]-} " != *" ${to[0]} "* ]]; then
+    echo "platform/${from[0]}/ must not include $2"
+  elif [ "${to[1]}" != top ] && [ "${to[1]}" != legacy ] && [ "${from[1]}" != legacy ] &&
+       [ "${from[1]}" != "${to[1]}" ]; then
+    echo "${from[1]} code must not reach into the back end $2"
+  fi
+}
 
 mapfile -t sources < <(find "${!allowed[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 # A header that CMake writes from a template (X.h.in) belongs to the template's folder.
@@ -55,11 +97,16 @@ while IFS= read -r line; do
     fail "$file: cannot find \"$name\""
     continue
   fi
-  ok=0
+  ok=0 refusal=""
   for candidate in "${candidates[@]}"; do
-    [[ " ${allowed[$layer]} " == *" ${candidate%%/*} "* ]] && ok=1
+    [[ " ${allowed[$layer]} " == *" ${candidate%%/*} "* ]] || continue
+    if [ "$layer" = platform ] && [ "${candidate%%/*}" = platform ]; then
+      refusal=$(platform_refusal "$file" "$candidate")
+      [ -n "$refusal" ] && continue
+    fi
+    ok=1
   done
-  [ $ok -eq 1 ] || fail "$file: $layer/ must not include ${candidates[0]}"
+  [ $ok -eq 1 ] || fail "$file: ${refusal:-$layer/ must not include ${candidates[0]}}"
 done < <(grep -HE "$include" "${sources[@]}")
 
 while IFS= read -r file; do

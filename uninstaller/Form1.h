@@ -9,7 +9,7 @@
 #include "Product.h"
 #include "ProgramFolder.h"
 #include "TwipsScale.h"
-#include "Win32Registry.h"
+#include "Registry.h"
 
 #include <filesystem>
 #include <string>

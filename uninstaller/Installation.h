@@ -6,7 +6,7 @@
 // in the machine's Run key, as the Run key is meant.
 
 #include "ProgramFolder.h"
-#include "Win32Registry.h"
+#include "Registry.h"
 
 #include <optional>
 

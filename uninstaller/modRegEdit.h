@@ -1,7 +1,7 @@
 #pragma once
 // modRegEdit, the uninstaller's registry module: reading and removing the autostart value.
 
-#include "Win32Registry.h"
+#include "Registry.h"
 
 #include <optional>
 #include <string>

@@ -7,7 +7,7 @@
 #include "NotifyIcon.h"
 #include "ProgramFolder.h"
 #include "TickCount.h"
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 #include "WindowCalls.h"
 
 #include <string>

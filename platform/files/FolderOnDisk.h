@@ -34,7 +34,7 @@ public:
 
     // Why a state folder is not used, naming it ("the state folder /x/quillaro is a link"), or
     // nothing when it is used or will be made. On Windows always nothing: see
-    // FolderOnDiskWindows.cpp.
+    // windows/FolderOnDisk.cpp.
     std::optional<std::string> Refusal() const;
 
 private:

@@ -3,7 +3,7 @@
 // test sets them, and roots whose Run key a test makes unchangeable.
 
 #include "InstallationNames.h"
-#include "Win32Registry.h"
+#include "Registry.h"
 
 #include <cstring>
 #include <map>

@@ -3,7 +3,7 @@
 // and "c:\" are different keys here, as a test wants to see which one was asked). Every root
 // path asked of GetDriveTypeA is recorded.
 
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 
 #include <map>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "FakeBlockSysfs.h"
 #include "LinuxVolumes.h"
 #include "MountTable.h"
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // the sector size from sysfs. Every call answers from the mount table as it is at that moment.
 
 #include "VolumeTable.h"
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // The volume calls on Windows: the system's own, for drive letters as Windows has them.
 
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "RegularFile.h"
 
-#include "windows/UniqueHandle.h"
+#include "UniqueHandle.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 
 #include <algorithm>
 #include <cstring>

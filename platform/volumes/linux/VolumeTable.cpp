@@ -1,6 +1,6 @@
 #include "VolumeTable.h"
 
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 
 #include <algorithm>
 #include <map>

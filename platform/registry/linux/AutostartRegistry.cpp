@@ -1,4 +1,4 @@
-#include "Win32Registry.h"
+#include "Registry.h"
 
 #include "BoundedLines.h"
 #include "CommandLine.h"

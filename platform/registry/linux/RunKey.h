@@ -7,7 +7,7 @@
 // the entry's Name.
 
 #include "ProgramEnvironment.h"
-#include "Win32Registry.h"
+#include "Registry.h"
 
 #include <filesystem>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "BoundedLines.h"
 #include "SameContent.h"
-#include "windows/UniqueHandle.h"
+#include "UniqueHandle.h"
 
 #include <algorithm>
 #include <cerrno>

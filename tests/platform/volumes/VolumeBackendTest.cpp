@@ -1,7 +1,7 @@
 // The Win32 side of the volume calls: buffers, sizes and ANSI text as Windows fills them, the
 // root paths they take, and the serial number and label as Linux keeps them.
 
-#include "Win32Volume.h"
+#include "VolumeBackend.h"
 #include "FakeVolumes.h"
 #include "FileSystemIdentity.h"
 

@@ -1,6 +1,6 @@
 // The registry on Windows: the system's own calls, as advapi32 has them.
 
-#include "Win32Registry.h"
+#include "Registry.h"
 
 namespace platform {
 
