@@ -234,6 +234,10 @@ private:
         const std::filesystem::path blobPath = folder_ / std::filesystem::path(value);
         try {
             const SimulatedPosition loaded = PositionFromBlob(LoadBlob(blobPath));
+            // The position holds the blob's drive: an NVMe drive has no device-map bits.
+            position.nvme = loaded.nvme;
+            if (loaded.nvme)
+                position.present = position.atapi = false;
             position.identify = loaded.identify;
             position.values = loaded.values;
             position.thresholds = loaded.thresholds;

@@ -11,6 +11,7 @@
 
 #include "sim/SimulatedDriver.h"
 
+#include "ScratchFolder.h"
 #include "TextLines.h"
 
 #include <nlohmann/json.hpp>
@@ -26,13 +27,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+DriveReport ReadSetDrive(const platform::sim::DriveSet& set, DriveSlot slot)
+{
+    platform::sim::SimulatedDriver driver(set, platform::sim::SimulatedDriver::Log::Discard);
+    return ReadDrive(driver, slot);
+}
+
+DriveReport ReadNvmeSetDrive(DriveSlot slot)
+{
+    const DriveReport report = ReadSetDrive(platform::sim::LoadDriveSet(QUILLARO_NVME_SET), slot);
+    EXPECT_EQ(report.Kind, DriveKind::NvmeDrive);
+    return report;
+}
+
 DriveCheck CheckNvmeSetDrive(DriveSlot slot)
 {
-    platform::sim::SimulatedDriver driver(platform::sim::LoadDriveSet(QUILLARO_NVME_SET),
-                                          platform::sim::SimulatedDriver::Log::Discard);
-    const DriveReport report = ReadDrive(driver, slot);
-    EXPECT_EQ(report.Kind, DriveKind::NvmeDrive);
-    return CheckDrive(slot, "/dev/nvme" + std::to_string(slot), report, nullptr);
+    return CheckDrive(slot, "/dev/nvme" + std::to_string(slot), ReadNvmeSetDrive(slot), nullptr);
+}
+
+// What the next run reads of `check` from the state file this run writes.
+SavedDrive SavedAndReadBack(const DriveCheck& check)
+{
+    const CheckState state{{check.Position, SavedDriveOf(check, nullptr)}};
+    const std::optional<CheckState> read = ReadCheckState(testsupport::TextLines(CheckStateText(state)));
+    EXPECT_TRUE(read);
+    return read ? read->at(check.Position) : SavedDrive{};
 }
 
 // The figure of the series `metric` with these labels in the textfile; -1 when it is missing.
@@ -124,6 +143,69 @@ TEST(NvmeCheck, VerdictLineAndHealth)
         EXPECT_EQ(StatusOf(check), c.status);
         EXPECT_EQ(check.Healthy, c.healthy);
         EXPECT_EQ(CheckLine(check), c.line);
+    }
+}
+
+// A run compares a drive only with what the last run saved of that very drive: another serial
+// number at the position is a replaced disk, or positions moved up by a new NVMe drive.
+TEST(NvmeCheck, ADriveIsNeverComparedWithAnotherDrivesSavedValues)
+{
+    // Beside QEMU's plain drive the worn one has a warning bit, no life left and errors logged.
+    const SavedDrive plain = SavedAndReadBack(CheckNvmeSetDrive(0));
+    const DriveReport worn = ReadNvmeSetDrive(1);
+    EXPECT_EQ(CheckDrive(0, "/dev/nvme0", worn, &plain).Dropped, std::vector<std::string>{});
+
+    SavedDrive sameSerial = plain;
+    sameSerial.SerialNumber = TrimmedDriveText(worn.SerialNumber);
+    EXPECT_EQ(CheckDrive(0, "/dev/nvme0", worn, &sameSerial).Dropped,
+              (std::vector<std::string>{"CRITICAL WARNING", "LIFE LEFT", "MEDIA/DATA INTEGRITY ERRORS",
+                                        "ERROR LOG ENTRIES"}));
+}
+
+// Counters of the health log are 128 bits wide and held at 2^64 - 1: from 2^63 up they are
+// saved and read back as the very figures they were, so a drive that stays as it is warns of
+// nothing at the next run.
+TEST(NvmeCheck, CountersFromTwoToTheSixtyThirdUpDropNothingWhenReadAgain)
+{
+    std::istringstream text("[Primary Master]\nnvme\n"
+                            "nvme-identify-file = qemu-7.2-plain/id-ctrl.bin\n"
+                            "health-log-file = qemu-7.2-plain/smart-log.bin\n"
+                            "health-log @ 160 = 00 00 00 00 00 00 00 00 01\n" // media errors 2^64
+                            "health-log @ 176 = 00 00 00 00 00 00 00 80\n");  // log entries 2^63
+    const DriveReport report = ReadSetDrive(
+        platform::sim::ParseDriveSet(text, "wide counters", QUILLARO_NVME_DATA_DIR), 0);
+    ASSERT_TRUE(report.Health);
+    EXPECT_EQ(report.Health->MediaErrors, 18446744073709551615u);
+    EXPECT_EQ(report.Health->ErrorLogEntries, 9223372036854775808u);
+
+    const DriveCheck first = CheckDrive(0, "/dev/nvme0", report, nullptr);
+    const SavedDrive saved = SavedAndReadBack(first);
+    EXPECT_EQ(CheckDrive(0, "/dev/nvme0", report, &saved).Dropped, std::vector<std::string>{});
+}
+
+// A drive set that takes an NVMe drive from a blob, as quillaro-dump --save-blob writes it,
+// holds that NVMe drive at the position, with or without the presence switch.
+TEST(NvmeCheck, ADriveSetsNvmeBlobIsThatNvmeDrive)
+{
+    const platform::sim::SimulatedPosition worn =
+        platform::sim::LoadDriveSet(QUILLARO_NVME_SET).positions[1];
+    platform::sim::Blob blob;
+    blob.nvme = platform::sim::NvmeBlob{worn.nvmeIdentify, worn.healthLog};
+    const std::vector<std::uint8_t> bytes = platform::sim::EncodeBlob(blob);
+    testsupport::ScratchFolder scratch;
+    std::ofstream(scratch.path() / "worn.blob", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    for (const char* heading : {"[Primary Master]\n", "[Primary Master]\npresent\n"}) {
+        SCOPED_TRACE(heading);
+        std::istringstream text(std::string(heading) + "blob = worn.blob\n");
+        const DriveReport report =
+            ReadSetDrive(platform::sim::ParseDriveSet(text, "blob set", scratch.path()), 0);
+        EXPECT_EQ(report.Kind, DriveKind::NvmeDrive);
+        EXPECT_EQ(TrimmedDriveText(report.Model), "Quillaro Worn NVMe Example");
+        const DriveCheck check = CheckDrive(0, "/dev/nvme0", report, nullptr);
+        EXPECT_EQ(StatusOf(check), CheckStatus::Critical);
+        EXPECT_EQ(check.Healthy, false);
     }
 }
 

@@ -99,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"WarningBitCleared", {"CRITICAL WARNING=6"}, {kWarning}, {}},
         DropCase{
             "OtherWarningBitAppeared", {"CRITICAL WARNING=2"}, {kWarning}, {"CRITICAL WARNING"}},
+        // Bit 0 appeared while bit 1 cleared: the figure is smaller, yet a warning is new.
+        DropCase{"LowerBitAppearedAsAHigherOneCleared",
+                 {"CRITICAL WARNING=2"},
+                 {{"CRITICAL WARNING", 0, 0, RowKind::WarningBits, 0x01}},
+                 {"CRITICAL WARNING"}},
         DropCase{"SpareFell", {"AVAILABLE SPARE=91"}, {kSpare}, {"AVAILABLE SPARE"}},
         DropCase{"SpareRose", {"AVAILABLE SPARE=80"}, {kSpare}, {}},
         DropCase{"LifeFell", {"LIFE LEFT=64"}, {kLife}, {"LIFE LEFT"}},
@@ -111,6 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ERROR LOG ENTRIES=40000"},
                  {{"ERROR LOG ENTRIES", 0, 0, RowKind::ErrorCount, 18446744073709551615u}},
                  {"ERROR LOG ENTRIES"}},
+        // Counters from 2^63 up to the clamp at 2^64 - 1 read back as the same figure.
+        DropCase{"ErrorsKeptPastTheSignedRange",
+                 {"MEDIA/DATA INTEGRITY ERRORS=9223372036854775808"},
+                 {{"MEDIA/DATA INTEGRITY ERRORS", 0, 0, RowKind::ErrorCount, 9223372036854775808u}},
+                 {}},
+        DropCase{"ErrorsKeptAtTheClamp",
+                 {"ERROR LOG ENTRIES=18446744073709551615"},
+                 {{"ERROR LOG ENTRIES", 0, 0, RowKind::ErrorCount, 18446744073709551615u}},
+                 {}},
         DropCase{"TemperatureNeverCounts", {"COMPOSITE TEMPERATURE=30"}, {kTemperature}, {}},
         DropCase{"TemperatureLostItsReading", {"COMPOSITE TEMPERATURE=30"}, {kNoReading}, {}},
         DropCase{"CountersGrowInNormalUse", {"DATA UNITS WRITTEN=69999"}, {kWritten}, {}},

@@ -12,20 +12,8 @@
 set -euo pipefail
 source_dir=$1 build_dir=$2
 [ "$(id -u)" -eq 0 ] || { echo "needs root, to install for all users and to act as another user"; exit 77; }
-# Not below a shared folder such as /tmp, which install.sh refuses on the way: the build folder
-# serves, unless the clone itself lives below one; then a folder of root's does.
-shared_folder_on_the_way() {
-  local dir
-  dir=$(realpath "$1")
-  while [ -z "$(find "$dir" -maxdepth 0 \( -perm -g+w -o -perm -o+w \))" ]; do
-    [ "$dir" = / ] && return 1
-    dir=$(dirname "$dir")
-  done
-}
-scratch_base=$build_dir
-if shared_folder_on_the_way "$build_dir"; then scratch_base=/var/lib; fi
-work=$(mktemp -d -p "$scratch_base" quillaro-install-test.XXXXXX)
-chmod 755 "$work" # others may look, as under /opt
+source "$(dirname "$0")/root-scratch.sh"
+work=$(root_scratch quillaro-install-test)
 source "$(dirname "$0")/drive-uninstaller.sh"
 source "$build_dir/installation-names.sh"
 start_display

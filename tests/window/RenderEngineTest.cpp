@@ -2,8 +2,10 @@
 // timers run, the end of the program, and events that arrive while a message box is open.
 
 #include "RenderEngine.h"
+#include "CheckTimer.h"
 #include "FakeWorld.h"
 #include "Form1.h"
+#include "TestDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -302,27 +304,56 @@ protected:
     {
         engine.Forward([&](Form1& target) { event.event(target, world); });
     }
+
+    // Timer2's ticks up to a periodic check that finds a value dropped: the check shows the drive
+    // as read anew, another drive by now, before its warning box opens over it.
+    void RunACheckThatWarns()
+    {
+        world.files.Files["smdata.bin"] = " 1 \r\n 30 \r\n 1 \r\n 0 \r\n 1 \r\nSPIN UP TIME=100\r\n";
+        world.drives[0] = IdeDrive("SEAGATE ST3120026A", {Attribute(3, "SPIN UP TIME", 90, 0, 90)});
+        const auto tick = [](Form1& target) { target.Elapse(target.State().Timer2); };
+        for (int ticks = 0; ticks < CheckTicksFor(30); ++ticks)
+            engine.Forward(tick);
+        ASSERT_TRUE(world.boxes.shown.empty());
+        engine.Forward(tick);
+    }
+
+    // The record the view was last asked to show of a control.
+    const Control* LastApplied(const std::string& name) const
+    {
+        const auto applied = std::ranges::find(view.controls | std::views::reverse, name,
+                                               [](const AppliedControl& c) { return c.now.Name; });
+        return applied == view.controls.rend() ? nullptr : &applied->now;
+    }
 };
 
+// The box opens in the middle of a handler that has changed what the window shows: nothing of
+// it is drawn, and no event is handled, until the box has closed.
 TEST_P(EventsWhileABoxIsOpenTest, AreDroppedAndNothingRendersMeanwhile)
 {
     const EventCase& event = GetParam();
+    const std::string makerBefore = state.Label3.Caption;
     std::size_t appliedWhileOpen = 0;
     world.boxes.whileOpen = [&] {
+        const auto before = Observed();
         const std::size_t applied = view.controls.size() + view.windows.size();
         Deliver(event);
         appliedWhileOpen = view.controls.size() + view.windows.size() - applied;
+        EXPECT_EQ(Observed(), before);
     };
-    auto before = Observed();
-    engine.Forward([](Form1& target) { target.ClickImage1(0); }); // a help box
-    std::get<1>(before) += 1;                                     // that box, and only that
-    EXPECT_EQ(Observed(), before);
+    RunACheckThatWarns();
+    ASSERT_EQ(world.boxes.shown.size(), 1u);
     EXPECT_EQ(appliedWhileOpen, 0u);
+    // There was something to draw, and it is drawn once the box has closed.
+    ASSERT_NE(state.Label3.Caption, makerBefore);
+    ASSERT_NE(LastApplied("Label3"), nullptr);
+    EXPECT_EQ(LastApplied("Label3")->Caption, state.Label3.Caption);
 
     // The same event with no box open does change something.
     world.boxes.whileOpen = nullptr;
+    const auto closed = Observed();
     Deliver(event);
-    EXPECT_NE(Observed(), before);
+    EXPECT_NE(Observed(), closed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

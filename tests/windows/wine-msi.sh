@@ -6,30 +6,39 @@
 #    quillaro-dump.exe, quillaro-check.exe and Quillaro.exe, given no drive set, show those
 #    drives, an NVMe drive among them. Wine refuses SMART_GET_VERSION on its own devices, so
 #    they were read through the service. A picture of the window;
-#  - msiexec /x removes the service, the files and the Run value, and leaves a decoy value
-#    beside it alone.
-# The MSI is removed again however this ends.
+#  - msiexec /x ends the service's process before it returns and removes the service, the
+#    files and the Run value, and leaves a decoy value beside it alone.
+# Each run starts from a Windows of its own, made afresh in the run's private scratch folder
+# and removed with it however the run ends: what an earlier run left (a service file, a state
+# file in Program Files that makes the window start hidden) cannot reach this one.
 #   wine-msi.sh BUILD_DIR REAL_DRIVES_DIR OUTPUT_DIR NVME_DATA_DIR
 set -euo pipefail
 build=$(realpath "$1") drives=$(realpath "$2") out=$3 nvme=$(realpath "$4")
 here=$(dirname "$0")
-# A prefix of its own: the service it installs would answer every other Wine test's reads, and
-# other runs on this machine share the usual prefix.
-export WINEPREFIX=${QUILLARO_MSI_WINEPREFIX:-${TMPDIR:-/tmp}/quillaro-wine-msi-$(id -u)}
-source "$here/wine-env.sh"
-prepare_wine_prefix
-mkdir -p "$out"
-rm -f "$out"/msi-*.png
 source "$here/../support/x-display.sh"
 source "$here/../support/drive-sets.sh"
 source "$build/installation-names.sh"
-
-msi=
-remove_msi() {
-  [ -z "$msi" ] || "$wine64" msiexec /x "$msi" /qn >/dev/null 2>&1 || true
+# Its own prefix, also because the service it installs would answer other Wine tests' reads.
+export WINEPREFIX=$work/wine
+source "$here/wine-env.sh"
+end_wine() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w 2>/dev/null || true
   cleanup
 }
-trap remove_msi EXIT
+trap end_wine EXIT
+prepare_wine_prefix
+mkdir -p "$out"
+rm -f "$out"/msi-*.png
+
+# The processes of this prefix that run the service's program.
+service_processes() {
+  local pid
+  for pid in $(pgrep -f "$name_WindowsDiskService" || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
 
 windows_path() { echo "Z:${1//\//\\}"; }
 run() { "$wine64" "$@" 2>/dev/null </dev/null | sed 's/\r$//'; }
@@ -63,6 +72,7 @@ run reg query "$run_key" /v "$name_RunValueName" |
   grep -qF "\"C:\\Program Files\\$name_Product\\$name_WindowsMainProgram\"" ||
   fail "no Run value: $(run reg query "$run_key")"
 await_service RUNNING
+[ -n "$(service_processes)" ] || fail "no process of this prefix runs $name_WindowsDiskService"
 echo "msiexec /i: the files, the Run value and the service, running ($((SECONDS - start)) s)"
 
 # The service's own drive set, set as an administrator does and taken up at its next start. Its
@@ -109,7 +119,7 @@ echo "through the service: quillaro-dump.exe, quillaro-check.exe and Quillaro.ex
 start=$SECONDS
 run reg add "$run_key" /v "$name_Product" /t REG_SZ /d decoy /f >/dev/null
 "$wine64" msiexec /x "$msi" /qn >/dev/null 2>&1 || fail "msiexec /x ended with status $?"
-msi=
+[ -z "$(service_processes)" ] || fail "msiexec /x returned while the service's process still ran"
 ! run sc query "$name_DiskServiceName" | grep -q STATE || fail "the service is still installed"
 for file in "${installed[@]}"; do
   [ ! -e "$program_files/$file" ] || fail "$file is still there"
@@ -117,7 +127,4 @@ done
 ! run reg query "$run_key" /v "$name_RunValueName" | grep -qF "$name_RunValueName" ||
   fail "the Run value is still there"
 run reg query "$run_key" /v "$name_Product" | grep -q decoy || fail "the decoy Run value went"
-run reg delete "$run_key" /v "$name_Product" /f >/dev/null
-# Quillaro's own state beside it, which a user's run left in Wine's writable Program Files.
-rm -rf "$program_files"
 echo "msiexec /x: the service, the files and the Run value removed, the decoy kept ($((SECONDS - start)) s)"

@@ -2,12 +2,14 @@
 // when it runs without administrator rights. It runs as LocalSystem and listens on the named
 // pipe \\.\pipe\quillaro-disk for requests of a position (0 to 3) and one of the read-only
 // requests of a drive read; it builds every driver call itself. Started by the service control
-// manager only.
+// manager only. `quillaro-disk-service --stop` stops it and returns once its process has ended,
+// as its removal needs (installer/windows/Quillaro.wxs).
 
 #include "DiskServicePipe.h"
 #include "InstallationNames.h"
 #include "PipeListener.h"
 #include "ServiceConfiguration.h"
+#include "ServiceStop.h"
 #include "WindowsDiskBackend.h"
 #include "sim/SimulatedDriver.h"
 
@@ -19,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +30,9 @@ using platform::windows::PipeListener;
 // How long a stop waits for the clients' threads: those still in a driver call end with the
 // process.
 constexpr std::chrono::seconds kStopWait{3};
+
+// How long --stop waits for the service's process to end: the clients' wait and then some.
+constexpr std::chrono::seconds kEndWait{30};
 
 // What the service control manager's callbacks reach: the one service this process runs.
 struct RunningService {
@@ -92,10 +98,24 @@ void WINAPI ServiceMain(DWORD, char**)
     Report(SERVICE_STOPPED, error);
 }
 
+// --stop: the service stopped and its process ended, else why not.
+int StopTheService()
+{
+    const DWORD error =
+        platform::windows::StopServiceAndAwaitItsEnd(installation::DiskServiceName, kEndWait);
+    if (error == ERROR_SUCCESS)
+        return 0;
+    std::fprintf(stderr, "quillaro-disk-service: the service did not stop (error %lu)\n",
+                 static_cast<unsigned long>(error));
+    return 1;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--stop")
+        return StopTheService();
     char name[sizeof installation::DiskServiceName];
     std::copy(std::begin(installation::DiskServiceName), std::end(installation::DiskServiceName),
               name);
@@ -104,7 +124,7 @@ int main()
         return 0;
     if (GetLastError() == ERROR_FAILED_SERVICE_CONTROLLER_CONNECT)
         std::fputs("quillaro-disk-service: the Windows service quillaro-disk, started by the "
-                   "service control manager only\n",
+                   "service control manager only; --stop stops it\n",
                    stderr);
     return 1;
 }
