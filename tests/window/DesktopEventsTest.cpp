@@ -44,7 +44,7 @@ TEST_F(DesktopEventsTest, ShowingAnIdeDriveWritesTheReportOfWhatIsShown)
 {
     world.drives[1] = IdeDrive("  SEAGATE <b>ST9100821AS</b>  ",
                                {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
-                                Attribute(190, "Unknown value (190)", 69, 50, 60)});
+                                UnknownAttribute(190, 69, 50, 60)});
     state.SaveHtmlReport = 1;
     form.ShowDrive(1);
 
