@@ -11,6 +11,7 @@
 #include "InstallationNames.h"
 #include "Manufacturer.h"
 #include "MonitoringOptions.h"
+#include "ShownDrive.h"
 #include "SysTray.h"
 #include "ToolkitEvents.h"
 #include "Uptime.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The attribute table of the "S.M.A.R.T. Values" tab, built from one drive report.
 
-#include "Form1State.h"
+#include "ShownRow.h"
 #include "mSMARTCall.h"
 
 #include <cstdint>
