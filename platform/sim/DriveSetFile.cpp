@@ -4,6 +4,7 @@
 #include "AsciiCase.h"
 #include "DriveSet.h"
 #include "InputFile.h"
+#include "PositionNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,9 +18,6 @@ namespace platform::sim {
 namespace {
 
 constexpr std::size_t kMaxDriveSetSize = 1 << 20;
-
-constexpr std::array<std::string_view, kPositionCount> kPositionNames = {
-    "Primary Master", "Primary Slave", "Secondary Master", "Secondary Slave"};
 
 std::string_view Trim(std::string_view text)
 {
@@ -347,13 +345,6 @@ int PositionFromName(std::string_view name)
         if (EqualsIgnoringAsciiCase(name, kPositionNames[i]))
             return static_cast<int>(i);
     return -1;
-}
-
-std::string_view PositionName(int position)
-{
-    if (position < 0 || position >= kPositionCount)
-        return {};
-    return kPositionNames[static_cast<std::size_t>(position)];
 }
 
 SimulatedPosition PositionFromBlob(const Blob& blob)
