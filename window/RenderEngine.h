@@ -1,9 +1,10 @@
 #pragma once
-// What both views of Form1 share in showing it: which controls changed since the view last
-// showed them, the window's own look, which timers run and how often, and the end of the
-// program once the window has unloaded. A view implements ViewSurface ("make this widget look
-// like that", "run this timer") and reports every event of its toolkit through Report, or, for
-// the window's own (load, close, minimise, the tray icon's messages), through Forward.
+// What both views of Form1 share in showing it and in passing it their toolkit's events: which
+// controls changed since the view last showed them, the window's own look, which timers run and
+// how often, where the focus moves, and the end of the program once the window has unloaded. A
+// view implements ViewSurface ("make this widget look like that", "run this timer") and reports
+// every event of a control through Report (ControlEvents.h); the window's own (load, close,
+// minimise, the tray icon's messages) go through Forward.
 
 #include "Form1.h"
 #include "Form1Look.h"
