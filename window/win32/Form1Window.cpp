@@ -440,12 +440,13 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
     if (entry == nullptr)
         return;
     const Control& control = *entry->control;
-    // A list box tells of a new line; buttons and pictures of a click (both codes are 0).
+    // A list box tells of a new line; a button of a click, and so does a picture (its
+    // STN_CLICKED is the same code).
     if (control.Kind == ControlKind::ListBox) {
         if (code == LBN_SELCHANGE)
             engine_.Report(
                 ValueChanged(control, static_cast<int>(SendMessageA(from, LB_GETCURSEL, 0, 0))));
-    } else if (code == BN_CLICKED || code == STN_CLICKED) {
+    } else if (code == BN_CLICKED) {
         engine_.Report(Clicked(control));
     }
 }
