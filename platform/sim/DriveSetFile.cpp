@@ -30,6 +30,18 @@ std::string_view Trim(std::string_view text)
 }
 
 // Quotes text from the file for a message, keeping it short and printable.
+// "Primary Master, Primary Slave, Secondary Master or Secondary Slave".
+std::string PositionNameList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < kPositionNames.size(); ++i) {
+        if (i > 0)
+            list += i + 1 < kPositionNames.size() ? ", " : " or ";
+        list += kPositionNames[i];
+    }
+    return list;
+}
+
 std::string Quoted(std::string_view text)
 {
     constexpr std::size_t kLongest = 40;
@@ -167,15 +179,14 @@ private:
     void StartPosition(std::string_view content)
     {
         if (content.back() != ']')
-            Fail("a position heading must end with ']', as in [Primary Master]");
+            Fail("a position heading must end with ']', as in [" + std::string(PositionName(0)) +
+                 "]");
         const std::string_view name = Trim(content.substr(1, content.size() - 2));
         const int position = PositionFromName(name);
         if (position < 0)
-            Fail("unknown position " + Quoted(name) +
-                 "; use Primary Master, Primary Slave, Secondary Master or Secondary Slave");
+            Fail("unknown position " + Quoted(name) + "; use " + PositionNameList());
         if (seen_[static_cast<std::size_t>(position)])
-            Fail("position [" + std::string(kPositionNames[static_cast<std::size_t>(position)]) +
-                 "] appears twice");
+            Fail("position [" + std::string(PositionName(position)) + "] appears twice");
         seen_[static_cast<std::size_t>(position)] = true;
         current_ = &set_.positions[static_cast<std::size_t>(position)];
     }
@@ -183,7 +194,8 @@ private:
     SimulatedPosition& CurrentPosition(std::string_view key) const
     {
         if (current_ == nullptr)
-            Fail(Quoted(key) + " belongs under a position heading such as [Primary Master]");
+            Fail(Quoted(key) + " belongs under a position heading such as [" +
+                 std::string(PositionName(0)) + "]");
         return *current_;
     }
 
