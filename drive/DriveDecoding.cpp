@@ -61,6 +61,7 @@ void DecodeAttributeValues(const Sector& values, DriveReport& report)
         const std::string key = std::to_string(attribute.Id);
         const auto name = names.Find(key);
         attribute.Name = name ? std::string(*name) : "Unknown value (" + key + ")";
+        attribute.NameUnknown = !name;
         attribute.StatusFlags = static_cast<std::uint16_t>(entry[1] | entry[2] << 8);
         attribute.CurrentValue = entry[3];
         attribute.WorstValue = entry[4];

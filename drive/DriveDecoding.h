@@ -14,7 +14,7 @@ DriveReport DecodeDriveReport(const DriveSectors& sectors);
 void DecodeIdentify(const Sector& identify, DriveReport& report);
 
 // One record per non-empty entry of the values table, in the drive's order, named from the
-// name table ("Unknown value (id)" for an id it lacks), with its raw value.
+// name table ("Unknown value (id)", marked NameUnknown, for an id it lacks), with its raw value.
 void DecodeAttributeValues(const Sector& values, DriveReport& report);
 
 // Each threshold entry's value goes to the first record with its id.

@@ -29,6 +29,9 @@ struct SmartAttribute {
     std::uint8_t WorstValue = 0;
     std::uint16_t StatusFlags = 0;
     std::uint64_t RawValue = 0; // the entry's six raw bytes, little-endian; its meaning is the id's
+    // The name table lacks the id: Name is "Unknown value (id)", and the window and the check
+    // leave the record out.
+    bool NameUnknown = false;
 
     friend bool operator==(const SmartAttribute&, const SmartAttribute&) = default;
 };

@@ -1,13 +1,16 @@
 #pragma once
-// Counting Timer2's 10-second ticks between two periodic checks.
+// Counting Timer2's ticks between two periodic checks.
 
 #include <cstdint>
 #include <optional>
 
-// Ticks between two checks for an interval in minutes: IntervalMinutes * 60 / 10.
+// Timer2's period: the periodic check counts its ticks.
+inline constexpr int kCheckTickMs = 10'000;
+
+// Ticks between two checks for an interval in minutes: 6 a minute.
 constexpr std::int16_t CheckTicksFor(std::uint8_t intervalMinutes)
 {
-    return static_cast<std::int16_t>(intervalMinutes * 6);
+    return static_cast<std::int16_t>(intervalMinutes * 60'000 / kCheckTickMs);
 }
 
 // Checks fall CheckTicks + 1 ticks apart: the counter runs up to CheckTicks and the tick after

@@ -12,7 +12,7 @@ std::vector<std::reference_wrapper<const SmartAttribute>> ShownAttributes(const 
         std::min<std::size_t>(report.AttributeCount, report.Attributes.size());
     for (std::size_t i = 0; i < count; ++i) {
         const SmartAttribute& attribute = report.Attributes[i];
-        if (attribute.Name.find("Unknown value") == std::string::npos)
+        if (!attribute.NameUnknown)
             shown.emplace_back(attribute);
     }
     return shown;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-// An ATA drive's first AttributeCount records, in report order, less those the window's name
-// table does not know ("Unknown value" in their name). None for an NVMe drive.
+// An ATA drive's first AttributeCount records, in report order, less those whose id the name
+// table does not know (NameUnknown). None for an NVMe drive.
 std::vector<std::reference_wrapper<const SmartAttribute>>
 ShownAttributes(const DriveReport& report);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks that imports run one way: window/ over monitor/ and desktop/, these over drive/, and
-# drive/ over platform/; nothing lower includes anything higher. desktop/ may read monitor/'s
-# records (the report walks the shown rows), never the other way round. The two separate
+# Checks that imports run one way: window/ over desktop/, desktop/ over captions/, captions/ over
+# monitor/, monitor/ over drive/, and drive/ over platform/; nothing lower includes anything
+# higher. captions/ makes texts from the records below it (the report walks monitor/'s shown
+# rows) and keeps no state: whatever shows a text sits above it. The two separate
 # programs stay apart: the uninstaller reaches only the platform's registry calls. Qt is
 # included only in qt/ folders: the logic above them runs without a display.
 # Inside platform/ the same holds between its concern folders (platform_uses below), and a
@@ -15,10 +16,11 @@ declare -A allowed=(
   [platform]="platform"
   [drive]="drive platform"
   [monitor]="monitor drive platform"
-  [desktop]="desktop monitor drive platform"
-  [window]="window monitor desktop drive platform"
-  [tools]="tools desktop monitor drive platform"
-  [bench]="window monitor desktop drive platform"
+  [captions]="captions monitor drive platform"
+  [desktop]="desktop captions monitor drive platform"
+  [window]="window desktop captions monitor drive platform"
+  [tools]="tools desktop captions monitor drive platform"
+  [bench]="window desktop captions monitor drive platform"
   [fuzz]="fuzz tools monitor drive platform"
   [installer]="installer platform"
   [uninstaller]="uninstaller platform"

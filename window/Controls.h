@@ -1,6 +1,6 @@
 #pragma once
 // The window's controls as plain data: what each one shows and where, in the units and the
-// colour notation of the window design. The Qt view only renders these values.
+// colour notation of the window design. Both views, Qt's and Win32's, only render these values.
 
 #include "TwipsScale.h"
 

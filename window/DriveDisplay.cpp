@@ -1,29 +1,5 @@
 #include "DriveDisplay.h"
 
-#include "DriveText.h"
-
-#include <utility>
-
-std::string GeometryText(const IdeDriveFigures& drive, std::int32_t value)
-{
-    return drive.HasGeometry ? std::to_string(value) : std::string();
-}
-
-ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::string capacity)
-{
-    ShownDrive shown{std::move(position) + std::string(DriveKindText(report.Kind)), std::nullopt};
-    if (report.Kind == DriveKind::IdeDrive || report.Kind == DriveKind::NvmeDrive)
-        shown.IdeDrive = IdeDriveFigures{TrimmedDriveText(report.Model),
-                                         TrimmedDriveText(report.Firmware),
-                                         TrimmedDriveText(report.SerialNumber),
-                                         report.Cylinders,
-                                         report.Heads,
-                                         report.SectorsPerTrack,
-                                         std::move(capacity),
-                                         report.Kind == DriveKind::IdeDrive};
-    return shown;
-}
-
 void ShowDriveCaptions(Form1State& form)
 {
     form.Label12.Caption = form.Drive.DriveLine;
@@ -41,11 +17,4 @@ void ShowDriveCaptions(Form1State& form)
     values[Label4Index::Heads].Caption = GeometryText(*ide, ide->Heads);
     values[Label4Index::SectorsPerTrack].Caption = GeometryText(*ide, ide->SectorsPerTrack);
     values[Label4Index::Capacity].Caption = ide->Capacity;
-}
-
-std::string TwoLineToolTip(const std::string& first, const std::string& second)
-{
-    if (first.empty() || second.empty())
-        return first + second;
-    return first + "\n" + second;
 }

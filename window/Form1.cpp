@@ -11,6 +11,7 @@
 #include "InstallationNames.h"
 #include "Manufacturer.h"
 #include "MonitoringOptions.h"
+#include "ShownDrive.h"
 #include "SysTray.h"
 #include "ToolkitEvents.h"
 #include "Uptime.h"
@@ -131,89 +132,125 @@ void Form1::Form_Resize()
         HideInTray();
 }
 
-void Form1::ClickOption1(int Index)
-{
-    Deliver([this, Index] { MarkOption1(Index); });
-}
+namespace {
 
-int Form1::StepOption1(int Index, bool Forward)
-{
-    int marked = Index;
-    Deliver([&] {
-        if (Index >= 0)
-            marked = static_cast<int>(
-                StepOption(std::span(state_.Option1), static_cast<std::size_t>(Index), Forward,
-                           [this](std::size_t clicked) {
-                               Option1_Click(static_cast<std::int16_t>(clicked));
-                           }));
-    });
-    return marked;
-}
+using EventHandler = const Control* (Form1::*)(const ControlEvent&);
 
-void Form1::ClickImage1(int Index)
-{
-    Deliver([this, Index] { Image1_Click(Index); });
-}
+struct EventRoute {
+    std::string_view Name;
+    ControlAction Action;
+    EventHandler Handler;
+};
 
-void Form1::ChooseTab(int Tab)
-{
-    Deliver([this, Tab] {
-        ChangeTab(state_.SSTab1, Tab, [this](int previous) { SSTab1_Click(previous); });
-    });
-}
+} // namespace
 
-void Form1::ClickList1(int Index)
+const Control* Form1::Handle(const ControlEvent& Event)
 {
-    Deliver([this, Index] {
-        const auto lines = static_cast<int>(state_.List1.Items.size());
-        state_.List1.ListIndex = Index >= 0 && Index < lines ? Index : -1;
-        List1_Click();
-    });
-}
-
-void Form1::ClickCheckBox(const Control& Box)
-{
-    const auto toggle = [this](Control& box, auto click) {
-        if (box.Enabled)
-            Deliver([&] { SetCheckValue(box, box.Value == 1 ? 0 : 1, click); });
+    // Every event the window handles, by the design name it happens to.
+    static constexpr EventRoute kRoutes[] = {
+        {"Option1", ControlAction::Click, &Form1::ClickOption1},
+        {"Option1", ControlAction::KeyStep, &Form1::StepOption1},
+        {"Image1", ControlAction::Click, &Form1::ClickImage1},
+        {"SSTab1", ControlAction::ValueChange, &Form1::ChooseTab},
+        {"Check1", ControlAction::Click,
+         &Form1::ClickCheckBox<&Form1State::Check1, &Form1::Check1_Click>},
+        {"Check2", ControlAction::Click,
+         &Form1::ClickCheckBox<&Form1State::Check2, &Form1::Check2_Click>},
+        {"Slider1", ControlAction::ValueChange, &Form1::ScrollSlider1},
+        {"List1", ControlAction::ValueChange, &Form1::ChooseList1Line},
+        {"mPopRestore", ControlAction::MenuChoice,
+         &Form1::ChooseMenuItem<&Form1::mPopRestore_Click>},
+        {"mPopExit", ControlAction::MenuChoice, &Form1::ChooseMenuItem<&Form1::mPopExit_Click>},
+        {"Timer1", ControlAction::TimerElapsed,
+         &Form1::Elapse<&Form1State::Timer1, &Form1::Timer1_Timer>},
+        {"Timer2", ControlAction::TimerElapsed,
+         &Form1::Elapse<&Form1State::Timer2, &Form1::Timer2_Timer>},
+        {"Timer3", ControlAction::TimerElapsed,
+         &Form1::Elapse<&Form1State::Timer3, &Form1::Timer3_Timer>},
+        {"Timer4", ControlAction::TimerElapsed,
+         &Form1::Elapse<&Form1State::Timer4, &Form1::Timer4_Timer>},
     };
-    if (&Box == &state_.Check1)
-        toggle(state_.Check1, [this] { Check1_Click(); });
-    else if (&Box == &state_.Check2)
-        toggle(state_.Check2, [this] { Check2_Click(); });
+    const auto route = std::ranges::find_if(kRoutes, [&Event](const EventRoute& candidate) {
+        return candidate.Name == Event.Name && candidate.Action == Event.Action;
+    });
+    const Control* focus = nullptr;
+    if (route != std::end(kRoutes))
+        Deliver([&] { focus = (this->*route->Handler)(Event); });
+    return focus;
 }
 
-void Form1::ScrollSlider1(int Value)
+const Control* Form1::ClickOption1(const ControlEvent& Event)
+{
+    MarkOption1(Event.Index);
+    return nullptr;
+}
+
+const Control* Form1::StepOption1(const ControlEvent& Event)
+{
+    if (Event.Index < 0)
+        return nullptr;
+    const std::size_t marked = StepOption(
+        std::span(state_.Option1), static_cast<std::size_t>(Event.Index), Event.Value > 0,
+        [this](std::size_t clicked) { Option1_Click(static_cast<std::int16_t>(clicked)); });
+    return marked < state_.Option1.size() ? &state_.Option1[marked] : nullptr;
+}
+
+const Control* Form1::ClickImage1(const ControlEvent& Event)
+{
+    Image1_Click(Event.Index);
+    return nullptr;
+}
+
+const Control* Form1::ChooseTab(const ControlEvent& Event)
+{
+    ChangeTab(state_.SSTab1, Event.Value, [this](int previous) { SSTab1_Click(previous); });
+    return nullptr;
+}
+
+// An enabled box toggles and raises its Click.
+template <Control Form1State::*Box, void (Form1::*Click)()>
+const Control* Form1::ClickCheckBox(const ControlEvent& /*Event*/)
+{
+    Control& box = state_.*Box;
+    if (box.Enabled)
+        SetCheckValue(box, 1 - box.Value, [this] { (this->*Click)(); });
+    return nullptr;
+}
+
+// An enabled slider moves and raises Slider1_Scroll.
+const Control* Form1::ScrollSlider1(const ControlEvent& Event)
 {
     Control& slider = state_.Slider1;
-    if (!slider.Enabled)
-        return;
-    Deliver([&] {
-        slider.Value = std::clamp(Value, slider.Min, slider.Max);
+    if (slider.Enabled) {
+        slider.Value = std::clamp(Event.Value, slider.Min, slider.Max);
         Slider1_Scroll();
-    });
+    }
+    return nullptr;
 }
 
-void Form1::ClickMenu(std::string_view ItemName)
+// Selects line Value (-1: none) and raises List1_Click.
+const Control* Form1::ChooseList1Line(const ControlEvent& Event)
 {
-    if (ItemName == "mPopRestore")
-        Deliver([this] { mPopRestore_Click(); });
-    else if (ItemName == "mPopExit")
-        Deliver([this] { mPopExit_Click(); });
+    const auto lines = static_cast<int>(state_.List1.Items.size());
+    state_.List1.ListIndex = Event.Value >= 0 && Event.Value < lines ? Event.Value : -1;
+    List1_Click();
+    return nullptr;
 }
 
-void Form1::Elapse(const Control& Timer)
+template <void (Form1::*Click)()>
+const Control* Form1::ChooseMenuItem(const ControlEvent& /*Event*/)
 {
-    if (!Timer.Enabled)
-        return; // a tick that was already due when the timer was stopped
-    if (&Timer == &state_.Timer1)
-        Deliver([this] { Timer1_Timer(); });
-    else if (&Timer == &state_.Timer2)
-        Deliver([this] { Timer2_Timer(); });
-    else if (&Timer == &state_.Timer3)
-        Deliver([this] { Timer3_Timer(); });
-    else if (&Timer == &state_.Timer4)
-        Deliver([this] { Timer4_Timer(); });
+    (this->*Click)();
+    return nullptr;
+}
+
+// A tick that was already due when its timer was stopped raises nothing.
+template <Control Form1State::*Timer, void (Form1::*Raise)()>
+const Control* Form1::Elapse(const ControlEvent& /*Event*/)
+{
+    if ((state_.*Timer).Enabled)
+        (this->*Raise)();
+    return nullptr;
 }
 
 void Form1::ShowAnimationFrame()

@@ -4,6 +4,7 @@
 // control is, by its design name, is in Form1State.h and doc/design-names.md.
 
 #include "CheckTimer.h"
+#include "ControlEvents.h"
 #include "Form1Services.h"
 #include "Form1State.h"
 #include "NotifyIcon.h"
@@ -24,19 +25,12 @@ public:
     // an event that arrives while another's handler runs, which can only be while that handler
     // waits in a message box or a menu, is dropped. A timer ticks again after its period; a
     // click is the user's to repeat once the box has closed.
-    void Load();                  // the window exists: raises Form_Load
-    void ClickOption1(int Index); // marks the button; a newly marked one raises Option1_Click
-    // An arrow key on Option1(Index) marks the next button round the group, back or forward,
-    // which raises its Click. Returns the index of the button marked (Index when the key was
-    // dropped), which takes the focus.
-    int StepOption1(int Index, bool Forward);
-    void ClickImage1(int Index);
-    void ChooseTab(int Tab);                // a change of tab raises SSTab1_Click
-    void ClickCheckBox(const Control& Box); // an enabled box toggles and raises its Click
-    void ScrollSlider1(int Value);          // an enabled slider moves and raises Slider1_Scroll
-    void ClickList1(int Index);             // selects line Index (-1: none), raises List1_Click
-    void ClickMenu(std::string_view ItemName);
-    void Elapse(const Control& Timer); // an enabled timer's period has passed
+    void Load(); // the window exists: raises Form_Load
+    // An event of a control or a menu item: raises what the design's table gives that name and
+    // action (an event nobody handles is dropped). Returns the control that takes the keyboard
+    // focus, if the event moves it: an arrow key in the option group marks the next button
+    // round the group, back or forward, and the focus follows the selection.
+    const Control* Handle(const ControlEvent& Event);
     // Minimised or restored: the window state follows even while another handler runs, and
     // a change raises Form_Resize.
     void ChangeWindowState(FormWindowState State);
@@ -101,6 +95,21 @@ private:
     // Runs the handling of one event, unless another's is still running.
     template <typename Handling>
     void Deliver(Handling&& handling);
+
+    // What each event of the table does: the toolkit's rules (ToolkitEvents.h), then the
+    // handler. Each returns the control the focus moves to, or nullptr.
+    const Control* ClickOption1(const ControlEvent& Event);
+    const Control* StepOption1(const ControlEvent& Event);
+    const Control* ClickImage1(const ControlEvent& Event);
+    const Control* ChooseTab(const ControlEvent& Event);
+    const Control* ScrollSlider1(const ControlEvent& Event);
+    const Control* ChooseList1Line(const ControlEvent& Event);
+    template <Control Form1State::*Box, void (Form1::*Click)()>
+    const Control* ClickCheckBox(const ControlEvent& Event);
+    template <void (Form1::*Click)()>
+    const Control* ChooseMenuItem(const ControlEvent& Event);
+    template <Control Form1State::*Timer, void (Form1::*Raise)()>
+    const Control* Elapse(const ControlEvent& Event);
 
     // What a click on Option1(Index) does, and an assignment of True to it.
     void MarkOption1(int Index);

@@ -1,6 +1,8 @@
 // The main window as designed: every control's place, caption, font and look at load time.
 
+#include "CheckTimer.h"
 #include "Form1State.h"
+#include "PositionNames.h"
 #include "Product.h"
 
 #include <string>
@@ -124,7 +126,7 @@ void PlaceControls(Form1State& s, Place&& place)
     // Timer3, which moves the credits, sits in their window further down.
     const std::array<std::tuple<Control&, const char*, int, bool>, 3> timers{{
         {s.Timer1, "Timer1", 5000, false},
-        {s.Timer2, "Timer2", 10000, true},
+        {s.Timer2, "Timer2", kCheckTickMs, true},
         {s.Timer4, "Timer4", 60000, false},
     }};
     for (const auto& [timer, name, interval, enabled] : timers)
@@ -151,18 +153,15 @@ void PlaceControls(Form1State& s, Place&& place)
                                    Make(ControlKind::Image, {}, helpPlaces[i].first,
                                         helpPlaces[i].second, 120, 270, 270)));
 
-    const std::array<std::pair<const char*, Twips>, 4> positions{{
-        {"Primary Master", 1335},
-        {"Primary Slave", 1335},
-        {"Secondary Master", 1695},
-        {"Secondary Slave", 1575},
-    }};
+    // One button per drive position, captioned with its name.
+    const std::array<Twips, 4> optionWidths{1335, 1335, 1695, 1575};
     for (std::size_t i = 0; i < s.Option1.size(); ++i) {
         Control& option =
-            place(s.Option1[i], InArray("Option1", i,
-                                        Make(ControlKind::OptionButton, {}, "Frame1", 120,
-                                             240 + 240 * static_cast<Twips>(i), positions[i].second,
-                                             kRowHeight, positions[i].first)));
+            place(s.Option1[i],
+                  InArray("Option1", i,
+                          Make(ControlKind::OptionButton, {}, "Frame1", 120,
+                               240 + 240 * static_cast<Twips>(i), optionWidths[i], kRowHeight,
+                               std::string(platform::PositionName(static_cast<int>(i))))));
         option.Value = i == 0 ? 1 : 0;
     }
 
@@ -311,11 +310,12 @@ void PlaceControls(Form1State& s, Place&& place)
     Control& Label18 = place(s.Label18, CreditLabel("Label18", 480, 120, 2655, kProductTitle));
     Label18.Height = 495;
     Label18.Font = {"Arial", 9.75f, true};
-    Control& Label36 = place(s.Label36, CreditLabel("Label36", 960, 840, 1095, "(c) 2026"));
+    Control& Label36 = place(s.Label36, CreditLabel("Label36", 960, 840, 1095, kCopyright));
     Label36.ForeColor = SystemColours::ButtonText;
     Label36.BackColor = SystemColours::ButtonFace;
-    place(s.Label19, CreditLabel("Label19", 1320, 650, 1455, "The Quillaro authors"));
-    place(s.Label21, CreditLabel("Label21", 1800, 95, 2655, "Quillaro is free software:"));
+    place(s.Label19, CreditLabel("Label19", 1320, 650, 1455, kProductAuthors));
+    place(s.Label21,
+          CreditLabel("Label21", 1800, 95, 2655, std::string(kProductName) + " is free software:"));
     place(s.Label22, CreditLabel("Label22", 2040, 35, 2895, "use it, copy it and pass it on"));
     place(s.Label20, CreditLabel("Label20", 2280, 205, 2415, "free of charge, unchanged,"));
     place(s.Label23, CreditLabel("Label23", 2520, 80, 2655, "together with its help file"));

@@ -143,10 +143,18 @@ void RenderEngine::Tick(TimerId timer)
     const Control& control = *timers_[timer];
     Forward([this, &control](Form1& form) {
         if (&control != animation_)
-            form.Elapse(control);
+            form.Handle(TimerElapsed(control));
         if (animation_ != nullptr && Seen(*animation_))
             form.ShowAnimationFrame();
     });
+}
+
+void RenderEngine::Report(const ControlEvent& event)
+{
+    const Control* focus = nullptr;
+    Forward([&](Form1& form) { focus = form.Handle(event); });
+    if (focus != nullptr)
+        view_.MoveFocus(*focus);
 }
 
 bool RenderEngine::Seen(const Control& control) const

@@ -1,8 +1,10 @@
 #pragma once
-// What both views of Form1 share in showing it: which controls changed since the view last
-// showed them, the window's own look, which timers run and how often, and the end of the
-// program once the window has unloaded. A view implements ViewSurface ("make this widget look
-// like that", "run this timer") and sends every event of its toolkit through Forward.
+// What both views of Form1 share in showing it and in passing it their toolkit's events: which
+// controls changed since the view last showed them, the window's own look, which timers run and
+// how often, where the focus moves, and the end of the program once the window has unloaded. A
+// view implements ViewSurface ("make this widget look like that", "run this timer") and reports
+// every event of a control through Report (ControlEvents.h); the window's own (load, close,
+// minimise, the tray icon's messages) go through Forward.
 
 #include "Form1.h"
 #include "Form1Look.h"
@@ -49,6 +51,8 @@ public:
     // as soon as the toolkit's events run again, not within this call.
     virtual void StartTimer(TimerId timer, int milliseconds, bool tickNow) = 0;
     virtual void StopTimer(TimerId timer) = 0;
+    // The keyboard focus moves to a control's widget.
+    virtual void MoveFocus(const Control& control) = 0;
     // The window has unloaded: the program ends.
     virtual void Quit() = 0;
 };
@@ -67,6 +71,10 @@ public:
         event(form_);
         Render();
     }
+
+    // An event of a control, as the view read it from its toolkit: the form handles it, the
+    // view shows the outcome and moves the focus where the form sends it.
+    void Report(const ControlEvent& event);
 
     // Brings the view in line with the form's state: each control that changed, the window,
     // then the timers, which run according to what can be seen. The controls of a tab page are

@@ -58,8 +58,7 @@ DriveSet LoadDriveSet(const std::filesystem::path& path);
 DriveSet ParseDriveSet(std::istream& text, const std::string& name,
                        const std::filesystem::path& folder);
 
-// "Primary Master" ... "Secondary Slave"; -1 for a name that is none of them (any case).
+// The position named (PositionNames.h); -1 for a name that is none of them (any case).
 int PositionFromName(std::string_view name);
-std::string_view PositionName(int position);
 
 } // namespace platform::sim

@@ -4,6 +4,7 @@
 #include "AsciiCase.h"
 #include "DriveSet.h"
 #include "InputFile.h"
+#include "PositionNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,9 +19,6 @@ namespace {
 
 constexpr std::size_t kMaxDriveSetSize = 1 << 20;
 
-constexpr std::array<std::string_view, kPositionCount> kPositionNames = {
-    "Primary Master", "Primary Slave", "Secondary Master", "Secondary Slave"};
-
 std::string_view Trim(std::string_view text)
 {
     const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -32,6 +30,18 @@ std::string_view Trim(std::string_view text)
 }
 
 // Quotes text from the file for a message, keeping it short and printable.
+// "Primary Master, Primary Slave, Secondary Master or Secondary Slave".
+std::string PositionNameList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < kPositionNames.size(); ++i) {
+        if (i > 0)
+            list += i + 1 < kPositionNames.size() ? ", " : " or ";
+        list += kPositionNames[i];
+    }
+    return list;
+}
+
 std::string Quoted(std::string_view text)
 {
     constexpr std::size_t kLongest = 40;
@@ -169,15 +179,14 @@ private:
     void StartPosition(std::string_view content)
     {
         if (content.back() != ']')
-            Fail("a position heading must end with ']', as in [Primary Master]");
+            Fail("a position heading must end with ']', as in [" + std::string(PositionName(0)) +
+                 "]");
         const std::string_view name = Trim(content.substr(1, content.size() - 2));
         const int position = PositionFromName(name);
         if (position < 0)
-            Fail("unknown position " + Quoted(name) +
-                 "; use Primary Master, Primary Slave, Secondary Master or Secondary Slave");
+            Fail("unknown position " + Quoted(name) + "; use " + PositionNameList());
         if (seen_[static_cast<std::size_t>(position)])
-            Fail("position [" + std::string(kPositionNames[static_cast<std::size_t>(position)]) +
-                 "] appears twice");
+            Fail("position [" + std::string(PositionName(position)) + "] appears twice");
         seen_[static_cast<std::size_t>(position)] = true;
         current_ = &set_.positions[static_cast<std::size_t>(position)];
     }
@@ -185,7 +194,8 @@ private:
     SimulatedPosition& CurrentPosition(std::string_view key) const
     {
         if (current_ == nullptr)
-            Fail(Quoted(key) + " belongs under a position heading such as [Primary Master]");
+            Fail(Quoted(key) + " belongs under a position heading such as [" +
+                 std::string(PositionName(0)) + "]");
         return *current_;
     }
 
@@ -351,13 +361,6 @@ int PositionFromName(std::string_view name)
         if (EqualsIgnoringAsciiCase(name, kPositionNames[i]))
             return static_cast<int>(i);
     return -1;
-}
-
-std::string_view PositionName(int position)
-{
-    if (position < 0 || position >= kPositionCount)
-        return {};
-    return kPositionNames[static_cast<std::size_t>(position)];
 }
 
 SimulatedPosition PositionFromBlob(const Blob& blob)

@@ -150,6 +150,8 @@ TEST_F(AttributeTableTest, UnknownIdsGetANumberedName)
     EXPECT_EQ(report.Attributes[1].Name, "POWER ON HOURS COUNT");
     EXPECT_EQ(report.Attributes[2].Name, "Unknown value (229)");
     EXPECT_EQ(report.Attributes[3].Name, "Unknown value (255)");
+    for (const SmartAttribute& attribute : report.Attributes)
+        EXPECT_EQ(attribute.NameUnknown, attribute.Id != 9) << int{attribute.Id};
 }
 
 TEST_F(AttributeTableTest, ThresholdsArePairedByIdNotByPosition)

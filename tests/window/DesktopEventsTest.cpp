@@ -44,7 +44,7 @@ TEST_F(DesktopEventsTest, ShowingAnIdeDriveWritesTheReportOfWhatIsShown)
 {
     world.drives[1] = IdeDrive("  SEAGATE <b>ST9100821AS</b>  ",
                                {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98),
-                                Attribute(190, "Unknown value (190)", 69, 50, 60)});
+                                UnknownAttribute(190, 69, 50, 60)});
     state.SaveHtmlReport = 1;
     form.ShowDrive(1);
 
@@ -131,7 +131,7 @@ TEST_F(DesktopEventsTest, AFirstStartListsVolumesShowsUptimeAndTheDetailsOfC)
 TEST_F(DesktopEventsTest, ClickingAVolumeShowsItsLogicalDetails)
 {
     form.Form_Load();
-    form.ClickList1(1);
+    form.Handle(ValueChanged(state.List1, 1));
     EXPECT_EQ(state.List1.ListIndex, 1);
     EXPECT_EQ(state.Label4[7].Caption, "512");
     EXPECT_EQ(state.Label4[8].Caption, "64");
@@ -150,7 +150,7 @@ TEST_F(DesktopEventsTest, WithoutVolumesTheListStaysEmptyAndCShowsItsDetails)
     form.Form_Load();
     EXPECT_TRUE(state.List1.Items.empty());
     EXPECT_EQ(state.TotalVolumeMB, 0);
-    form.ClickList1(-1);
+    form.Handle(ValueChanged(state.List1, -1));
     EXPECT_EQ(state.Label4[7].Caption, "512");
 }
 
@@ -164,7 +164,7 @@ TEST_F(DesktopEventsTest, Timer4RefreshesTheUptimeAndRunsOn)
     }};
     for (const auto& [ticks, sentence] : cases) {
         world.ticks.Now = ticks;
-        form.Elapse(state.Timer4);
+        form.Handle(TimerElapsed(state.Timer4));
         EXPECT_EQ(state.Label37.Caption,
                   " " + std::string(kRunningSystem) + " has been running for " + sentence);
         EXPECT_TRUE(state.Timer4.Enabled);
@@ -177,13 +177,13 @@ TEST_F(DesktopEventsTest, CreditsAreWhereATimerTickingEvery10msWouldHavePutThem)
     const ULONGLONG loaded = world.ticks.Now;
 
     world.ticks.Now = loaded + 8430 + 9; // 843 ticks: just out at the top
-    form.Elapse(state.Timer3);
+    form.Handle(TimerElapsed(state.Timer3));
     EXPECT_EQ(state.creditsscroll.Top, -4215);
     world.ticks.Now = loaded + 8440; // the 844th tick puts them below the window
-    form.Elapse(state.Timer3);
+    form.Handle(TimerElapsed(state.Timer3));
     EXPECT_EQ(state.creditsscroll.Top, 2100);
     world.ticks.Now = loaded + 8440 + 1263 * 10 + 1264 * 10 * 100; // a hundred passes later
-    form.Elapse(state.Timer3);
+    form.Handle(TimerElapsed(state.Timer3));
     EXPECT_EQ(state.creditsscroll.Top, -4215);
 }
 
@@ -191,16 +191,16 @@ TEST_F(DesktopEventsTest, ChoosingTheAboutTabStartsThePassFromBelowTheWindow)
 {
     form.Form_Load();
     world.ticks.Now += 3'000'000;
-    form.ChooseTab(2);
+    form.Handle(ValueChanged(state.SSTab1, 2));
     EXPECT_EQ(state.creditsscroll.Top, 2100);
     world.ticks.Now += 4200;
-    form.Elapse(state.Timer3);
+    form.Handle(TimerElapsed(state.Timer3));
     EXPECT_EQ(state.creditsscroll.Top, 0);
 
     // Another tab leaves the pass running as it was.
-    form.ChooseTab(1);
+    form.Handle(ValueChanged(state.SSTab1, 1));
     world.ticks.Now += 1000;
-    form.Elapse(state.Timer3);
+    form.Handle(TimerElapsed(state.Timer3));
     EXPECT_EQ(state.creditsscroll.Top, -500);
 }
 

@@ -35,7 +35,7 @@ TEST_F(EventsTest, HelpPicturesShowTheirFramesText)
     const Form1State before = state;
 
     for (int index = -1; index <= 6; ++index)
-        form.ClickImage1(index);
+        form.Handle({ControlAction::Click, "Image1", index});
 
     // One information box per picture, each with its own text; none for a picture that
     // does not exist.
@@ -65,26 +65,26 @@ TEST_F(EventsTest, HelpPicturesShowTheirFramesText)
 
 TEST_F(EventsTest, ClickingAnotherPositionShowsIt)
 {
-    form.ClickOption1(2);
+    form.Handle(Clicked(state.Option1[2]));
     EXPECT_EQ(reads, std::vector<DriveSlot>{2});
     EXPECT_EQ(state.Option1[0].Value, 0);
     EXPECT_EQ(state.Option1[2].Value, 1);
     EXPECT_EQ(state.Label12.Caption, "Secondary Master : IDE Drive");
 
     // The button already selected raises no Click.
-    form.ClickOption1(2);
+    form.Handle(Clicked(state.Option1[2]));
     EXPECT_EQ(reads.size(), 1u);
 }
 
 TEST_F(EventsTest, ArrowKeysStepRoundTheOptionGroup)
 {
-    form.ClickOption1(0);
+    form.Handle(Clicked(state.Option1[0]));
     reads.clear();
     // Each step marks the button it lands on and reads that position.
-    EXPECT_EQ(form.StepOption1(0, true), 1);
-    EXPECT_EQ(form.StepOption1(1, false), 0);
-    EXPECT_EQ(form.StepOption1(0, false), 3);
-    EXPECT_EQ(form.StepOption1(3, true), 0);
+    EXPECT_EQ(form.Handle(KeyStepped(state.Option1[0], true)), &state.Option1[1]);
+    EXPECT_EQ(form.Handle(KeyStepped(state.Option1[1], false)), &state.Option1[0]);
+    EXPECT_EQ(form.Handle(KeyStepped(state.Option1[0], false)), &state.Option1[3]);
+    EXPECT_EQ(form.Handle(KeyStepped(state.Option1[3], true)), &state.Option1[0]);
     EXPECT_EQ(reads, (std::vector<DriveSlot>{1, 0, 3, 0}));
     EXPECT_EQ(state.Option1[0].Value, 1);
     EXPECT_EQ(state.Option1[3].Value, 0);
@@ -92,7 +92,7 @@ TEST_F(EventsTest, ArrowKeysStepRoundTheOptionGroup)
     // A disabled or hidden button is passed over.
     state.Option1[1].Enabled = false;
     state.Option1[2].Visible = false;
-    EXPECT_EQ(form.StepOption1(0, true), 3);
+    EXPECT_EQ(form.Handle(KeyStepped(state.Option1[0], true)), &state.Option1[3]);
     EXPECT_EQ(reads.back(), 3);
     EXPECT_EQ(state.Label12.Caption, "Secondary Slave : IDE Drive");
 }
@@ -107,11 +107,11 @@ TEST_F(EventsTest, ShowDriveLeavesTheSelectedButtonAlone)
 TEST_F(EventsTest, ChoosingTheAboutTabRestartsTheCredits)
 {
     state.creditsscroll.Top = -1234;
-    form.ChooseTab(1);
+    form.Handle(ValueChanged(state.SSTab1, 1));
     EXPECT_EQ(state.SSTab1.Value, 1);
     EXPECT_EQ(state.creditsscroll.Top, -1234);
 
-    form.ChooseTab(2);
+    form.Handle(ValueChanged(state.SSTab1, 2));
     EXPECT_EQ(state.SSTab1.Value, 2);
     EXPECT_EQ(state.creditsscroll.Top, 2100);
 }

@@ -40,24 +40,27 @@ TEST_F(LifecycleTest, ExitUnloadsAndRestoreShowsTheWindowAtNormalSize)
     form.Form_Load();
     state.Visible = false;
     state.WindowState = FormWindowState::Minimized;
-    form.ClickMenu("mPopRestore");
+    form.Handle(MenuChosen(state.mPopupSys.Items[0]));
     EXPECT_TRUE(state.Visible);
     EXPECT_EQ(state.WindowState, FormWindowState::Normal);
 
-    form.ClickMenu("mPopExit");
+    form.Handle(MenuChosen(state.mPopupSys.Items[1]));
     EXPECT_FALSE(state.Loaded);
 }
 
+// A tick that was due when the timer stopped raises nothing: here the pending save.
 TEST_F(LifecycleTest, AStoppedTimerRaisesNothing)
 {
     form.Form_Load();
+    form.Handle(ValueChanged(state.Slider1, 15)); // a save waits in Timer1
+    const int writes = world.files.Writes;
+    state.Timer1.Enabled = false;
+    form.Handle(TimerElapsed(state.Timer1));
+    EXPECT_EQ(world.files.Writes, writes);
     state.Timer1.Enabled = true;
-    Control stopped = state.Timer1;
-    stopped.Enabled = false;
-    form.Elapse(stopped); // not the window's Timer1: nothing happens
-    EXPECT_TRUE(state.Timer1.Enabled);
-    form.Elapse(state.Timer1);
+    form.Handle(TimerElapsed(state.Timer1));
     EXPECT_FALSE(state.Timer1.Enabled);
+    EXPECT_EQ(world.files.Writes, writes + 1);
 }
 
 TEST(Form1Design, TimersAndThePopupMenuAsDesigned)

@@ -33,7 +33,7 @@ protected:
     void Tick(int ticks = 1)
     {
         for (int tick = 0; tick < ticks; ++tick)
-            form.Elapse(state.Timer2);
+            form.Handle(TimerElapsed(state.Timer2));
     }
 
     void SetCurrentValue(std::size_t position, std::size_t attribute, std::uint8_t value)

@@ -29,7 +29,7 @@ class SliderTest : public OptionsTest, public testing::WithParamInterface<Slider
 
 TEST_P(SliderTest, ShowsTheIntervalAndEnablesTheBoxes)
 {
-    form.ScrollSlider1(GetParam().value);
+    form.Handle(ValueChanged(state.Slider1, GetParam().value));
     EXPECT_EQ(state.IntervalMinutes, GetParam().value);
     EXPECT_EQ(state.Label10.Caption, std::to_string(GetParam().value));
     EXPECT_EQ(state.Label11.Caption, GetParam().unit);
@@ -52,47 +52,47 @@ INSTANTIATE_TEST_SUITE_P(Values, SliderTest,
 TEST_F(OptionsTest, TheSliderSavesWhenItsTimerElapses)
 {
     const int writes = world.files.Writes;
-    form.ScrollSlider1(40);
-    form.ScrollSlider1(45);
+    form.Handle(ValueChanged(state.Slider1, 40));
+    form.Handle(ValueChanged(state.Slider1, 45));
     EXPECT_EQ(world.files.Writes, writes);
     EXPECT_TRUE(state.Timer1.Enabled);
     EXPECT_EQ(state.Timer1.Interval, 5000);
 
-    form.Elapse(state.Timer1);
+    form.Handle(TimerElapsed(state.Timer1));
     EXPECT_FALSE(state.Timer1.Enabled);
     EXPECT_EQ(world.files.Writes, writes + 1);
     EXPECT_EQ(FileLine(2), " 45 ");
 
-    form.ScrollSlider1(0); // a move after the save arms the timer again
+    form.Handle(ValueChanged(state.Slider1, 0)); // a move after the save arms the timer again
     EXPECT_TRUE(state.Timer1.Enabled);
-    form.Elapse(state.Timer1);
+    form.Handle(TimerElapsed(state.Timer1));
     EXPECT_EQ(FileLine(2), " 0 ");
 }
 
 TEST_F(OptionsTest, ExitingWithASaveStillPendingSavesFirst)
 {
-    form.ScrollSlider1(15);
-    form.ClickMenu("mPopExit");
+    form.Handle(ValueChanged(state.Slider1, 15));
+    form.Handle(MenuChosen(state.mPopupSys.Items[1]));
     EXPECT_EQ(FileLine(2), " 15 ");
     EXPECT_FALSE(state.Timer1.Enabled);
 }
 
 TEST_F(OptionsTest, CheckBoxesSaveAtOnce)
 {
-    form.ClickCheckBox(state.Check2);
+    form.Handle(Clicked(state.Check2));
     EXPECT_EQ(state.WarnOnDrop, 0);
     EXPECT_EQ(FileLine(3), " 0 ");
-    form.ClickCheckBox(state.Check1);
+    form.Handle(Clicked(state.Check1));
     EXPECT_EQ(state.SaveHtmlReport, 1);
     EXPECT_EQ(FileLine(4), " 1 ");
 }
 
 TEST_F(OptionsTest, DisabledBoxesTakeNoClicks)
 {
-    form.ScrollSlider1(0);
+    form.Handle(ValueChanged(state.Slider1, 0));
     const int writes = world.files.Writes;
-    form.ClickCheckBox(state.Check2);
-    form.ClickCheckBox(state.Check1);
+    form.Handle(Clicked(state.Check2));
+    form.Handle(Clicked(state.Check1));
     EXPECT_EQ(state.Check2.Value, 1);
     EXPECT_EQ(state.Check1.Value, 0);
     EXPECT_EQ(world.files.Writes, writes);
@@ -102,9 +102,9 @@ TEST_F(OptionsTest, AnUnwritableFolderKeepsTheSettingsInMemory)
 {
     const std::string before = StateFile();
     world.files.Writable = false;
-    form.ClickCheckBox(state.Check2);
-    form.ScrollSlider1(5);
-    form.Elapse(state.Timer1);
+    form.Handle(Clicked(state.Check2));
+    form.Handle(ValueChanged(state.Slider1, 5));
+    form.Handle(TimerElapsed(state.Timer1));
     EXPECT_EQ(state.WarnOnDrop, 0);
     EXPECT_EQ(state.IntervalMinutes, 5);
     EXPECT_EQ(StateFile(), before);

@@ -96,13 +96,13 @@ TEST_F(PeriodicCheckTest, ADeletedStateFileIsWrittenAgainWithoutACheck)
 TEST_F(PeriodicCheckTest, WithWarningsOffADueCheckOnlyStartsTheCountAgain)
 {
     StartWithInterval(" 1 ");
-    form.ClickCheckBox(state.Check2);
+    form.Handle(Clicked(state.Check2));
     SetCurrentValue(0, 1, 90);
     Tick(7);
     EXPECT_TRUE(world.reads.empty());
     EXPECT_TRUE(world.boxes.shown.empty());
 
-    form.ClickCheckBox(state.Check2);
+    form.Handle(Clicked(state.Check2));
     Tick(6);
     EXPECT_TRUE(world.reads.empty());
     Tick();
@@ -123,10 +123,10 @@ TEST_F(PeriodicCheckTest, MonitoringOffFreezesTheCount)
 {
     StartWithInterval(" 1 ");
     Tick(3);
-    form.ScrollSlider1(0);
+    form.Handle(ValueChanged(state.Slider1, 0));
     Tick(1000);
     EXPECT_TRUE(world.reads.empty());
-    form.ScrollSlider1(1);
+    form.Handle(ValueChanged(state.Slider1, 1));
     Tick(3);
     EXPECT_TRUE(world.reads.empty());
     Tick();
@@ -137,7 +137,7 @@ TEST_F(PeriodicCheckTest, AShorterIntervalChecksOnTheNextTick)
 {
     StartWithInterval(" 30 ");
     Tick(20);
-    form.ScrollSlider1(1);
+    form.Handle(ValueChanged(state.Slider1, 1));
     Tick();
     EXPECT_EQ(world.reads.size(), 1u);
 }

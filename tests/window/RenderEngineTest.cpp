@@ -50,6 +50,7 @@ public:
         timers[Name(timer)] = {milliseconds, tickNow};
     }
     void StopTimer(TimerId timer) override { timers.erase(Name(timer)); }
+    void MoveFocus(const Control& control) override { focused.push_back(control.Name); }
     void Quit() override { ++quits; }
 
     std::string Name(TimerId timer) const { return engine->Timers().at(timer)->Name; }
@@ -65,6 +66,7 @@ public:
     std::vector<AppliedControl> controls;
     std::vector<Form1Look> windows;
     std::map<std::string, RunningTimer> timers;
+    std::vector<std::string> focused; // the controls the focus was moved to, in order
     int quits = 0;
     int depth = 0;
     int maxDepth = 0;
@@ -103,9 +105,9 @@ TEST_F(RenderEngineTest, AppliesEveryControlOnceThenOnlyWhatChanged)
     };
     for (const char* later : {"Text1", "Check1", "Label40"})
         EXPECT_EQ(applied(later), 0) << later;
-    engine.Forward([](Form1& target) { target.ChooseTab(1); });
-    engine.Forward([](Form1& target) { target.ChooseTab(2); });
-    engine.Forward([](Form1& target) { target.ChooseTab(0); });
+    engine.Report(ValueChanged(state.SSTab1, 1));
+    engine.Report(ValueChanged(state.SSTab1, 2));
+    engine.Report(ValueChanged(state.SSTab1, 0));
 
     // By now every control once, as a first showing, and the tab control at each choice.
     for (const Control* control : state.AllControls()) {
@@ -134,6 +136,25 @@ TEST_F(RenderEngineTest, AppliesEveryControlOnceThenOnlyWhatChanged)
     EXPECT_FALSE(change.Changed(&Control::Font));
     EXPECT_FALSE(Moved(change));
     EXPECT_TRUE(view.windows.empty());
+}
+
+// An arrow key on an option button marks the next one round the group, and the focus follows
+// it; other events leave the focus where the toolkit keeps it, and so does a key the form
+// dropped.
+TEST_F(RenderEngineTest, TheFocusFollowsTheOptionAnArrowKeyMarks)
+{
+    engine.Forward([](Form1& target) { target.Load(); });
+    engine.Report(KeyStepped(state.Option1[0], false));
+    EXPECT_EQ(view.focused, std::vector<std::string>{"Option1(3)"});
+    EXPECT_EQ(state.Option1[3].Value, 1);
+    engine.Report(Clicked(state.Option1[1]));
+    engine.Report(ValueChanged(state.SSTab1, 1));
+    EXPECT_EQ(view.focused.size(), 1u);
+
+    world.boxes.whileOpen = [this] { engine.Report(KeyStepped(state.Option1[1], true)); };
+    engine.Report(Clicked(state.Image1[0]));
+    EXPECT_EQ(view.focused.size(), 1u);
+    EXPECT_EQ(state.Option1[1].Value, 1);
 }
 
 TEST_F(RenderEngineTest, ATimerRunsWhileEnabledWithAPeriodAboveZero)
@@ -170,7 +191,7 @@ TEST_F(RenderEngineTest, ATimerInsideAControlRunsOnlyWhileThatControlIsSeen)
 {
     engine.Forward([](Form1& target) { target.Load(); }); // a first start: the window shows
     EXPECT_FALSE(view.timers.contains("Timer3"));
-    engine.Forward([](Form1& target) { target.ChooseTab(2); });
+    engine.Report(ValueChanged(state.SSTab1, 2));
     EXPECT_EQ(view.timers.at("Timer3"), (RunningTimer{30, true}));
     EXPECT_TRUE(engine.Seen(state.creditsscroll));
 
@@ -207,7 +228,7 @@ TEST_F(RenderEngineTest, TheAnimationShowsTheFrameOfTheMomentAtEveryTick)
             timers.begin());
     };
     engine.Forward([](Form1& target) { target.Load(); });
-    engine.Forward([](Form1& target) { target.ChooseTab(2); });
+    engine.Report(ValueChanged(state.SSTab1, 2));
     EXPECT_FALSE(view.timers.contains("ShockwaveFlash1"));
     world.ticks.Now += 1000;
     view.controls.clear();
@@ -225,7 +246,7 @@ TEST_F(RenderEngineTest, TheAnimationShowsTheFrameOfTheMomentAtEveryTick)
     EXPECT_EQ(state.ShockwaveFlash1.Value, 18);
     EXPECT_EQ(state.creditsscroll.Top, 1600) << "the animation's tick moved the credits";
 
-    engine.Forward([](Form1& target) { target.ChooseTab(0); });
+    engine.Report(ValueChanged(state.SSTab1, 0));
     EXPECT_FALSE(view.timers.contains("ShockwaveFlash1"));
     world.ticks.Now += 500;
     engine.Tick(idOf("Timer2"));
@@ -254,7 +275,7 @@ TEST_F(RenderEngineTest, AnEventDuringRenderingIsRenderedAfterIt)
     view.onApply = [&](const Control& control) {
         if (control.Name == "Label12" && !forwarded) {
             forwarded = true;
-            engine.Forward([](Form1& target) { target.ChooseTab(1); });
+            engine.Report(ValueChanged(state.SSTab1, 1));
         }
     };
     engine.Render();
@@ -311,7 +332,7 @@ protected:
     {
         world.files.Files["smdata.bin"] = " 1 \r\n 30 \r\n 1 \r\n 0 \r\n 1 \r\nSPIN UP TIME=100\r\n";
         world.drives[0] = IdeDrive("SEAGATE ST3120026A", {Attribute(3, "SPIN UP TIME", 90, 0, 90)});
-        const auto tick = [](Form1& target) { target.Elapse(target.State().Timer2); };
+        const auto tick = [](Form1& target) { target.Handle(TimerElapsed(target.State().Timer2)); };
         for (int ticks = 0; ticks < CheckTicksFor(30); ++ticks)
             engine.Forward(tick);
         ASSERT_TRUE(world.boxes.shown.empty());
@@ -359,22 +380,36 @@ TEST_P(EventsWhileABoxIsOpenTest, AreDroppedAndNothingRendersMeanwhile)
 INSTANTIATE_TEST_SUITE_P(
     Events, EventsWhileABoxIsOpenTest,
     testing::Values(
-        EventCase{"OptionClick", [](Form1& form, FakeWorld&) { form.ClickOption1(2); }},
-        EventCase{"ArrowKey", [](Form1& form, FakeWorld&) { form.StepOption1(1, true); }},
-        EventCase{"TabChange", [](Form1& form, FakeWorld&) { form.ChooseTab(1); }},
+        EventCase{"OptionClick",
+                  [](Form1& form, FakeWorld&) { form.Handle(Clicked(form.State().Option1[2])); }},
+        EventCase{"ArrowKey",
+                  [](Form1& form, FakeWorld&) {
+                      form.Handle(KeyStepped(form.State().Option1[1], true));
+                  }},
+        EventCase{
+            "TabChange",
+            [](Form1& form, FakeWorld&) { form.Handle(ValueChanged(form.State().SSTab1, 1)); }},
         EventCase{"CheckBox",
-                  [](Form1& form, FakeWorld&) { form.ClickCheckBox(form.State().Check1); }},
-        EventCase{"Slider", [](Form1& form, FakeWorld&) { form.ScrollSlider1(12); }},
-        EventCase{"VolumeClick", [](Form1& form, FakeWorld&) { form.ClickList1(1); }},
-        EventCase{"HelpClick", [](Form1& form, FakeWorld&) { form.ClickImage1(3); }},
+                  [](Form1& form, FakeWorld&) { form.Handle(Clicked(form.State().Check1)); }},
+        EventCase{
+            "Slider",
+            [](Form1& form, FakeWorld&) { form.Handle(ValueChanged(form.State().Slider1, 12)); }},
+        EventCase{
+            "VolumeClick",
+            [](Form1& form, FakeWorld&) { form.Handle(ValueChanged(form.State().List1, 1)); }},
+        EventCase{"HelpClick",
+                  [](Form1& form, FakeWorld&) { form.Handle(Clicked(form.State().Image1[3])); }},
         EventCase{"TrayClick", [](Form1& form, FakeWorld&) { form.NotifyIconCallback(514); }},
         EventCase{"TrayRightClick", [](Form1& form, FakeWorld&) { form.NotifyIconCallback(517); }},
-        EventCase{"MenuExit", [](Form1& form, FakeWorld&) { form.ClickMenu("mPopExit"); }},
+        EventCase{"MenuExit",
+                  [](Form1& form, FakeWorld&) {
+                      form.Handle(MenuChosen(form.State().mPopupSys.Items[1]));
+                  }},
         EventCase{"CloseBox", [](Form1& form, FakeWorld&) { form.Unload(); }},
         EventCase{"UptimeTick",
                   [](Form1& form, FakeWorld& world) {
                       world.ticks.Now += 3'600'000;
-                      form.Elapse(form.State().Timer4);
+                      form.Handle(TimerElapsed(form.State().Timer4));
                   }}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -386,7 +421,7 @@ TEST_F(RenderEngineTest, AWindowMinimisedWhileABoxIsOpenComesBackByTheIcon)
     world.boxes.whileOpen = [this] {
         engine.Forward([](Form1& target) { target.ChangeWindowState(FormWindowState::Minimized); });
     };
-    engine.Forward([](Form1& target) { target.ClickImage1(0); });
+    engine.Report(Clicked(state.Image1[0]));
     EXPECT_EQ(view.windows.back().WindowState, FormWindowState::Minimized);
     EXPECT_TRUE(state.Visible); // its Resize event, which hides it, was dropped
 

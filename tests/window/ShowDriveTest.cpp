@@ -109,7 +109,7 @@ TEST_F(ShowDriveTest, TheAtaTemperatureRowTellsDegreesCelsius)
 TEST_F(ShowDriveTest, HidesAttributesWithoutAName)
 {
     drives[0] = IdeDrive("X", {Attribute(1, "READ ERROR RATE", 100, 6, 100),
-                               Attribute(190, "Unknown value (190)", 69, 50, 60),
+                               UnknownAttribute(190, 69, 50, 60),
                                Attribute(194, "TEMPERATURE", 200, 0, 180)});
     form.ShowDrive(0);
 

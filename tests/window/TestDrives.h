@@ -12,6 +12,16 @@ inline SmartAttribute Attribute(std::uint8_t id, std::string name, std::uint8_t 
     return {id, std::move(name), current, threshold, worst, 0};
 }
 
+// An attribute whose id the name table lacks, named as the drive access names it.
+inline SmartAttribute UnknownAttribute(std::uint8_t id, std::uint8_t current, std::uint8_t threshold,
+                                       std::uint8_t worst)
+{
+    SmartAttribute attribute =
+        Attribute(id, "Unknown value (" + std::to_string(id) + ")", current, threshold, worst);
+    attribute.NameUnknown = true;
+    return attribute;
+}
+
 inline DriveReport IdeDrive(std::string model, std::vector<SmartAttribute> attributes)
 {
     DriveReport report;

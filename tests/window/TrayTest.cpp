@@ -93,7 +93,7 @@ TEST_F(TrayTest, ExitRemovesTheIconWithTheRecordItWasAddedWith)
 {
     StartHidden();
     form.NotifyIconCallback(WM_RBUTTONUP);
-    form.ClickMenu("mPopExit");
+    form.Handle(MenuChosen(state.mPopupSys.Items[1]));
     EXPECT_FALSE(state.Loaded);
     EXPECT_FALSE(state.Visible); // ended without being shown
     ASSERT_EQ(world.tray.Calls.size(), 2u);
@@ -107,7 +107,7 @@ TEST_F(TrayTest, ExitRemovesTheIconWithTheRecordItWasAddedWith)
 TEST_F(TrayTest, RestoreFromTheMenuShowsTheWindow)
 {
     StartHidden();
-    form.ClickMenu("mPopRestore");
+    form.Handle(MenuChosen(state.mPopupSys.Items[0]));
     EXPECT_TRUE(state.Visible);
     EXPECT_EQ(world.window.foreground, std::vector<HWND>{FakeWindowCalls::kHandle});
 }
@@ -116,7 +116,7 @@ TEST_F(TrayTest, ClosingRunsThePendingSaveBeforeTheIconGoes)
 {
     StartHidden();
     form.NotifyIconCallback(WM_LBUTTONUP);
-    form.ScrollSlider1(45);
+    form.Handle(ValueChanged(state.Slider1, 45));
     form.Unload();
     EXPECT_EQ(StateFile().substr(0, 10), " 1 \r\n 45 \r");
     EXPECT_EQ(world.tray.Calls.back().message, NIM_DELETE);

@@ -252,6 +252,23 @@ xdotool click 5
 sleep 1
 [ -z "$(tool_tip)" ] || fail "the temperature tip stayed when the table scrolled under it"
 echo "the NVMe drive's temperature row tells its temperature"
+
+# The options below the table, in the state file beside the program: a click on Check1 saves
+# the report flag at once (line 4), a second one clears it again; on the slider, which a click
+# at its left end gives the focus, Home moves it to 0 and each arrow key a minute on, and
+# Timer1 saves the minutes 5 s after the last move (line 2). Check1 at 240, 240 twips in Frame5;
+# the slider at 1560, 720 in Frame4.
+state_line() { sed -n "${1}p" "$program/smdata.bin" | tr -d '\r'; }
+click 54 380
+[ "$(state_line 4)" = " 1 " ] || fail "a click on Check1 saved '$(state_line 4)', not ' 1 '"
+click 54 380
+[ "$(state_line 4)" = " 0 " ] || fail "a second click on Check1 saved '$(state_line 4)', not ' 0 '"
+click 142 260
+press "$window" Home
+for _ in $(seq 7); do press "$window" Right; done
+sleep 6
+[ "$(state_line 2)" = " 7 " ] || fail "the slider saved '$(state_line 2)' minutes, not ' 7 '"
+echo "the check box and the slider's keys reach the form and its state file"
 click 83 18
 
 click 434 57 # Image1(2), the help picture of the status frame

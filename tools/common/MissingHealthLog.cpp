@@ -1,6 +1,6 @@
 #include "MissingHealthLog.h"
 
-#include "sim/DriveSet.h"
+#include "PositionNames.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::string_view HealthLogField(const platform::PositionNote& note)
 std::string MissingHealthLogLine(const platform::DriveReadNotes& notes, int position)
 {
     const platform::PositionNote note = notes.At(position);
-    std::string line(platform::sim::PositionName(position));
+    std::string line(platform::PositionName(position));
     line += ": ";
     line += note.Shortfall.empty() ? "health log " + std::string(kRefused) : note.Shortfall;
     if (!note.AccessProblem.empty())

@@ -1,6 +1,6 @@
 #include "CheckLine.h"
 
-#include "sim/DriveSet.h"
+#include "PositionNames.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr std::string_view kGradeNames[] = {"GOOD", "FAIR", "POOR", "CRITICAL"};
 
 std::string CheckLine(const DriveCheck& check)
 {
-    std::string line(platform::sim::PositionName(check.Position));
+    std::string line(platform::PositionName(check.Position));
     line += ": " + check.Device + ", " + check.Model + ", serial " + check.SerialNumber + ", ";
     line += check.Grade ? kGradeNames[static_cast<std::size_t>(*check.Grade)] : "health unknown";
     line += ", ";

@@ -7,7 +7,7 @@
 #include "Temperature.h"
 #include "ValueDrops.h"
 
-#include "sim/DriveSet.h"
+#include "PositionNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,7 +38,7 @@ std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
 {
     if (std::string node = disk.Notes().At(slot).DeviceNode; !node.empty())
         return node;
-    std::string name(platform::sim::PositionName(slot));
+    std::string name(platform::PositionName(slot));
     std::ranges::transform(name, name.begin(), [](char c) {
         return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     });

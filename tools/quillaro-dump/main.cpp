@@ -12,6 +12,7 @@
 
 #include "DiskBackend.h"
 #include "FolderOnDisk.h"
+#include "PositionNames.h"
 #include "ProgramEnvironment.h"
 #include "sim/SimulatedDriver.h"
 
@@ -106,7 +107,7 @@ std::unique_ptr<platform::DiskBackend> DrivesToRead(const Options& options,
 bool PrintFailedReads(const platform::DriveReadNotes& notes)
 {
     for (const platform::FailedRead& failure : notes.FailedReads)
-        std::cerr << "quillaro-dump: " << platform::sim::PositionName(failure.position) << ": "
+        std::cerr << "quillaro-dump: " << platform::PositionName(failure.position) << ": "
                   << failure.command << " failed: " << failure.reason << '\n';
     return notes.FailedReads.empty();
 }
@@ -114,7 +115,7 @@ bool PrintFailedReads(const platform::DriveReadNotes& notes)
 int SaveRequestedBlob(platform::DiskBackend& disk, const Options& options)
 {
     const DriveSlot slot = *options.savePosition;
-    const std::string_view name = platform::sim::PositionName(slot);
+    const std::string_view name = platform::PositionName(slot);
     const std::string problem = SavePositionBlob(disk, slot, options.saveFile);
     if (!problem.empty()) {
         std::cerr << "quillaro-dump: " << name << ": " << problem << '\n';
@@ -134,7 +135,7 @@ int PrintDrives(platform::DiskBackend& disk, const Options& options)
         if (slot > 0)
             text += '\n';
         const DriveReport report = ReadDrive(disk, slot);
-        text += DumpText(platform::sim::PositionName(slot), report, disk.Notes().At(slot));
+        text += DumpText(platform::PositionName(slot), report, disk.Notes().At(slot));
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     const platform::DriveReadNotes notes = disk.Notes();

@@ -109,9 +109,8 @@ Form1View::Form1View(Form1& form, TwipsScale scale)
     for (const MenuItem& item : state.mPopupSys.Items) {
         QAction* action = popupMenu_->addAction(QString());
         action->setObjectName(FromText(item.Name));
-        connect(action, &QAction::triggered, this, [this, name = item.Name] {
-            engine_.Forward([&name](Form1& target) { target.ClickMenu(name); });
-        });
+        connect(action, &QAction::triggered, this,
+                [this, &item] { engine_.Report(MenuChosen(item)); });
     }
     Render();
 }
@@ -148,6 +147,11 @@ void Form1View::StopTimer(TimerId id)
     timers_[id]->stop();
 }
 
+void Form1View::MoveFocus(const Control& control)
+{
+    widgets_.at(control.Name)->setFocus();
+}
+
 void Form1View::Quit()
 {
     QCoreApplication::quit();
@@ -168,7 +172,7 @@ void Form1View::BuildTabControl(const Control& control)
     for (const std::string& caption : form_.State().TabCaptions)
         tabBar_->addTab(FromText(caption));
     connect(tabBar_, &QTabBar::currentChanged, this,
-            [this](int tab) { engine_.Forward([tab](Form1& form) { form.ChooseTab(tab); }); });
+            [this, &control](int tab) { engine_.Report(ValueChanged(control, tab)); });
     widgets_[control.Name] = tabControl_;
 }
 
@@ -198,24 +202,17 @@ QWidget* Form1View::CreateWidget(const Control& control)
     case ControlKind::OptionButton: {
         auto* option = new QRadioButton(parent);
         option->setAutoExclusive(false);
-        const int index = control.Index;
-        connect(option, &QRadioButton::clicked, this, [this, index] {
-            engine_.Forward([index](Form1& form) { form.ClickOption1(index); });
-        });
-        OnOptionArrowKeys(*option, [this, index](bool forward) {
-            int marked = index;
-            engine_.Forward([&](Form1& form) { marked = form.StepOption1(index, forward); });
-            const Control& markedOption =
-                form_.State().Option1.at(static_cast<std::size_t>(marked));
-            widgets_.at(markedOption.Name)->setFocus(); // the focus follows the selection
+        connect(option, &QRadioButton::clicked, this,
+                [this, &control] { engine_.Report(Clicked(control)); });
+        OnOptionArrowKeys(*option, [this, &control](bool forward) {
+            engine_.Report(KeyStepped(control, forward));
         });
         return option;
     }
     case ControlKind::CheckBox: {
         auto* box = new QCheckBox(parent);
-        connect(box, &QCheckBox::clicked, this, [this, &control] {
-            engine_.Forward([&control](Form1& form) { form.ClickCheckBox(control); });
-        });
+        connect(box, &QCheckBox::clicked, this,
+                [this, &control] { engine_.Report(Clicked(control)); });
         return box;
     }
     case ControlKind::Slider: {
@@ -223,9 +220,8 @@ QWidget* Form1View::CreateWidget(const Control& control)
         slider->setTickPosition(QSlider::TicksBelow);
         slider->setTickInterval(5);
         slider->setPageStep(5);
-        connect(slider, &QSlider::valueChanged, this, [this](int value) {
-            engine_.Forward([value](Form1& form) { form.ScrollSlider1(value); });
-        });
+        connect(slider, &QSlider::valueChanged, this,
+                [this, &control](int value) { engine_.Report(ValueChanged(control, value)); });
         return slider;
     }
     case ControlKind::Shape:
@@ -242,10 +238,8 @@ QWidget* Form1View::CreateWidget(const Control& control)
         return text;
     }
     case ControlKind::Image: {
-        const int index = control.Index;
-        auto* image = new ClickableImage(
-            [this, index] { engine_.Forward([index](Form1& form) { form.ClickImage1(index); }); },
-            parent);
+        auto* image =
+            new ClickableImage([this, &control] { engine_.Report(Clicked(control)); }, parent);
         image->setPixmap(HelpSymbol());
         image->setScaledContents(true);
         return image;
@@ -256,7 +250,7 @@ QWidget* Form1View::CreateWidget(const Control& control)
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setTextElideMode(Qt::ElideNone);
         connect(list, &QListWidget::currentRowChanged, this,
-                [this](int row) { engine_.Forward([row](Form1& form) { form.ClickList1(row); }); });
+                [this, &control](int row) { engine_.Report(ValueChanged(control, row)); });
         return list;
     }
     case ControlKind::PictureBox: {

@@ -49,6 +49,7 @@ private:
     void ApplyWindow(const WindowChange& change) override;
     void StartTimer(TimerId timer, int milliseconds, bool tickNow) override;
     void StopTimer(TimerId timer) override;
+    void MoveFocus(const Control& control) override;
     void Quit() override;
 
     void BuildTabControl(const Control& control);

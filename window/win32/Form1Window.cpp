@@ -110,6 +110,7 @@ void Form1Window::BuildTabControl(const Control& control, HINSTANCE instance)
                                WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                                tabControl_, nullptr, instance, nullptr);
     containers_[control.Name] = tabControl_;
+    tabs_ = &control;
 }
 
 HWND Form1Window::ContainerOf(const Control& control) const
@@ -246,6 +247,11 @@ void Form1Window::StartTimer(TimerId timer, int milliseconds, bool tickNow)
 void Form1Window::StopTimer(TimerId timer)
 {
     KillTimer(window_, timer + 1);
+}
+
+void Form1Window::MoveFocus(const Control& control)
+{
+    SetFocus(controls_[controlByName_.at(control.Name)].window);
 }
 
 void Form1Window::Quit()
@@ -427,34 +433,21 @@ void Form1Window::HandleCommand(HWND from, WORD code, WORD id)
         const auto& items = form_.State().mPopupSys.Items;
         const std::size_t item = id - kFirstMenuId;
         if (item < items.size())
-            engine_.Forward([name = items[item].Name](Form1& form) { form.ClickMenu(name); });
+            engine_.Report(MenuChosen(items[item]));
         return;
     }
     const ControlWindow* entry = Find(from);
     if (entry == nullptr)
         return;
     const Control& control = *entry->control;
-    switch (control.Kind) {
-    case ControlKind::OptionButton:
-        if (code == BN_CLICKED)
-            engine_.Forward([index = control.Index](Form1& form) { form.ClickOption1(index); });
-        break;
-    case ControlKind::CheckBox:
-        if (code == BN_CLICKED)
-            engine_.Forward([&control](Form1& form) { form.ClickCheckBox(control); });
-        break;
-    case ControlKind::Image:
-        if (code == STN_CLICKED)
-            engine_.Forward([index = control.Index](Form1& form) { form.ClickImage1(index); });
-        break;
-    case ControlKind::ListBox:
-        if (code == LBN_SELCHANGE) {
-            const auto line = static_cast<int>(SendMessageA(from, LB_GETCURSEL, 0, 0));
-            engine_.Forward([line](Form1& form) { form.ClickList1(line); });
-        }
-        break;
-    default:
-        break;
+    // A list box tells of a new line; a button of a click, and so does a picture (its
+    // STN_CLICKED is the same code).
+    if (control.Kind == ControlKind::ListBox) {
+        if (code == LBN_SELCHANGE)
+            engine_.Report(
+                ValueChanged(control, static_cast<int>(SendMessageA(from, LB_GETCURSEL, 0, 0))));
+    } else if (code == BN_CLICKED) {
+        engine_.Report(Clicked(control));
     }
 }
 
@@ -527,13 +520,7 @@ LRESULT Form1Window::HandleControlMessage(const ControlWindow& entry, UINT messa
         const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
         if (message == WM_KEYDOWN && plain &&
             (wParam == VK_UP || wParam == VK_LEFT || wParam == VK_DOWN || wParam == VK_RIGHT)) {
-            const bool forward = wParam == VK_DOWN || wParam == VK_RIGHT;
-            int marked = control.Index;
-            engine_.Forward(
-                [&](Form1& form) { marked = form.StepOption1(control.Index, forward); });
-            // The focus follows the selection.
-            const Control& option = form_.State().Option1.at(static_cast<std::size_t>(marked));
-            SetFocus(controls_[controlByName_.at(option.Name)].window);
+            engine_.Report(KeyStepped(control, wParam == VK_DOWN || wParam == VK_RIGHT));
             return 0;
         }
     } else if (const auto tip = lineToolTips_.find(entry.window); tip != lineToolTips_.end()) {
@@ -561,21 +548,19 @@ LRESULT Form1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NOTIFY: {
         const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
-        if (notice->hwndFrom == tabControl_ && notice->code == TCN_SELCHANGE) {
-            const auto tab = static_cast<int>(SendMessageA(tabControl_, TCM_GETCURSEL, 0, 0));
-            engine_.Forward([tab](Form1& form) { form.ChooseTab(tab); });
-        }
+        if (notice->hwndFrom == tabControl_ && notice->code == TCN_SELCHANGE)
+            engine_.Report(ValueChanged(
+                *tabs_, static_cast<int>(SendMessageA(tabControl_, TCM_GETCURSEL, 0, 0))));
         return 0;
     }
     case WM_DRAWITEM:
         DrawShape(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_HSCROLL:
-        if (LOWORD(wParam) != TB_ENDTRACK && lParam != 0) {
-            const auto value =
-                static_cast<int>(SendMessageA(reinterpret_cast<HWND>(lParam), TBM_GETPOS, 0, 0));
-            engine_.Forward([value](Form1& form) { form.ScrollSlider1(value); });
-        }
+        if (const ControlWindow* slider = Find(reinterpret_cast<HWND>(lParam));
+            slider != nullptr && LOWORD(wParam) != TB_ENDTRACK)
+            engine_.Report(ValueChanged(*slider->control, static_cast<int>(SendMessageA(
+                                                              slider->window, TBM_GETPOS, 0, 0))));
         return 0;
     case kTrayIconMessage:
         engine_.Forward([lParam](Form1& form) { form.NotifyIconCallback(lParam); });

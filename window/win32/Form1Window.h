@@ -48,6 +48,7 @@ private:
     void ApplyWindow(const WindowChange& change) override;
     void StartTimer(TimerId timer, int milliseconds, bool tickNow) override;
     void StopTimer(TimerId timer) override;
+    void MoveFocus(const Control& control) override;
     void Quit() override;
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,10 +79,11 @@ private:
     Form1& form_;
     TwipsScale scale_;
     Win32Look look_;
-    RenderEngine engine_; // runs each event on the form, then shows its outcome
+    RenderEngine engine_;  // runs each event on the form, then shows its outcome
     HWND owner_ = nullptr; // hidden: a window with an owner has no taskbar button
     HWND window_ = nullptr;
     HWND tabControl_ = nullptr;
+    const Control* tabs_ = nullptr; // SSTab1, whose tab changes the tab control reports
     std::array<HWND, 3> tabPages_{};
     HMENU popupMenu_ = nullptr;
     std::vector<ControlWindow> controls_;

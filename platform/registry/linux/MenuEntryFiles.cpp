@@ -3,6 +3,7 @@
 #include "BoundedLines.h"
 #include "DesktopEntry.h"
 #include "InstallationNames.h"
+#include "Product.h"
 #include "XdgFolders.h"
 
 #include <cerrno>
@@ -37,7 +38,7 @@ int MenuEntryFiles::Write(bool forEveryone, const std::string& program)
         return ENOENT;
     const std::string entry = EntryText({
         {"Type", "Application"},
-        {"Name", "Quillaro"},
+        {"Name", kProductName},
         {"Comment", "Watch the health of your hard disks"},
         {"Exec", ExecValue({program})},
         {"TryExec", EscapeString(program)}, // hides the entry once the program is removed

@@ -76,7 +76,7 @@ TEST_F(KeysTest, TabFollowsTheDesignsOrder)
     // The option group is a single stop, at its selected button.
     Find<QTabBar>("").setFocus();
     EXPECT_EQ(TabStops(3), (std::vector<QString>{"Option1(0)", "List1", "QTabBar"}));
-    form.ClickOption1(2);
+    form.Handle(Clicked(form.State().Option1[2]));
     view.Render();
     EXPECT_EQ(TabStops(1), std::vector<QString>{"Option1(2)"});
 

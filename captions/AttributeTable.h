@@ -1,7 +1,7 @@
 #pragma once
 // The attribute table of the "S.M.A.R.T. Values" tab, built from one drive report.
 
-#include "Form1State.h"
+#include "ShownRow.h"
 #include "mSMARTCall.h"
 
 #include <cstdint>
@@ -16,8 +16,8 @@ struct AttributeTable {
         ToolTips; // one per line: the row's temperature ("34 \u00B0C") or empty
 };
 
-// An ATA drive: one line and one row per attribute record, in report order; attributes the
-// name table does not know ("Unknown value" in their name) are left out of both. An NVMe drive:
+// An ATA drive: one line and one row per attribute record, in report order; attributes whose id
+// the name table does not know (NameUnknown) are left out of both. An NVMe drive:
 // the rows of its health log (doc/nvme-rows.md), none when it refused the log.
 AttributeTable BuildAttributeTable(const DriveReport& report);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Recognising the drive's maker from its model text, which is all a drive reports about it.
 
-#include "Controls.h"
+#include "TwipsScale.h"
 
 #include <string_view>
 

@@ -3,6 +3,8 @@
 // maker's name on the screen and the HTML report are all made from it, never read back from
 // one another's captions.
 
+#include "mSMARTCall.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,3 +28,16 @@ struct ShownDrive {
     std::string DriveLine;
     std::optional<IdeDriveFigures> IdeDrive; // none for a position without an IDE or NVMe drive
 };
+
+// The record of `report`: the drive line is `position` ("Primary Master : ", empty off the four
+// positions) followed by the kind of drive; an IDE or NVMe drive adds its figures with
+// `capacity`.
+ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::string capacity);
+
+// A geometry figure as shown: blank for a drive without geometry.
+std::string GeometryText(const IdeDriveFigures& drive, std::int32_t value);
+
+// A tooltip of two lines, either of which may be empty, and so may the tooltip: a position
+// button's shows the device node behind it, then what stood in the way of reading it; the
+// drive line's what a partial read is missing, then the temperature that stands in.
+std::string TwoLineToolTip(const std::string& first, const std::string& second);

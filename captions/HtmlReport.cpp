@@ -83,7 +83,7 @@ std::string HtmlReportText(const HtmlReportContent& content)
         page.Line({kRowEnd});
     }
 
-    page.Line({R"(<p align="center">)", "Copyright (c) 2026 The Quillaro authors", "<br>",
+    page.Line({R"(<p align="center">)", "Copyright ", kCopyright, " ", kProductAuthors, "<br>",
                "Free to use, copy and pass on, unchanged and free of charge.",
                "</p></body></html>"});
     return std::move(page).Text();
