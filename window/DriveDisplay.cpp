@@ -47,9 +47,7 @@ void ShowDriveCaptions(Form1State& form)
 
 std::string TwoLineToolTip(const std::string& first, const std::string& second)
 {
-    const std::string top = PrintableDriveText(first);
-    const std::string bottom = PrintableDriveText(second);
-    if (top.empty() || bottom.empty())
-        return top + bottom;
-    return top + "\n" + bottom;
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + "\n" + second;
 }

@@ -20,6 +20,5 @@ void ShowDriveCaptions(Form1State& form);
 
 // A tooltip of two lines, either of which may be empty, and so may the tooltip: a position
 // button's shows the device node behind it, then what stood in the way of reading it; the
-// drive line's what a partial read is missing, then the temperature that stands in. Each line
-// is printable, as a drive's texts are shown.
+// drive line's what a partial read is missing, then the temperature that stands in.
 std::string TwoLineToolTip(const std::string& first, const std::string& second);
