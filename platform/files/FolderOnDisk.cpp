@@ -25,9 +25,9 @@ FolderFacts FactsOf(const struct stat& status)
 
 // Every call works from the folder opened once for it, so that what it checked is what it
 // uses: a state folder (or a guarded one) is opened without following a link and used only
-// while it is the user's own (or root's). The handle only names the folder (O_PATH): it needs no right to read it. A folder that
-// could not be found (an empty or relative path) is never opened: nothing lands in whatever the
-// current directory happens to be. On failure errno says why.
+// while it is the user's own (or root's). The handle only names the folder (O_PATH): it needs no
+// right to read it. A folder that could not be found (an empty or relative path) is never opened:
+// nothing lands in whatever the current directory happens to be. On failure errno says why.
 UniqueFd OpenFolder(const fs::path& path, bool checked, bool rootMayOwn)
 {
     if (!path.is_absolute()) {

@@ -81,8 +81,7 @@ TEST(TextfileMetrics, EachMetricHasOneBlockWhateverTheDrives)
             }
         } else if (!line.starts_with("# TYPE ")) {
             EXPECT_EQ(line.substr(0, line.find('{')), current) << line;
-            EXPECT_TRUE(std::regex_search(line, std::regex("[{,]source=\"quillaro\"\\} ")))
-                << line;
+            EXPECT_TRUE(std::regex_search(line, std::regex("[{,]source=\"quillaro\"\\} "))) << line;
         }
     }
     for (const auto& [name, count] : helps)

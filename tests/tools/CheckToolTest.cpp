@@ -248,8 +248,8 @@ TEST_F(CheckToolTest, NoDriveIsSaidInTheTextfile)
     testsupport::WriteFile(dir_ / "empty.driveset", "platform = nt\n");
     const fs::path textfile = dir_ / "metrics";
     fs::create_directory(textfile);
-    const ProgramRun run = Check("--drive-set " + Quote(dir_ / "empty.driveset") +
-                                 " --textfile " + Quote(textfile.string()));
+    const ProgramRun run = Check("--drive-set " + Quote(dir_ / "empty.driveset") + " --textfile " +
+                                 Quote(textfile.string()));
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_EQ(run.err, "quillaro-check: no drive at any of the four positions\n");
     EXPECT_EQ(testsupport::ReadFile(textfile / "quillaro.prom"),

@@ -77,9 +77,11 @@ TEST_F(DesktopEventsTest, ShowingAnIdeDriveWritesTheReportOfWhatIsShown)
 // one beyond ASCII, is shown as '?', as the console tools print it.
 TEST_F(DesktopEventsTest, ControlBytesInADrivesTextsReachNeitherTheWindowNorTheReport)
 {
-    world.drives[0] = IdeDrive("EVIL\nMODEL\x1b[2J\r", {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98)});
+    world.drives[0] =
+        IdeDrive("EVIL\nMODEL\x1b[2J\r", {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98)});
     world.drives[0].Firmware = "1.0\x07\xff";
-    world.drives[0].SerialNumber = "\tSN\x7f" "1";
+    world.drives[0].SerialNumber = "\tSN\x7f"
+                                   "1";
     state.SaveHtmlReport = 1;
     form.ShowDrive(0);
 
@@ -87,13 +89,13 @@ TEST_F(DesktopEventsTest, ControlBytesInADrivesTextsReachNeitherTheWindowNorTheR
     EXPECT_EQ(state.Label4[Label4Index::Firmware].Caption, "1.0??");
     EXPECT_EQ(state.Label4[Label4Index::SerialNumber].Caption, "?SN?1");
     const std::string& page = world.files.Files[kReport];
-    EXPECT_NE(page.find("Model: EVIL?MODEL?[2J?<br>\r\nFirmware: 1.0?" "?<br>\r\n"
+    EXPECT_NE(page.find("Model: EVIL?MODEL?[2J?<br>\r\nFirmware: 1.0?"
+                        "?<br>\r\n"
                         "Serial Number: ?SN?1<br>\r\n"),
               std::string::npos)
         << page;
-    EXPECT_EQ(std::ranges::count_if(page, [](char c) {
-                  return c != '\r' && c != '\n' && (c < ' ' || c > '~');
-              }),
+    EXPECT_EQ(std::ranges::count_if(
+                  page, [](char c) { return c != '\r' && c != '\n' && (c < ' ' || c > '~'); }),
               0);
 }
 
