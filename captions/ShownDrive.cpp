@@ -13,9 +13,11 @@ ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::st
 {
     ShownDrive shown{std::move(position) + std::string(DriveKindText(report.Kind)), std::nullopt};
     if (report.Kind == DriveKind::IdeDrive || report.Kind == DriveKind::NvmeDrive)
-        shown.IdeDrive = IdeDriveFigures{TrimmedDriveText(report.Model),
-                                         TrimmedDriveText(report.Firmware),
-                                         TrimmedDriveText(report.SerialNumber),
+        // Shown as the console tools print them: no drive's text can break a label's line,
+        // or steer the terminal of whoever prints the report.
+        shown.IdeDrive = IdeDriveFigures{PrintableDriveText(report.Model),
+                                         PrintableDriveText(report.Firmware),
+                                         PrintableDriveText(report.SerialNumber),
                                          report.Cylinders,
                                          report.Heads,
                                          report.SectorsPerTrack,

@@ -2,8 +2,9 @@
 # component `debian`:
 #   /usr/bin                   the programs
 #   /usr/libexec/quillaro      the disk helpers, given their capabilities by the postinst
-#   /usr/share/quillaro        the help page and the licence
-#   /usr/share/applications, /usr/share/icons, /usr/share/man, /usr/share/doc/quillaro
+#   /usr/share/applications, /usr/share/icons, /usr/share/man
+#   /usr/share/doc/quillaro    the help page, the drive-set format, copyright (the licence) and
+#                              the changelog
 #   /etc/xdg/autostart         the start at login, a conffile
 #   /lib/systemd/system, /usr/lib/systemd/user   quillaro-check's timers, none enabled
 # Each user's state file and report live in their own state folder: /usr/bin is not theirs.
@@ -12,8 +13,6 @@ set(_debian_build ${PROJECT_BINARY_DIR}/debian)
 
 install(TARGETS ${QUILLARO_MainProgram} quillaro-dump quillaro-volumes quillaro-check
         RUNTIME DESTINATION bin COMPONENT debian)
-install(FILES ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage} ${PROJECT_BINARY_DIR}/${QUILLARO_License}
-        DESTINATION share/quillaro COMPONENT debian)
 install(FILES ${_debian}/quillaro.desktop DESTINATION share/applications COMPONENT debian)
 install(FILES ${PROJECT_SOURCE_DIR}/window/qt/resources/quillaro.png
         DESTINATION share/icons/hicolor/64x64/apps COMPONENT debian)
@@ -40,7 +39,11 @@ add_dependencies(debian-contents ${QUILLARO_MainProgram} quillaro-dump quillaro-
                  quillaro-check debian-compressed-docs)
 list(TRANSFORM _manuals REPLACE "^.*/(.*)$" "${_debian_build}/\\1.gz")
 install(FILES ${_manuals} DESTINATION share/man/man1 COMPONENT debian)
+# The help page; the drive-set format and the NVMe rows it refers to, which the tools' --help
+# names. The licence is the copyright file's.
 install(FILES ${_debian}/copyright ${_debian_build}/changelog.Debian.gz
+              ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage}
+              ${PROJECT_SOURCE_DIR}/doc/driveset.md ${PROJECT_SOURCE_DIR}/doc/nvme-rows.md
         DESTINATION share/doc/quillaro COMPONENT debian)
 
 # quillaro-check's systemd units, their program where the package puts it. The maintainer scripts
@@ -77,10 +80,28 @@ foreach(_helper IN LISTS _helpers)
 endforeach()
 list(JOIN QUILLARO_DEBIAN_GRANTS "\n" QUILLARO_DEBIAN_GRANTS)
 list(JOIN QUILLARO_DEBIAN_REVOKES "\n" QUILLARO_DEBIAN_REVOKES)
-configure_file(${_debian}/postinst.in ${_debian_build}/postinst @ONLY)
-configure_file(${_debian}/prerm.in ${_debian_build}/prerm @ONLY)
-file(CHMOD ${_debian_build}/postinst ${_debian_build}/prerm FILE_PERMISSIONS OWNER_READ
-     OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The system timer the maintainer scripts look after, and where its check writes its metrics.
+set(QUILLARO_DEBIAN_TIMER quillaro-check-textfile.timer)
+set(QUILLARO_DEBIAN_SERVICE quillaro-check-textfile.service)
+set(QUILLARO_DEBIAN_TEXTFILE_FOLDER /var/lib/prometheus/node-exporter)
+foreach(_script postinst prerm postrm)
+  configure_file(${_debian}/${_script}.in ${_debian_build}/${_script} @ONLY)
+  file(CHMOD ${_debian_build}/${_script} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
+
+# Stripped as Debian strips: the compilers' .comment notes go too (CPack's strip keeps them).
+set(_binaries)
+foreach(_program ${QUILLARO_MainProgram} quillaro-dump quillaro-volumes quillaro-check)
+  list(APPEND _binaries "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:${_program}>")
+endforeach()
+foreach(_helper ${QUILLARO_DiskHelper} ${QUILLARO_NvmeHelper})
+  list(APPEND _binaries "\$ENV{DESTDIR}${QUILLARO_PackageHelperFolder}/$<TARGET_FILE_NAME:${_helper}>")
+endforeach()
+install(CODE "foreach(_binary ${_binaries})
+  execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment \${_binary}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()" COMPONENT debian)
 
 # One package of the `debian` component alone.
 set(CPACK_GENERATOR DEB)
@@ -110,6 +131,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcap2-bin, qt6-qpa-plugins, fonts-liberation, fonts-ocr-a, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${_debian}/conffiles ${_debian_build}/postinst ${_debian_build}/prerm ${_debian}/postrm)
+    ${_debian}/conffiles ${_debian_build}/postinst ${_debian_build}/prerm ${_debian_build}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

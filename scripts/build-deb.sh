@@ -9,6 +9,9 @@ source scripts/lib.sh
 install_packages scripts/deps/build.txt scripts/deps/deb.txt
 
 build=${1:-build/deb}
+# Every hardening Debian knows, bindnow (-z now) among them: all symbols resolved at start, so
+# the relocation table can be read-only for the whole run.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 export LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 # Only what the package holds is built, and the packaging builds nothing more. The helper is
@@ -19,6 +22,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARO_BUILD_TEST
 cmake --build "$build" --target debian-contents
 (cd "$build" && cpack -G DEB >/dev/null)
 package=$(ls "$build"/quillaro_*.deb)
-# Errors fail the build; the warnings that stay, and why, are in the README.
-lintian --fail-on error "$package"
+# Errors fail the build; the warnings and informational tags that stay, and why, are in the
+# README.
+lintian --fail-on error --display-info "$package"
 echo "$package"

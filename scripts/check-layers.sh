@@ -7,7 +7,8 @@
 # included only in qt/ folders: the logic above them runs without a display.
 # Inside platform/ the same holds between its concern folders (platform_uses below), and a
 # concern's interface and pure middle never reach down into a back end (linux/, windows/, qt/,
-# fake/): only a back end of the same concern and kind may include one.
+# fake/): only a back end of the same concern and kind may include one (and the Qt back ends,
+# which run on Linux, the Linux handles of base/).
 #   check-layers.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -60,7 +61,8 @@ platform_refusal() {
   if [ "${from[0]}" != "${to[0]}" ] && [[ " ${platform_uses[${from[0]}]-} " != *" ${to[0]} "* ]]; then
     echo "platform/${from[0]}/ must not include $2"
   elif [ "${to[1]}" != top ] && [ "${to[1]}" != legacy ] && [ "${from[1]}" != legacy ] &&
-       [ "${from[1]}" != "${to[1]}" ]; then
+       [ "${from[1]}" != "${to[1]}" ] &&
+       ! [ "${from[1]} ${to[0]} ${to[1]}" = "qt base linux" ]; then
     echo "${from[1]} code must not reach into the back end $2"
   fi
 }

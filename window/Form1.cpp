@@ -288,6 +288,20 @@ void Form1::NotifyIconCallback(LPARAM MouseMessage)
     });
 }
 
+// Gone, the icon could no longer bring a hidden window back: the window comes back on the
+// screen and into the taskbar. Back, the window stays where it is; minimising it hides it in the
+// icon again (Form_Resize).
+void Form1::NotificationAreaChanged()
+{
+    Deliver([this] {
+        if (!state_.Loaded || services_.Tray.IsAvailable())
+            return;
+        state_.ShowInTaskbar = true;
+        if (!state_.Visible)
+            RestoreWindow();
+    });
+}
+
 void Form1::Unload()
 {
     Deliver([this] { UnloadWindow(); });

@@ -37,6 +37,8 @@ public:
     void Unload(); // raises Form_Unload, then the window is gone
     // The notification-area icon's callback message, carrying the icon's mouse message.
     void NotifyIconCallback(LPARAM MouseMessage);
+    // The desktop's notification area went (its panel ended or restarts) or came back.
+    void NotificationAreaChanged();
     // The animation's clock has moved on: ShockwaveFlash1's Value becomes the frame for the time
     // since the window loaded.
     void ShowAnimationFrame();

@@ -30,6 +30,9 @@ struct ProgramEnvironment {
     // The folder of the applications menu's entries, for every user and for one, in place of
     // the standard ones (staged installs).
     std::optional<std::string> Applications; // QUILLARO_APPLICATIONS_DIR
+    // The user's runtime folder, the user's alone for the session: where the window's first
+    // copy holds its claim (SingleInstance.h).
+    std::optional<std::string> RuntimeDir; // XDG_RUNTIME_DIR
 #endif
 };
 
@@ -53,6 +56,7 @@ ReadProgramEnvironment(const std::function<const char*(const char*)>& lookup)
     environment.SystemAutostart = variable("QUILLARO_SYSTEM_AUTOSTART_DIR");
     environment.DataHome = variable("XDG_DATA_HOME");
     environment.Applications = variable("QUILLARO_APPLICATIONS_DIR");
+    environment.RuntimeDir = variable("XDG_RUNTIME_DIR");
 #endif
     return environment;
 }

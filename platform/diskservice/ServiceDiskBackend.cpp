@@ -50,8 +50,12 @@ HANDLE ServiceDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     notes_.NoteAt(*position).AccessProblem.clear();
     auto connection = connect_(lastError_);
     if (!connection) {
-        // A service that is not there is no problem of its own; one that is, is.
-        if (lastError_ != ERROR_FILE_NOT_FOUND)
+        // A service that is not there is no problem of its own; one that is, is. One busy
+        // with other programs says so: the drive was not read, nothing is wrong with it.
+        if (lastError_ == ERROR_PIPE_BUSY)
+            notes_.AddAccessProblem(*position, "the Quillaro disk service is busy with other "
+                                               "programs; the drive was not read this time");
+        else if (lastError_ != ERROR_FILE_NOT_FOUND)
             notes_.AddAccessProblem(*position,
                                     "cannot connect to the Quillaro disk service (error " +
                                         std::to_string(lastError_) + ")");

@@ -14,12 +14,20 @@
 
 namespace platform {
 
+class UniqueFd;
+
 class FolderOnDisk final : public ProgramFolder {
 public:
     // With `createOnWrite` the folder is the user's state folder: the first write that finds it
     // missing makes it (and its parents), for its owner only; and it is used only while it is
     // a real folder of the user's own that no one else may write to.
     explicit FolderOnDisk(std::filesystem::path folder, bool createOnWrite = false);
+
+    // A folder that others read what this program writes there (node_exporter's textfile
+    // folder), which may sit in a folder someone else can change: used only while it is a real
+    // folder, not a link, of the user's own or root's, that no one else may write to. It is
+    // never made.
+    static FolderOnDisk Guarded(std::filesystem::path folder);
 
     const std::filesystem::path& Path() const { return folder_; }
     bool CreatesOnWrite() const { return createOnWrite_; }
@@ -32,9 +40,9 @@ public:
     FolderEntry Entry(std::string_view name) const override;
     int RemoveFile(std::string_view name) override;
 
-    // Why a state folder is not used, naming it ("the state folder /x/quillaro is a link"), or
-    // nothing when it is used or will be made. On Windows always nothing: see
-    // windows/FolderOnDisk.cpp.
+    // Why a state folder or a guarded folder is not used, naming it ("the state folder
+    // /x/quillaro is a link", "the folder /y is a link"), or nothing when it is used or will be
+    // made. On Windows always nothing: see windows/FolderOnDisk.cpp.
     std::optional<std::string> Refusal() const;
 
 private:
@@ -42,8 +50,17 @@ private:
     // none: nothing lands in whatever the current directory happens to be.
     bool Located() const { return folder_.is_absolute(); }
 
+    // The folder opened for one call, checked as its guard says (Linux).
+    UniqueFd Open() const;
+
+    // Which folders are checked before use, and whose may they be.
+    enum class Guard { None, UsersOwn, UsersOrRoots };
+
+    FolderOnDisk(std::filesystem::path folder, bool createOnWrite, Guard guard);
+
     std::filesystem::path folder_;
     bool createOnWrite_;
+    Guard guard_;
 };
 
 // What decides where the files go.

@@ -7,8 +7,18 @@ namespace platform {
 namespace fs = std::filesystem;
 
 FolderOnDisk::FolderOnDisk(fs::path folder, bool createOnWrite)
-    : folder_(std::move(folder)), createOnWrite_(createOnWrite)
+    : FolderOnDisk(std::move(folder), createOnWrite, createOnWrite ? Guard::UsersOwn : Guard::None)
 {
+}
+
+FolderOnDisk::FolderOnDisk(fs::path folder, bool createOnWrite, Guard guard)
+    : folder_(std::move(folder)), createOnWrite_(createOnWrite), guard_(guard)
+{
+}
+
+FolderOnDisk FolderOnDisk::Guarded(fs::path folder)
+{
+    return FolderOnDisk(std::move(folder), false, Guard::UsersOrRoots);
 }
 
 FolderOnDisk ChooseProgramFolder(const FolderChoice& choice)

@@ -5,8 +5,10 @@
 namespace platform::windows {
 namespace {
 
-// How long a program waits for a free connection while the service serves as many as it will.
+// How long a program waits for a free connection while the service serves as many as it will:
+// longer than a connection's turn in the service, by which a busy service lets one go.
 constexpr DWORD kConnectWaitMs = 2000;
+constexpr int kConnectAttempts = 5;
 
 } // namespace
 
@@ -30,7 +32,7 @@ DiskServicePipe::Exchange(std::span<const std::uint8_t> message)
 std::unique_ptr<diskservice::ServiceConnection> ConnectToDiskService(DWORD& error,
                                                                      const char* pipeName)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
         // Identification only: a stand-in that took the pipe's name cannot act as this user.
         const HANDLE pipe = CreateFileA(
             pipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -46,9 +48,12 @@ std::unique_ptr<diskservice::ServiceConnection> ConnectToDiskService(DWORD& erro
             return std::make_unique<DiskServicePipe>(std::move(connection));
         }
         error = GetLastError();
-        if (error != ERROR_PIPE_BUSY || WaitNamedPipeA(pipeName, kConnectWaitMs) == 0)
+        if (error != ERROR_PIPE_BUSY)
             return nullptr;
+        // Every instance in use: wait for one; another client may take it first.
+        WaitNamedPipeA(pipeName, kConnectWaitMs);
     }
+    error = ERROR_PIPE_BUSY;
     return nullptr;
 }
 

@@ -29,7 +29,8 @@ private:
 
 // Connects to the service, waiting a little while all its connections are in use; nothing
 // when it cannot, with the system's error code in `error` (ERROR_FILE_NOT_FOUND when the
-// service is not running). Tests name a pipe of their own.
+// service is not running, ERROR_PIPE_BUSY when it stayed busy with others). Tests name a pipe of
+// their own.
 std::unique_ptr<diskservice::ServiceConnection>
 ConnectToDiskService(DWORD& error, const char* pipeName = kDiskServicePipe);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -80,12 +81,13 @@ TEST(TextfileMetrics, EachMetricHasOneBlockWhateverTheDrives)
             }
         } else if (!line.starts_with("# TYPE ")) {
             EXPECT_EQ(line.substr(0, line.find('{')), current) << line;
-            EXPECT_NE(line.find(",source=\"quillaro\"} "), std::string::npos) << line;
+            EXPECT_TRUE(std::regex_search(line, std::regex("[{,]source=\"quillaro\"\\} "))) << line;
         }
     }
     for (const auto& [name, count] : helps)
         EXPECT_EQ(count, 1) << name;
     EXPECT_TRUE(helps.contains("smartmon_temperature_celsius_value"));
+    EXPECT_NE(text.find("\nquillaro_drives_found{source=\"quillaro\"} 2\n"), std::string::npos);
 }
 
 TEST(TextfileMetrics, OddDriveTextsAndRepeatedIdsStayValid)

@@ -17,6 +17,7 @@
 #include <memory>
 
 using platform::diskservice::kNeedsRightsProblem;
+using platform::diskservice::ServiceConnection;
 using platform::diskservice::ServiceDiskBackend;
 using platform::diskservice::ServiceFallbackBackend;
 using test_support::DeniedDisks;
@@ -141,6 +142,19 @@ TEST(ReadThroughDiskService, FallsBackToTheServiceOnlyWhereTheSystemFails)
         EXPECT_EQ(program.Notes().AccessProblem, c.problem) << c.what;
         EXPECT_EQ(program.Notes().At(1).AccessProblem, c.problem) << c.what;
     }
+}
+
+// A service busy with other programs is no failing drive: the read says the service was busy.
+TEST(ReadThroughDiskService, ABusyServiceIsSaidToBeBusy)
+{
+    ServiceDiskBackend program([](DWORD& error) -> std::unique_ptr<ServiceConnection> {
+        error = ERROR_PIPE_BUSY;
+        return nullptr;
+    });
+    EXPECT_EQ(ReadDrive(program, 0).Kind, DriveKind::NotInstalled);
+    EXPECT_EQ(program.Notes().At(0).AccessProblem,
+              "the Quillaro disk service is busy with other programs; the drive was not read "
+              "this time");
 }
 
 TEST(ReadThroughDiskService, AServiceFromBeforeTheNvmeQueriesSaysSo)

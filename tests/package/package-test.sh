@@ -5,8 +5,12 @@
 #     capabilities, and nothing else of the package holds any.
 #   - The program in /usr/bin keeps the user's state in ~/.local/state/quillaro/, and so does
 #     quillaro-check; the check's systemd units are installed and none is enabled.
-#   - Purging leaves no file of the package, nor the system timer's state, and no file holding a
-#     capability.
+#   - lintian leaves only the warning and the informational tag the README explains; both desktop
+#     entries have TryExec; the system service rates "OK" in systemd's exposure score; the
+#     manual pages and docs are where the programs say.
+#   - The system timer's check writes its textfile on a machine without a drive, and exits 4.
+#   - Removing takes its textfile away; purging leaves no file of the package, nor the system
+#     timer's state or enablement, and no file holding a capability.
 #   package-test.sh SOURCE_DIR BUILD_DIR REAL_DRIVES_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
 source_dir=$1 build_dir=$2 drives=$3 send_close=$4
@@ -18,15 +22,21 @@ exec 9>/run/lock/quillaro-package-test.lock
 flock 9
 ! dpkg-query -W quillaro >/dev/null 2>&1 || fail "a quillaro package is installed already; the test would replace it"
 
-# The script fails on lintian's errors and shows its warnings.
-package=$(bash "$source_dir/scripts/build-deb.sh" "$build_dir/deb-package" | tail -n 1)
+# The script fails on lintian's errors and shows its warnings and informational tags: the only
+# warning left is the changelog's, and each tag left is one the README explains.
+bash "$source_dir/scripts/build-deb.sh" "$build_dir/deb-package" >"$build_dir/build-deb.log" ||
+  { cat "$build_dir/build-deb.log"; fail "the package did not build"; }
+package=$(tail -n 1 "$build_dir/build-deb.log")
 echo "built $package"
+explained='^(W: quillaro: initial-upload-closes-no-bugs |I: quillaro: hardening-no-fortify-functions \[usr/bin/quillaro-volumes\])'
+unexplained=$(grep -E '^[EWI]: ' "$build_dir/build-deb.log" | grep -Ev "$explained" || true)
+[ -z "$unexplained" ] || fail "lintian: $unexplained"
 
 purge() { dpkg --purge quillaro >/dev/null 2>&1 || true; }
 trap 'purge; cleanup' EXIT
 dpkg -i "$package" >/dev/null
 mapfile -t installed < <(dpkg -L quillaro | grep -E '^/(usr|etc)/')
-own_folders=(/usr/libexec/quillaro /usr/share/quillaro /usr/share/doc/quillaro)
+own_folders=(/usr/libexec/quillaro /usr/share/doc/quillaro)
 
 for path in "${installed[@]}"; do
   read -r owner mode < <(stat -c '%U:%G %a' -- "$path")
@@ -45,6 +55,27 @@ for file in "$helper" "$nvme_helper"; do
 done
 grep -qx /etc/xdg/autostart/quillaro.desktop /var/lib/dpkg/info/quillaro.conffiles ||
   fail "the autostart entry is no conffile"
+# A desktop entry left after a remove (the autostart entry is a conffile) starts nothing.
+for entry in /etc/xdg/autostart/quillaro.desktop /usr/share/applications/quillaro.desktop; do
+  grep -qx 'TryExec=quillaro' "$entry" || fail "$entry has no TryExec"
+done
+# Every service shipped rates "OK" in systemd's exposure score (below 4). The user's service
+# cannot: see its unit.
+score=$(systemd-analyze security --offline=true /lib/systemd/system/quillaro-check-textfile.service \
+  2>&1 | sed -n 's/^→ Overall exposure level for .*: \([0-9.]*\) .*/\1/p')
+awk -v s="${score:-99}" 'BEGIN { exit !(s < 4) }' ||
+  fail "the textfile service's exposure is ${score:-unknown}"
+# The manual pages name each other and every priority of the journal; the docs that --help
+# names are where it says.
+zcat /usr/share/man/man1/quillaro.1.gz | grep -q '^\.BR quillaro-check (1)' ||
+  fail "quillaro(1) does not refer to quillaro-check(1)"
+zcat /usr/share/man/man1/quillaro-check.1.gz | grep -qx '\.B <3>' ||
+  fail "quillaro-check(1) omits the <3> priority"
+for program in quillaro-check quillaro-dump; do
+  /usr/bin/$program --help | tr -s ' \n' ' ' | grep -q 'driveset.md in /usr/share/doc/quillaro/ ' ||
+    fail "$program --help names no installed drive-set format"
+done
+[ -s /usr/share/doc/quillaro/driveset.md ] || fail "driveset.md is not shipped"
 
 # An unprivileged user with a home of their own starts the installed program.
 user=64200
@@ -90,10 +121,40 @@ grep -q '^ExecStart=/usr/bin/quillaro-check ' /lib/systemd/system/quillaro-check
 enabled=$(find /etc/systemd -name 'quillaro-check*' 2>/dev/null)
 [ -z "$enabled" ] || fail "the package enabled $enabled"
 
-# What the system timer's check keeps (its unit's StateDirectory), as a run would leave it.
+# The system timer enabled by the admin on a machine without a drive: its check writes the
+# textfile all the same, saying so, and does not fail. (The textfile folder is made here when
+# node_exporter's package has not made it.)
+textfile_dir=/var/lib/prometheus/node-exporter
+if [ ! -d "$textfile_dir" ]; then
+  made=$textfile_dir
+  [ -d /var/lib/prometheus ] || made=/var/lib/prometheus
+  install -d -m 0755 "$textfile_dir"
+  trap 'purge; rm -rf "$made"; cleanup' EXIT
+fi
+printf 'platform = nt\n' >"$work/no-drive.driveset"
 install -d -m 0700 /var/lib/quillaro
+status=0
+/usr/bin/quillaro-check --drive-set "$work/no-drive.driveset" --state /var/lib/quillaro/check-state \
+  --textfile "$textfile_dir" >"$work/check.out" 2>&1 || status=$?
+[ "$status" -eq 4 ] || fail "the check without a drive exited with $status: $(cat "$work/check.out")"
+grep -qx 'quillaro_drives_found{source="quillaro"} 0' "$textfile_dir/quillaro.prom" ||
+  fail "the textfile does not say that no drive was found"
+grep -qx 'SuccessExitStatus=1 4' /lib/systemd/system/quillaro-check-textfile.service ||
+  fail "the textfile service does not take status 4 for success, or takes 2 for it"
+systemctl enable quillaro-check-textfile.timer >/dev/null 2>&1
+wants=/etc/systemd/system/timers.target.wants/quillaro-check-textfile.timer
+[ -L "$wants" ] || fail "systemctl enable made no link"
 echo 'quillaro-check state 1' >/var/lib/quillaro/check-state
+
+# A remove takes the metrics away (node_exporter would serve them as current) and keeps the
+# admin's choice; the purge after it takes that choice and the check's state.
+dpkg --remove quillaro >/dev/null
+[ ! -e "$textfile_dir/quillaro.prom" ] || fail "quillaro.prom is left after the remove"
+[ -d "$textfile_dir" ] || fail "the remove took the textfile folder"
 dpkg --purge quillaro >/dev/null
+[ ! -e "$wants" ] && [ ! -L "$wants" ] || fail "$wants is left after the purge"
+left=$(find /etc/systemd /var/lib/systemd -name 'quillaro*' 2>/dev/null)
+[ -z "$left" ] || fail "systemd files left after the purge: $left"
 [ ! -e /var/lib/quillaro ] || fail "/var/lib/quillaro is left after the purge"
 for path in "${installed[@]}" "${own_folders[@]}"; do
   # Folders such as /usr/share/icons/hicolor belong to other packages too.
@@ -102,4 +163,4 @@ for path in "${installed[@]}" "${own_folders[@]}"; do
 done
 left=$(getcap -r /usr/libexec /usr/bin /etc/xdg 2>/dev/null | grep -i quillaro || true)
 [ -z "$left" ] || fail "capabilities left after the purge: $left"
-echo "package: lintian without errors, installed root's with the helper's capabilities, state in the user's home, the check run from /usr/bin, purged without a trace"
+echo "package: lintian with only explained tags, installed root's with the helper's capabilities, state in the user's home, the check run from /usr/bin, hardened units, its textfile removed with it, purged without a trace"

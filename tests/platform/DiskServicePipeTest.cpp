@@ -16,9 +16,11 @@
 
 #include <sddl.h>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform::windows;
@@ -161,6 +163,38 @@ TEST_F(RunningListener, RefusesAnythingButARequestAndKeepsServing)
         ASSERT_TRUE(answer) << "after " << m.what;
         EXPECT_EQ((*answer)[0], static_cast<std::uint8_t>(ReplyStatus::Answered)) << m.what;
     }
+}
+
+// More clients than threads: four that hold their connections open, asking once a second as a
+// client may, lock no one out. While another program waits, each is let go after its turn, and
+// that program's read gets through as the drive answers it.
+TEST_F(RunningListener, ClientsThatHoldTheirConnectionsLockNoOneOut)
+{
+    Connect(); // waits for the listener
+    std::atomic<bool> done = false;
+    std::vector<std::thread> holders;
+    for (int holder = 0; holder < PipeListener::kMaxClients + 1; ++holder)
+        holders.emplace_back([&] {
+            while (!done) {
+                DWORD error = 0;
+                const auto connection = ConnectToDiskService(error, pipe.c_str());
+                while (connection && !done &&
+                       connection->Exchange(std::vector<std::uint8_t>{0, 2}))
+                    for (int tick = 0; tick < 10 && !done; ++tick)
+                        Sleep(100);
+            }
+        });
+    Sleep(1000); // every thread of the service taken, and a holder waiting for one
+
+    platform::diskservice::ServiceDiskBackend program(
+        [this](DWORD& error) { return ConnectToDiskService(error, pipe.c_str()); });
+    platform::sim::SimulatedDriver direct(drives);
+    EXPECT_EQ(ReadDrive(program, 0), ReadDrive(direct, 0));
+    EXPECT_EQ(program.Notes().AccessProblem, "");
+    EXPECT_EQ(program.Notes().At(0).AccessProblem, "");
+    done = true;
+    for (std::thread& holder : holders)
+        holder.join();
 }
 
 } // namespace

@@ -35,6 +35,7 @@ platform/files/linux/FolderOnDisk.cpp|UniqueFd.h|ok
 platform/files/windows/FolderOnDisk.cpp|UniqueHandle.h|ok
 platform/files/linux/FolderOnDisk.cpp|StateFolder.h|ok
 platform/registry/linux/RunKey.cpp|RegularFile.h|ok
+platform/windowing/qt/SingleInstance.cpp|UniqueFd.h|ok
 platform/files/SameContent.cpp|UniqueFd.h|top code must not reach into the back end platform/base/linux/UniqueFd.h
 platform/files/SameContent.cpp|StateFolder.h|top code must not reach into the back end platform/files/linux/StateFolder.h
 platform/files/windows/FolderOnDisk.cpp|StateFolder.h|windows code must not reach into the back end platform/files/linux/StateFolder.h

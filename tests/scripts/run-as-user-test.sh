@@ -27,7 +27,13 @@ cmake_minimum_required(VERSION 3.25)
 project(StandIn CXX)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_executable(quillaro quillaro.cpp)
+add_executable(quillaro-check check.cpp)
 CMAKE
+# quillaro-check as it answers on a machine without a drive.
+cat >"$tree/check.cpp" <<'CPP'
+#include <cstdio>
+int main() { std::fputs("quillaro-check: no drive at any of the four positions\n", stderr); return 4; }
+CPP
 cat >"$tree/quillaro.cpp" <<'CPP'
 #include <cstdio>
 #include <unistd.h>
@@ -53,6 +59,22 @@ runuser -u "$user" -- env PATH="$work/bin:$PATH" bash "$tree/scripts/run.sh" >"$
   { cat "$work/out"; fail "as the user: run.sh failed"; }
 [ "$(started_as)" = "$uid" ] || { cat "$work/out"; fail "as the user: started as uid $(started_as)"; }
 ! grep -q 'sudo was called' "$work/out" || fail "as the user: sudo was called with every package there"
+# Where no drive can be read, the terminal says why and names the command for recorded drives.
+grep -qx 'run.sh: no drive could be read: no drive at any of the four positions' "$work/out" ||
+  { cat "$work/out"; fail "no word on the drives that could not be read"; }
+grep -qx "  QUILLARO_DRIVE_SET=$tree/build/release/drivesets/real-drives.driveset $tree/build/release/bin/quillaro" \
+  "$work/out" || { cat "$work/out"; fail "no command for the recorded drives"; }
+
+# A package missing, and sudo failing (no sudo, or no right to it): the hint stays on the terminal.
+cp "$tree/scripts/deps/build.txt" "$work/build.txt"
+echo quillaro-run-test-missing-package >>"$tree/scripts/deps/build.txt"
+fresh_tree
+if runuser -u "$user" -- env PATH="$work/bin:$PATH" bash "$tree/scripts/run.sh" >"$work/out" 2>&1; then
+  fail "as the user: run.sh went on with a package missing"
+fi
+grep -q '^Missing packages; as root: apt-get install quillaro-run-test-missing-package$' "$work/out" ||
+  { cat "$work/out"; fail "as the user without sudo: the hint is lost"; }
+cp "$work/build.txt" "$tree/scripts/deps/build.txt"
 
 # Root with no one behind it (a fresh machine, a CI job) builds and starts as root, as before.
 rm -rf "$tree/build"

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -169,7 +172,6 @@ TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
     const std::string prom = testsupport::ReadFile(textfile / "quillaro.prom");
     const std::string state = testsupport::ReadFile(state_);
     testsupport::WriteFile(dir_ / "bad.driveset", "[Primary Master]\nblob = /nonexistent\n");
-    testsupport::WriteFile(dir_ / "empty.driveset", "platform = nt\n");
 
     struct Case {
         std::string name;
@@ -184,8 +186,6 @@ TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
               "--textfile needs a folder"},
              {"damaged drive set", "--drive-set " + Quote(dir_ / "bad.driveset") + intoTextfile,
               "nonexistent"},
-             {"no drive", "--drive-set " + Quote(dir_ / "empty.driveset") + intoTextfile,
-              "no drive at any of the four positions"},
              {"missing folder", FourDrives() + " --textfile " + Quote(dir_ / "missing"),
               "missing does not exist"},
              {"folder is a file", FourDrives() + " --textfile " + Quote(state_.string()),
@@ -213,6 +213,50 @@ TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
         EXPECT_EQ(testsupport::ReadFile(state_), stateBefore);
         EXPECT_EQ(std::distance(fs::directory_iterator(textfile), fs::directory_iterator()), 1);
     }
+}
+
+// Root writes the textfile into a folder whose parent another account may change: a folder that
+// became a link, or that others may write to, is refused, and nothing is written through it.
+TEST_F(CheckToolTest, RefusesATextfileFolderOthersCouldSteer)
+{
+    const fs::path target = dir_ / "target";
+    fs::create_directory(target);
+    fs::create_directory_symlink(target, dir_ / "link");
+    for (const auto& [name, mode, message] : std::vector<std::tuple<std::string, int, std::string>>{
+             {"link", 0755, "the folder " + (dir_ / "link").string() + " is a link"},
+             {"target", 0777, "can be written by others (mode 0777)"},
+             {"target", 0775, "can be written by others (mode 0775)"},
+         }) {
+        SCOPED_TRACE(name + " " + std::to_string(mode));
+        ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(mode)), 0);
+        const ProgramRun run = Check(FourDrives() + " --textfile " + Quote((dir_ / name).string()));
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err, "quillaro-check: not writing the textfile: " +
+                               (message.starts_with("the folder ")
+                                    ? message
+                                    : "the folder " + target.string() + " " + message) +
+                               "\n");
+        EXPECT_TRUE(fs::is_empty(target));
+        EXPECT_FALSE(fs::exists(state_));
+    }
+}
+
+// A machine without an ATA or NVMe drive is no failure: status 4, and the textfile says that no
+// drive was found, so that an alert tells it from a check that stopped.
+TEST_F(CheckToolTest, NoDriveIsSaidInTheTextfile)
+{
+    testsupport::WriteFile(dir_ / "empty.driveset", "platform = nt\n");
+    const fs::path textfile = dir_ / "metrics";
+    fs::create_directory(textfile);
+    const ProgramRun run = Check("--drive-set " + Quote(dir_ / "empty.driveset") + " --textfile " +
+                                 Quote(textfile.string()));
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.err, "quillaro-check: no drive at any of the four positions\n");
+    EXPECT_EQ(testsupport::ReadFile(textfile / "quillaro.prom"),
+              "# HELP quillaro_drives_found How many ATA and NVMe drives quillaro-check found.\n"
+              "# TYPE quillaro_drives_found gauge\n"
+              "quillaro_drives_found{source=\"quillaro\"} 0\n");
+    EXPECT_FALSE(fs::exists(state_));
 }
 
 } // namespace

@@ -95,6 +95,19 @@ grep -q '^smartmon_temperature_celsius_raw_value{disk="primary-master",.*smart_i
 grep -q '^smartmon_temperature_celsius_raw_value{disk="secondary-slave",.*smart_id="194".*} 50$' \
   <<<"$metrics" || fail "the NVMe drive's temperature is not 50"
 
+grep -qx 'quillaro_drives_found{source="quillaro"} 4' <<<"$metrics" || fail "not 4 drives found"
+
+# A machine without a drive: status 4, and a file that says so, read without a scrape error.
+printf 'platform = nt\n' >"$work/no-drive.driveset"
+status=0
+"$check" --drive-set "$work/no-drive.driveset" --state "$work/state" \
+  --textfile "$work/textfile" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 4 ] || fail "quillaro-check without a drive exited with $status"
+no_drive=$(scrape)
+grep -qx 'node_textfile_scrape_error 0' <<<"$no_drive" || fail "scrape error without a drive"
+grep -qx 'quillaro_drives_found{source="quillaro"} 0' <<<"$no_drive" ||
+  fail "no quillaro_drives_found 0: $(grep quillaro <<<"$no_drive")"
+
 # A damaged file beside it: the scrape must say so, or this test could not fail.
 printf 'not a metric {{\n' >"$work/textfile/damaged.prom"
 damaged=$(scrape)

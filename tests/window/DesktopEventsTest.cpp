@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -69,6 +70,33 @@ TEST_F(DesktopEventsTest, ShowingAnIdeDriveWritesTheReportOfWhatIsShown)
               "</tr></table></div>\r\n"
               "<p align=\"center\">Copyright (c) 2026 The Quillaro authors<br>"
               "Free to use, copy and pass on, unchanged and free of charge.</p></body></html>\r\n");
+}
+
+// A drive's texts with control bytes: a newline would wrap the model over the Capacity row, and
+// ESC [2J in the report would clear the terminal of whoever prints it. Each such byte, and each
+// one beyond ASCII, is shown as '?', as the console tools print it.
+TEST_F(DesktopEventsTest, ControlBytesInADrivesTextsReachNeitherTheWindowNorTheReport)
+{
+    world.drives[0] =
+        IdeDrive("EVIL\nMODEL\x1b[2J\r", {Attribute(9, "POWER ON HOURS COUNT", 98, 0, 98)});
+    world.drives[0].Firmware = "1.0\x07\xff";
+    world.drives[0].SerialNumber = "\tSN\x7f"
+                                   "1";
+    state.SaveHtmlReport = 1;
+    form.ShowDrive(0);
+
+    EXPECT_EQ(state.Label4[Label4Index::Model].Caption, "EVIL?MODEL?[2J?");
+    EXPECT_EQ(state.Label4[Label4Index::Firmware].Caption, "1.0??");
+    EXPECT_EQ(state.Label4[Label4Index::SerialNumber].Caption, "?SN?1");
+    const std::string& page = world.files.Files[kReport];
+    EXPECT_NE(page.find("Model: EVIL?MODEL?[2J?<br>\r\nFirmware: 1.0?"
+                        "?<br>\r\n"
+                        "Serial Number: ?SN?1<br>\r\n"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(std::ranges::count_if(
+                  page, [](char c) { return c != '\r' && c != '\n' && (c < ' ' || c > '~'); }),
+              0);
 }
 
 TEST_F(DesktopEventsTest, TheReportIsLeftAloneWhenOffOrWhenNoIdeDriveIsShown)

@@ -89,6 +89,40 @@ TEST_F(TrayTest, WithoutANotificationAreaTheWindowIsNeverHidden)
     EXPECT_EQ(state.WindowState, FormWindowState::Minimized);
 }
 
+// The panel that shows the icon ends while the window hides in it: the window comes back on the
+// screen and into the taskbar. When the panel returns, the window stays; minimising hides it in
+// the icon again.
+TEST_F(TrayTest, WhenTheNotificationAreaGoesAHiddenWindowComesBack)
+{
+    StartHidden();
+    ASSERT_FALSE(state.Visible);
+    ASSERT_FALSE(state.ShowInTaskbar);
+
+    world.tray.Available = false;
+    form.NotificationAreaChanged();
+    EXPECT_TRUE(state.Visible);
+    EXPECT_TRUE(state.ShowInTaskbar);
+    EXPECT_EQ(state.WindowState, FormWindowState::Normal);
+
+    world.tray.Available = true;
+    form.NotificationAreaChanged();
+    EXPECT_TRUE(state.Visible);
+    form.ChangeWindowState(FormWindowState::Minimized);
+    EXPECT_FALSE(state.Visible);
+    EXPECT_FALSE(state.ShowInTaskbar);
+}
+
+// A minimised window with no taskbar button would be as lost as a hidden one.
+TEST_F(TrayTest, WhenTheNotificationAreaGoesAShownWindowGetsItsTaskbarButton)
+{
+    form.Form_Load(); // first start: shown, no taskbar button while the icon is there
+    state.ShowInTaskbar = false;
+    world.tray.Available = false;
+    form.NotificationAreaChanged();
+    EXPECT_TRUE(state.Visible);
+    EXPECT_TRUE(state.ShowInTaskbar);
+}
+
 TEST_F(TrayTest, ExitRemovesTheIconWithTheRecordItWasAddedWith)
 {
     StartHidden();

@@ -10,6 +10,8 @@
 #   - The watcher started 2 s after the program (a panel that loses the race with the autostart
 #     at login): the window stays on the screen and in the taskbar until then, the item ends up
 #     registered, minimising now hides the window, and activating the item brings it back.
+#   - The watcher ends while the window hides in its item: the window comes back, in the
+#     taskbar; the watcher back, the window stays until minimised into the new item.
 #   sni-e2e.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
 source "$(dirname "$0")/../support/window-test.sh" "$@"
@@ -69,6 +71,14 @@ close_window() {
   await_program_end 10 || fail "the program did not end when its window closed"
 }
 shoot() { import -window root "$out/$1.png"; echo "screenshot: $out/$1.png"; }
+# Minimises the window into the item, out of the taskbar, and activates the item to bring it back.
+hide_in_item_and_back() { # ITEM (its name in the messages)
+  xdotool windowminimize "$(window)"
+  wait_until "minimising does not hide the window in the $1" hidden
+  wait_until "the window hidden in the $1 is in the taskbar" eval '[ "$(task_buttons)" -eq 0 ]'
+  item_call org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
+  wait_until "activating the $1 shows no window" shown
+}
 
 # A first start, for the state file.
 start_program
@@ -104,11 +114,21 @@ sleep 1.5
 start_watcher
 wait_until "the item was not registered with the watcher that started later" item_registered
 shown || fail "the window left the screen when the watcher started"
+hide_in_item_and_back "late item"
+
+# The panel ends while the window hides in its item: the window comes back on the screen and
+# into the taskbar. When the panel returns the window stays; minimising hides it in the new item.
 xdotool windowminimize "$(window)"
 wait_until "minimising does not hide the window in the item" hidden
-[ "$(task_buttons)" -eq 0 ] || fail "the hidden window is in the taskbar"
-item_call org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
-wait_until "activating the late item shows no window" shown
+stop_watcher
+wait_until "the window stays hidden when the panel goes" shown
+sleep 0.5
+[ "$(task_buttons)" -eq 1 ] || fail "the window back from the gone panel is not in the taskbar"
+start_watcher
+wait_until "the item was not registered with the panel that came back" item_registered
+sleep 0.5
+shown || fail "the window left the screen when the panel came back"
+hide_in_item_and_back "new item"
 close_window
 ! grep -E 'runtime error|Sanitizer' "$out/program.log" || fail "the sanitizers objected"
-echo "watcher after: item registered late, the window hid in it and came back"
+echo "watcher after: item registered late, the window hid in it and came back; back on the screen when the watcher went"

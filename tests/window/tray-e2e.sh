@@ -3,7 +3,8 @@
 # recorded drives through the simulated driver: a first start stays on the screen and writes
 # the state file; the next start warns of the values lowered in between and retires to the
 # notification area; the icon brings the window back, minimising hides it, it never shows in
-# the taskbar, and Exit from the icon's menu removes the icon and ends the program at once.
+# the taskbar, a start from the menu while it hides shows it and ends, and Exit from the icon's
+# menu removes the icon and ends the program at once.
 #   tray-e2e.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
 source "$(dirname "$0")/../support/window-test.sh" "$@"
@@ -112,6 +113,21 @@ icon_docked || fail "the icon went with the window"
 click_icon 1
 wait_until "the icon does not bring the minimised window back" shown
 [ "$(task_buttons)" -eq 0 ] || fail "the window shows in the taskbar after minimising"
+
+# A start from the menu while the window hides: the first copy's window comes back and the new
+# copy ends at once, leaving one window, one icon and one writer of the state file.
+xdotool windowminimize "$(xdotool search --onlyvisible --name '^Quillaro v1\.0$' | head -n 1)"
+wait_until "minimising does not hide the window" hidden
+status=0
+(cd / && exec timeout 60 env QUILLARO_DRIVE_SET="$work/drives.driveset" "$program") \
+  >>"$out/program.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the second copy ended with status $status"
+wait_until "a second start does not bring the first copy's window back" shown
+kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended"
+sleep 0.5
+[ "$(xdotool search --name '^Quillaro v1\.0$' | wc -l)" -eq 1 ] || fail "a second window was made"
+[ "$(tray_icons | wc -l)" -eq 1 ] || fail "$(tray_icons | wc -l) icons in the tray"
+[ "$(task_buttons)" -eq 0 ] || fail "the window shown for the second start is in the taskbar"
 
 # Exit from the icon's menu: the icon goes, the program ends at once.
 click_icon 3

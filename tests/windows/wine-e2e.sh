@@ -100,15 +100,16 @@ for position in "Primary Master" "Primary Slave" "Secondary Master" "Secondary S
     fail "Wine's $position does not read Not Installed: $(cat "$work/dump-wine.out")"
 done
 echo "Wine's devices: every position reads Not Installed, as Wine refuses SMART_GET_VERSION"
-# The check on the same devices: nothing to check, status 3, and on stderr the reason the dump
-# tool gives (the disk service's, when it was asked), else that there is no drive.
+# The check on the same devices: nothing to check, and on stderr the reason the dump tool gives
+# (the disk service's, when it was asked: status 3), else that there is no drive (status 4).
 status=0
 run check-wine "$bin/quillaro-check.exe" --state "$(windows_path "$work/check-wine-state")" ||
   status=$?
-[ "$status" -eq 3 ] || fail "quillaro-check.exe on Wine's devices exited with $status"
 reason=$(sed -n 's/^quillaro-dump: //p' "$work/dump-wine.out" |
   { grep -v -e ' failed: ' -e 'is not one of the four positions' -e 'state folder' || true; } |
   head -1)
+[ "$status" -eq "$([ -n "$reason" ] && echo 3 || echo 4)" ] ||
+  fail "quillaro-check.exe on Wine's devices exited with $status"
 grep -qx "quillaro-check: ${reason:-no drive at any of the four positions}" \
   "$work/check-wine.out" || fail "quillaro-check.exe's reason: $(cat "$work/check-wine.out")"
 echo "quillaro-check.exe on Wine's devices: $(grep '^quillaro-check: ' "$work/check-wine.out")"

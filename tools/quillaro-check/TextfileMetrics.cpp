@@ -142,8 +142,10 @@ std::string TextfileMetrics(std::span<const DriveCheck> checks)
          "Quillaro's health grade of the drive: 0 GOOD, 1 FAIR, 2 POOR, 3 CRITICAL."},
         {"quillaro_value_dropped",
          "How many S.M.A.R.T. values dropped since quillaro-check's previous run."},
+        {"quillaro_drives_found", "How many ATA and NVMe drives quillaro-check found."},
     };
     Metrics metrics;
+    metrics.Add("quillaro_drives_found", Labels({}), checks.size());
     for (const DriveCheck& check : checks)
         AddDrive(check, metrics, help);
     return metrics.Text(help);

@@ -37,13 +37,19 @@ constexpr std::string_view kUsage =
     "\n"
     "Checks the drive at each of the four positions: prints one line per drive with its\n"
     "grade, temperature and the values that dropped since the previous run.\n"
-    "  --drive-set FILE  read a simulated drive set (see doc/driveset.md)\n"
+    "  --drive-set FILE  read a simulated drive set (the format: driveset.md in\n"
+    "                    /usr/share/doc/quillaro/ or the source's doc/)\n"
     "  --state FILE      keep the values for the next run in FILE instead of\n"
     "                    $XDG_STATE_HOME/quillaro/check-state\n"
     "  --textfile DIR    also write DIR/quillaro.prom for node_exporter's textfile collector\n"
     "Exit status: 0 every drive GOOD; 1 a drive FAIR or POOR, or a value dropped; 2 a drive\n"
     "CRITICAL, or an NVMe critical warning; 3 nothing could be checked (the reason is on\n"
-    "stderr).\n";
+    "stderr); 4 no ATA or NVMe drive at any position (with --textfile, the file then says\n"
+    "quillaro_drives_found 0).\n";
+
+// No drive to check at any position, none kept from the check by a lack of permission: beyond
+// the plugins' four statuses, so that a systemd unit can take it for success.
+constexpr int kNoDriveStatus = 4;
 
 constexpr std::string_view kStateName = "check-state";
 constexpr std::string_view kTextfileName = "quillaro.prom";
@@ -158,15 +164,21 @@ CheckState LoadState(const FileInFolder& file)
     return std::move(*state);
 }
 
+// The textfile folder is written as root, yet its parent may be another account's (Debian gives
+// /var/lib/prometheus to prometheus): it is used only while it is no link, belongs to root or the
+// caller and no one else may write to it, and every write opens it again with that check.
 FileInFolder TextfileIn(const fs::path& folder)
 {
     std::error_code error;
-    const fs::file_status status = fs::status(folder, error);
+    const fs::file_status status = fs::symlink_status(folder, error);
     if (!fs::exists(status))
         throw CheckError("the textfile folder " + folder.string() + " does not exist");
-    if (!fs::is_directory(status))
+    if (!fs::is_directory(status) && !fs::is_symlink(status))
         throw CheckError(folder.string() + " is not a folder");
-    return {platform::FolderOnDisk(folder), std::string(kTextfileName)};
+    platform::FolderOnDisk guarded = platform::FolderOnDisk::Guarded(folder);
+    if (const auto refusal = guarded.Refusal())
+        throw CheckError("not writing the textfile: " + *refusal);
+    return {std::move(guarded), std::string(kTextfileName)};
 }
 
 std::unique_ptr<platform::DiskBackend> DrivesToRead(const Options& options,
@@ -183,8 +195,8 @@ std::unique_ptr<platform::DiskBackend> DrivesToRead(const Options& options,
     }
 }
 
-CheckStatus Run(const Options& options, const platform::ProgramEnvironment& environment,
-                bool journal)
+// The exit status: a CheckStatus, or kNoDriveStatus.
+int Run(const Options& options, const platform::ProgramEnvironment& environment, bool journal)
 {
     FileInFolder stateFile = StateFile(options, environment);
     std::optional<FileInFolder> textfile;
@@ -194,8 +206,17 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
 
     const auto disk = DrivesToRead(options, environment);
     const std::vector<DriveCheck> checks = CheckDrives(*disk, saved);
-    if (checks.empty())
+    if (checks.empty() && !disk->Notes().AccessProblem.empty())
         throw CheckError(NothingCheckedReason(*disk));
+    if (checks.empty()) {
+        // A machine without an ATA or NVMe drive (most virtual machines): no failure of the
+        // check, and the metrics say so, for an alert to tell it from a check that stopped.
+        if (textfile)
+            textfile->Write(TextfileMetrics(checks));
+        std::cerr << (journal ? JournalPrefix(CheckStatus::Ok) : "")
+                  << "quillaro-check: " << NothingCheckedReason(*disk) << '\n';
+        return kNoDriveStatus;
+    }
     for (const DriveCheck& check : checks) {
         std::cout << (journal ? JournalPrefix(StatusOf(check)) : "") << CheckLine(check) << '\n';
     }
@@ -217,7 +238,7 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
                      SavedDriveOf(check, previous != saved.end() ? &previous->second : nullptr));
     }
     stateFile.WriteIfChanged(CheckStateText(next));
-    return WorstStatus(checks);
+    return static_cast<int>(WorstStatus(checks));
 }
 
 } // namespace
@@ -238,7 +259,7 @@ int main(int argc, char** argv)
             std::cout << kUsage;
             return 0;
         }
-        return static_cast<int>(Run(options, environment, journal));
+        return Run(options, environment, journal);
     } catch (const CommandLineError& error) {
         return fail(std::string(error.what()) + " (see --help)");
     } catch (const CheckError& error) {

@@ -12,6 +12,8 @@
 #include "QtMessageBoxes.h"
 #include "QtNotificationArea.h"
 #include "QtWindowCalls.h"
+#include "SingleInstance.h"
+#include "SysTray.h"
 #include "TwipsScale.h"
 #include "WindowLook.h"
 
@@ -20,6 +22,7 @@
 #include <QScreen>
 
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 
 int main(int /*argc*/, char** argv)
@@ -43,18 +46,34 @@ int main(int /*argc*/, char** argv)
     // it lives on with none while it sits in the notification area.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A second start shows the first copy's window and ends: one writer per state file.
+    platform::SingleInstance instance(environment.RuntimeDir);
+    if (!instance.First()) {
+        if (instance.AskFirstToShow())
+            return 0;
+        std::cerr << "quillaro: another copy is running, but did not answer\n";
+        return 1;
+    }
+
     // The disks the program reads: a drive set when one is named, else the machine's own.
     const auto disk = platform::MachineDiskBackend(environment);
 
     // Beside the program, or in the user's state folder when the program's folder is read-only.
     platform::FolderOnDisk files = platform::ProgramFolderOfThisProcess(environment);
 
-    // The icon's clicks come back as messages to the window, once there is one.
+    // The icon's clicks come back as messages to the window, once there is one; so does word
+    // that the panel showing it came or went.
     Form1View* view = nullptr;
-    platform::QtNotificationArea tray([&view](HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-        if (view != nullptr)
-            view->WindowMessage(hWnd, uMsg, wParam, lParam);
-    });
+    Form1* shownForm = nullptr;
+    platform::QtNotificationArea tray(
+        [&view](HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+            if (view != nullptr)
+                view->WindowMessage(hWnd, uMsg, wParam, lParam);
+        },
+        [&shownForm] {
+            if (shownForm != nullptr)
+                shownForm->NotificationAreaChanged();
+        });
 
     platform::QtMessageBoxes boxes;
     QtWindowCalls windowCalls;
@@ -73,5 +92,10 @@ int main(int /*argc*/, char** argv)
     windowCalls.SetWindow(&window, tray.AddIcon(window.windowIcon()));
     boxes.SetParent(&window);
     window.Load();
+    shownForm = &form;
+    // A later start asks for the window as a click on the icon does.
+    instance.OnLaterStart([&window, &windowCalls] {
+        window.WindowMessage(windowCalls.hWnd(), kTrayIconMessage, 1, WM_LBUTTONUP);
+    });
     return QApplication::exec();
 }

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kWindowClass = "QuillaroForm1";
 constexpr const char* kOwnerClass = "QuillaroOwner";
 constexpr WORD kFirstControlId = 100;
 constexpr UINT kFirstMenuId = 1000;
@@ -22,7 +21,7 @@ constexpr UINT kFirstMenuId = 1000;
 void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC containerProc)
 {
     const WNDCLASSA form =
-        platform::MainWindowClass(instance, windowProc, kWindowClass, IDI_PROGRAM);
+        platform::MainWindowClass(instance, windowProc, kForm1WindowClass, IDI_PROGRAM);
     RegisterClassA(&form);
 
     WNDCLASSA container = form;
@@ -60,7 +59,7 @@ Form1Window::Form1Window(Form1& form, HINSTANCE instance, int dotsPerInch)
     const int width = scale_.ToPixels(state.Width);
     const int height = scale_.ToPixels(state.Height);
     const POINT at = platform::CentredOnWorkArea(width, height);
-    window_ = CreateWindowExA(0, kWindowClass, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, at.x,
+    window_ = CreateWindowExA(0, kForm1WindowClass, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, at.x,
                               at.y, width, height, owner_, nullptr, instance, this);
     SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 

@@ -16,6 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+// The main window's class, by which a second start finds the first copy's window.
+inline constexpr char kForm1WindowClass[] = "QuillaroForm1";
+
 class Form1Window final : private ViewSurface {
 public:
     // Creates the window and its controls, hidden until the form shows it.

@@ -7,6 +7,7 @@
 #include "FolderOnDisk.h"
 #include "Form1.h"
 #include "Form1Window.h"
+#include "SysTray.h"
 #include "ProgramEnvironment.h"
 #include "TickCount.h"
 #include "Win32WindowCalls.h"
@@ -31,10 +32,34 @@ std::string DecimalSeparator()
     return separator;
 }
 
+// One copy per user session: a second start shows the first copy's window, as a click on its
+// icon does, and ends, so that no state file has two writers. The first copy may still be
+// making its window: it gets a few seconds.
+bool HandedToFirstCopy(HANDLE& claim)
+{
+    claim = CreateMutexA(nullptr, FALSE, "Local\\Quillaro-window");
+    if (claim == nullptr || GetLastError() != ERROR_ALREADY_EXISTS)
+        return false;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        if (const HWND first = FindWindowA(kForm1WindowClass, nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(first, &process);
+            AllowSetForegroundWindow(process);
+            PostMessageA(first, kTrayIconMessage, 1, WM_LBUTTONUP);
+            return true;
+        }
+        Sleep(100);
+    }
+    return true; // the first copy shows no window yet; a second one would still be one too many
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/)
 {
+    HANDLE claim = nullptr; // held for the whole run; the system lets go of it at the end
+    if (HandedToFirstCopy(claim))
+        return 0;
     const platform::ProgramEnvironment environment =
         platform::ReadProgramEnvironment([](const char* name) { return std::getenv(name); });
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES};

@@ -24,21 +24,22 @@ FolderFacts FactsOf(const struct stat& status)
 }
 
 // Every call works from the folder opened once for it, so that what it checked is what it
-// uses: a state folder is opened without following a link and used only while it is the user's
-// own. The handle only names the folder (O_PATH): it needs no right to read it. A folder that
-// could not be found (an empty or relative path) is never opened: nothing lands in whatever the
-// current directory happens to be. On failure errno says why.
-UniqueFd OpenFolder(const fs::path& path, bool stateFolder)
+// uses: a state folder (or a guarded one) is opened without following a link and used only
+// while it is the user's own (or root's). The handle only names the folder (O_PATH): it needs no
+// right to read it. A folder that could not be found (an empty or relative path) is never opened:
+// nothing lands in whatever the current directory happens to be. On failure errno says why.
+UniqueFd OpenFolder(const fs::path& path, bool checked, bool rootMayOwn)
 {
     if (!path.is_absolute()) {
         errno = ENOENT;
         return UniqueFd(-1);
     }
-    const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (stateFolder ? O_NOFOLLOW : 0);
+    const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (checked ? O_NOFOLLOW : 0);
     UniqueFd folder(::open(path.c_str(), flags));
     struct stat status {};
-    if (stateFolder && folder.Get() >= 0 &&
-        (::fstat(folder.Get(), &status) != 0 || StateFolderProblem(FactsOf(status), ::geteuid()))) {
+    if (checked && folder.Get() >= 0 &&
+        (::fstat(folder.Get(), &status) != 0 ||
+         StateFolderProblem(FactsOf(status), ::geteuid(), rootMayOwn))) {
         errno = EACCES;
         return UniqueFd(-1);
     }
@@ -55,7 +56,7 @@ std::string Name(std::string_view name)
 
 bool FolderOnDisk::FileExists(std::string_view name) const
 {
-    const UniqueFd folder = OpenFolder(folder_, createOnWrite_);
+    const UniqueFd folder = Open();
     struct stat status {};
     return folder.Get() >= 0 && ::fstatat(folder.Get(), Name(name).c_str(), &status, 0) == 0 &&
            S_ISREG(status.st_mode);
@@ -64,7 +65,7 @@ bool FolderOnDisk::FileExists(std::string_view name) const
 std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view name,
                                                                 LineLimits limits) const
 {
-    const UniqueFd folder = OpenFolder(folder_, createOnWrite_);
+    const UniqueFd folder = Open();
     if (folder.Get() < 0)
         return std::nullopt;
     return ReadBoundedLinesIn(folder.Get(), name, limits);
@@ -72,7 +73,7 @@ std::optional<std::vector<std::string>> FolderOnDisk::ReadLines(std::string_view
 
 bool FolderOnDisk::FileHolds(std::string_view name, std::string_view content) const
 {
-    const UniqueFd folder = OpenFolder(folder_, createOnWrite_);
+    const UniqueFd folder = Open();
     return folder.Get() >= 0 && RegularFileHoldsIn(folder.Get(), Name(name), content);
 }
 
@@ -85,13 +86,13 @@ bool FolderOnDisk::WriteWholeFile(std::string_view name, std::string_view conten
         fs::create_directories(folder_.parent_path(), error);
         ::mkdir(folder_.c_str(), 0700);
     }
-    const UniqueFd folder = OpenFolder(folder_, createOnWrite_);
+    const UniqueFd folder = Open();
     return folder.Get() >= 0 && files::ReplaceFileIn(folder.Get(), name, content) == 0;
 }
 
 FolderEntry FolderOnDisk::Entry(std::string_view name) const
 {
-    const UniqueFd folder = OpenFolder(folder_, createOnWrite_);
+    const UniqueFd folder = Open();
     struct stat status {};
     if (folder.Get() < 0 ||
         ::fstatat(folder.Get(), Name(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
@@ -103,21 +104,28 @@ FolderEntry FolderOnDisk::Entry(std::string_view name) const
 // unlink never removes a folder and removes a link rather than what it points to.
 int FolderOnDisk::RemoveFile(std::string_view name)
 {
-    const UniqueFd folder = OpenFolder(folder_, createOnWrite_);
+    const UniqueFd folder = Open();
     if (folder.Get() < 0)
         return errno;
     return ::unlinkat(folder.Get(), Name(name).c_str(), 0) == 0 ? 0 : errno;
 }
 
+UniqueFd FolderOnDisk::Open() const
+{
+    return OpenFolder(folder_, guard_ != Guard::None, guard_ == Guard::UsersOrRoots);
+}
+
 std::optional<std::string> FolderOnDisk::Refusal() const
 {
     struct stat status {};
-    if (!createOnWrite_ || !Located() || ::lstat(folder_.c_str(), &status) != 0)
+    if (guard_ == Guard::None || !Located() || ::lstat(folder_.c_str(), &status) != 0)
         return std::nullopt; // a missing state folder is made on the first write
-    const auto problem = StateFolderProblem(FactsOf(status), ::geteuid());
+    const auto problem =
+        StateFolderProblem(FactsOf(status), ::geteuid(), guard_ == Guard::UsersOrRoots);
     if (!problem)
         return std::nullopt;
-    return "the state folder " + folder_.string() + " " + *problem;
+    return (createOnWrite_ ? "the state folder " : "the folder ") + folder_.string() + " " +
+           *problem;
 }
 
 FolderOnDisk ProgramFolderOfThisProcess(const ProgramEnvironment& environment)

@@ -4,13 +4,14 @@
 
 namespace platform {
 
-std::optional<std::string> StateFolderProblem(const FolderFacts& facts, unsigned user)
+std::optional<std::string> StateFolderProblem(const FolderFacts& facts, unsigned user,
+                                              bool rootMayOwn)
 {
     if (facts.Link)
         return "is a link";
     if (!facts.Folder)
         return "is not a folder";
-    if (facts.Owner != user)
+    if (facts.Owner != user && !(rootMayOwn && facts.Owner == 0))
         return "belongs to user " + std::to_string(facts.Owner);
     constexpr unsigned kWritableByGroupOrOthers = 0022;
     if ((facts.Mode & kWritableByGroupOrOthers) != 0) {

@@ -18,7 +18,9 @@ struct FolderFacts {
 };
 
 // Why the folder may not keep the state of `user`, in a few words ("is a link", "belongs to
-// user 1001", ...), or nothing when it may.
-std::optional<std::string> StateFolderProblem(const FolderFacts& facts, unsigned user);
+// user 1001", ...), or nothing when it may. With `rootMayOwn` a folder of root's is as good as
+// the user's own: a folder the system set up for a program of root's (a textfile collector's).
+std::optional<std::string> StateFolderProblem(const FolderFacts& facts, unsigned user,
+                                              bool rootMayOwn = false);
 
 } // namespace platform

@@ -21,8 +21,10 @@ UINT MouseMessageFor(QSystemTrayIcon::ActivationReason reason)
     return 0;
 }
 
-QtNotificationArea::QtNotificationArea(WindowMessageSink sink, QObject* parent)
-    : QObject(parent), sink_(std::move(sink)), watch_([this] { WatcherChanged(); })
+QtNotificationArea::QtNotificationArea(WindowMessageSink sink,
+                                       std::function<void()> availabilityChanged, QObject* parent)
+    : QObject(parent), sink_(std::move(sink)),
+      watch_([this] { WatcherChanged(); }, std::move(availabilityChanged))
 {
 }
 

@@ -32,7 +32,11 @@ UINT MouseMessageFor(QSystemTrayIcon::ActivationReason reason);
 
 class QtNotificationArea final : public QObject, public NotificationArea {
 public:
-    explicit QtNotificationArea(WindowMessageSink sink, QObject* parent = nullptr);
+    // `availabilityChanged` runs whenever a panel that shows the icons may have come or gone:
+    // IsAvailable then tells.
+    explicit QtNotificationArea(WindowMessageSink sink,
+                                std::function<void()> availabilityChanged = {},
+                                QObject* parent = nullptr);
 
     // Makes an icon known under a handle that records can then name in hIcon.
     HICON AddIcon(const QIcon& icon);

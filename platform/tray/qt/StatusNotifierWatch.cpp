@@ -15,9 +15,10 @@ constexpr int kAnswerBoundMs = 1000;
 
 } // namespace
 
-StatusNotifierWatch::StatusNotifierWatch(std::function<void()> watcherChanged, QObject* parent)
+StatusNotifierWatch::StatusNotifierWatch(std::function<void()> watcherChanged,
+                                         std::function<void()> hostsChanged, QObject* parent)
     : QObject(parent), bus_(QDBusConnection::sessionBus()),
-      watcherChanged_(std::move(watcherChanged))
+      watcherChanged_(std::move(watcherChanged)), hostsChanged_(std::move(hostsChanged))
 {
     if (!bus_.isConnected())
         return;
@@ -40,11 +41,15 @@ void StatusNotifierWatch::WatcherOwnerChanged(const QString& newOwner)
     watcherOwner_ = newOwner;
     hostPresent_ = WatcherPresent() && AskHostRegistered();
     watcherChanged_();
+    if (hostsChanged_)
+        hostsChanged_();
 }
 
 void StatusNotifierWatch::HostsChanged()
 {
     hostPresent_ = WatcherPresent() && AskHostRegistered();
+    if (hostsChanged_)
+        hostsChanged_();
 }
 
 bool StatusNotifierWatch::AskHostRegistered()

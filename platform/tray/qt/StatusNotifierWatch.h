@@ -21,7 +21,10 @@ public:
     // `watcherChanged` runs whenever a watcher appears, goes or is replaced by another: items
     // registered with the one before are unknown to the next. Without a session bus there is
     // never a watcher.
-    explicit StatusNotifierWatch(std::function<void()> watcherChanged, QObject* parent = nullptr);
+    // `hostsChanged` runs after that, and whenever a host registers or goes.
+    explicit StatusNotifierWatch(std::function<void()> watcherChanged,
+                                 std::function<void()> hostsChanged = {},
+                                 QObject* parent = nullptr);
 
     bool WatcherPresent() const { return !watcherOwner_.isEmpty(); }
     // A panel shows the watcher's items.
@@ -37,6 +40,7 @@ private:
 
     QDBusConnection bus_;
     std::function<void()> watcherChanged_;
+    std::function<void()> hostsChanged_;
     QString watcherOwner_; // the watcher's unique bus name; empty while there is none
     bool hostPresent_ = false;
 };

@@ -3,6 +3,7 @@
 #include "PipeIo.h"
 #include "PipeSecurity.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <thread>
@@ -35,6 +36,19 @@ PipeListener::PipeListener(std::string pipeName, DiskMaker disks,
     : pipeName_(std::move(pipeName)),
       shared_(std::make_shared<Shared>(std::move(disks), positionWait))
 {
+}
+
+std::optional<std::chrono::milliseconds>
+PipeListener::Shared::NextRequestWait(std::chrono::steady_clock::time_point turnStart)
+{
+    const std::lock_guard lock(mutex);
+    if (!clientWaiting)
+        return kRequestWait;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        turnStart + kTurn - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero())
+        return std::nullopt;
+    return std::min(left, kRequestWait);
 }
 
 HANDLE PipeListener::MakeInstance(SECURITY_ATTRIBUTES* security, bool first, DWORD& error)
@@ -73,8 +87,10 @@ bool PipeListener::AwaitConnection(HANDLE pipe, DWORD& error)
 bool PipeListener::AwaitFreeThread()
 {
     std::unique_lock lock(shared_->mutex);
+    shared_->clientWaiting = true;
     shared_->changed.wait(
         lock, [this] { return shared_->clients < kMaxClients || Signalled(shared_->stop.get()); });
+    shared_->clientWaiting = false;
     if (Signalled(shared_->stop.get()))
         return false;
     ++shared_->clients;
@@ -112,12 +128,16 @@ DWORD PipeListener::Run()
 void PipeListener::Serve(UniqueHandle pipe, std::shared_ptr<Shared> shared)
 {
     {
+        const auto turnStart = std::chrono::steady_clock::now();
         const auto disks = shared->disks();
         const HANDLE stop = shared->stop.get();
         // One byte more than a request, so that a longer message shows as too long.
         std::array<std::uint8_t, kRequestLength + 1> message{};
         while (true) {
-            const PipeTransfer received = ReadMessage(pipe.get(), message, kRequestWait, stop);
+            const auto wait = shared->NextRequestWait(turnStart);
+            if (!wait)
+                break; // its turn is over, and another client waits
+            const PipeTransfer received = ReadMessage(pipe.get(), message, *wait, stop);
             // Gone, silent for too long, or the service stopping.
             if (!received.done && received.error != ERROR_MORE_DATA)
                 break;

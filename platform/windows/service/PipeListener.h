@@ -2,6 +2,10 @@
 // The disk service's named pipe: one listening instance at a time, a thread per connected
 // client up to a small limit (a client beyond it waits, connected, for a free one), and every
 // wait bounded, so a client that stalls or a disk that hangs holds only its own thread.
+// Threads are shared fairly: while a client waits for one, a connection keeps its thread only
+// for its turn (kTurn since it got it), and is let go at its next request once the turn is
+// over. A program's read takes a few requests in a row and is done well within its turn; a
+// client that holds its connection open, asking now and then, cannot lock others out.
 
 #include "DiskBackend.h"
 #include "DiskServiceAnswers.h"
@@ -14,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace platform::windows {
@@ -24,6 +29,9 @@ using DiskMaker = std::function<std::unique_ptr<DiskBackend>()>;
 class PipeListener {
 public:
     static constexpr int kMaxClients = 4;
+    // A connection's turn while another client waits for a thread: as long as a silent client
+    // may keep its thread anyway.
+    static constexpr std::chrono::milliseconds kTurn = diskservice::kRequestWait;
 
     // `positionWait` is the PositionLocks' wait (shorter in tests).
     PipeListener(std::string pipeName, DiskMaker disks,
@@ -51,6 +59,13 @@ private:
         std::mutex mutex;
         std::condition_variable changed;
         int clients = 0;
+        bool clientWaiting = false; // a connected client waits for a thread
+
+        // How long a connection that got its thread at `turnStart` waits for its next request:
+        // kRequestWait, or while a client waits for a thread what is left of its turn; nothing
+        // once that is over.
+        std::optional<std::chrono::milliseconds>
+        NextRequestWait(std::chrono::steady_clock::time_point turnStart);
 
         Shared(DiskMaker maker, std::chrono::milliseconds positionWait);
     };

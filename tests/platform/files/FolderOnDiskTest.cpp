@@ -415,6 +415,15 @@ TEST(StateFolderProblem, OnlyARealFolderOfTheUsersOwnThatNoOneElseWrites)
     for (const auto& c : cases)
         EXPECT_EQ(platform::StateFolderProblem(c.facts, user), c.problem)
             << std::oct << c.facts.Mode << " owner " << std::dec << c.facts.Owner;
+    // A folder the system made for a program of root's (node_exporter's textfile folder) may be
+    // root's; another account's stays refused, and so does a link or a folder others write.
+    EXPECT_EQ(platform::StateFolderProblem({false, true, 0, 0755}, user), "belongs to user 0");
+    EXPECT_EQ(platform::StateFolderProblem({false, true, 0, 0755}, user, true), std::nullopt);
+    EXPECT_EQ(platform::StateFolderProblem({false, true, 1001, 0755}, user, true),
+              "belongs to user 1001");
+    EXPECT_EQ(platform::StateFolderProblem({true, false, 0, 0777}, user, true), "is a link");
+    EXPECT_EQ(platform::StateFolderProblem({false, true, 0, 0775}, user, true),
+              "can be written by others (mode 0775)");
 }
 
 // The state folder as another user may have prepared it, seen by the user whose Quillaro runs:
