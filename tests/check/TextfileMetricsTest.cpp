@@ -57,6 +57,9 @@ TEST(TextfileMetrics, CarriesSmartmonSeriesForARealDrive)
              // Healthy although attribute 4 is at its threshold: an old-age attribute, which
              // smartctl does not count against the drive either.
              "smartmon_device_smart_healthy{disk=\"/dev/sda\",type=\"sat\",source=\"quillaro\"} 1",
+             // The verdict: Start_Stop_Count failing now, an old-age attribute, is a warning;
+             // the window's grade is CRITICAL.
+             "quillaro_health_status{disk=\"/dev/sda\",source=\"quillaro\"} 1",
              "quillaro_health_grade{disk=\"/dev/sda\",source=\"quillaro\"} 3",
              "quillaro_value_dropped{disk=\"/dev/sda\",source=\"quillaro\"} 0",
          })

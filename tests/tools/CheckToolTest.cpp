@@ -48,20 +48,21 @@ TEST_F(CheckToolTest, PrintsOneLinePerDriveAndKeepsItsState)
 {
     const ProgramRun run = Check(FourDrives());
     EXPECT_EQ(run.err, "");
-    // The window grades these drives CRITICAL: an attribute far down towards its threshold.
-    EXPECT_EQ(run.exitCode, 2) << run.out;
+    // smartctl finds an old-age attribute failing now, and others with pending sectors: a
+    // warning, although the window grades them CRITICAL.
+    EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_TRUE(run.out.starts_with(
-        "Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, CRITICAL, 34 \u00b0C, "
-        "no value dropped\n"))
+        "Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, WARNING (Start_Stop_Count "
+        "failing now (old-age)), thresholds only, grade CRITICAL, 34 \u00b0C, no value dropped\n"))
         << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
-    EXPECT_TRUE(testsupport::ReadFile(state_).starts_with("quillaro-check state 1\ndrive 0\n"));
+    EXPECT_TRUE(testsupport::ReadFile(state_).starts_with("quillaro-check state 2\ndrive 0\n"));
     EXPECT_FALSE(fs::exists(dir_ / "smdata.bin"));
 }
 
 TEST_F(CheckToolTest, ADropIsReportedOnceAndTheJournalSeesEachLinesPriority)
 {
-    // A FAIR drive (a warning) and a CRITICAL one.
+    // A drive with pending sectors and one with an old-age attribute failing: two warnings.
     const std::string twoDrives = "--drive-set " + Quote(dir_ / "two.driveset");
     const std::string drives = QUILLARO_REAL_DRIVES_DIR;
     testsupport::WriteFile(dir_ / "two.driveset", "[Primary Master]\npresent\nblob = " + drives +
@@ -69,32 +70,36 @@ TEST_F(CheckToolTest, ADropIsReportedOnceAndTheJournalSeesEachLinesPriority)
                                                       "[Secondary Slave]\npresent\nblob = " +
                                                       drives + "/ST9100821AS--3.CME/blob\n");
     const ProgramRun first = Check(twoDrives);
-    ASSERT_EQ(first.exitCode, 2) << first.err;
+    ASSERT_EQ(first.exitCode, 1) << first.err;
     EXPECT_FALSE(first.out.starts_with("<")) << first.out;
     RaiseSavedValue("SPIN UP TIME");
 
     const ProgramRun dropped = Check(twoDrives, "JOURNAL_STREAM=8:1234");
-    EXPECT_EQ(dropped.exitCode, 2);
-    EXPECT_TRUE(dropped.out.starts_with("<4>Primary Master: primary-master, Maxtor 96147H8, "
-                                        "serial N80BR8EC, FAIR, temperature unknown, "
-                                        "dropped: SPIN UP TIME\n"))
+    EXPECT_EQ(dropped.exitCode, 1);
+    EXPECT_TRUE(dropped.out.starts_with(
+        "<4>Primary Master: primary-master, Maxtor 96147H8, serial N80BR8EC, WARNING (2 pending "
+        "sectors, 1 value dropped), thresholds only, grade FAIR, temperature unknown, dropped: "
+        "SPIN UP TIME\n"))
         << dropped.out;
-    EXPECT_NE(dropped.out.find("\n<2>Secondary Slave: "), std::string::npos) << dropped.out;
+    EXPECT_NE(dropped.out.find("\n<4>Secondary Slave: "), std::string::npos) << dropped.out;
 
     // The values now saved are those read: the same drop is not reported again.
     const ProgramRun again = Check(twoDrives);
-    EXPECT_NE(again.out.find(", FAIR, temperature unknown, no value dropped\n"), std::string::npos)
+    EXPECT_NE(again.out.find("WARNING (2 pending sectors), thresholds only, grade FAIR, "
+                             "temperature unknown, no value dropped\n"),
+              std::string::npos)
         << again.out;
 }
 
 // An NVMe drive's rows are saved and compared as the window's: a spare that went down drops.
 TEST_F(CheckToolTest, AnNvmeDrivesDropIsReported)
 {
-    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     RaiseSavedValue("AVAILABLE SPARE");
     const ProgramRun run = Check(FourDrives());
     EXPECT_NE(run.out.find("\nSecondary Slave: secondary-slave, QEMU NVMe Ctrl, serial "
-                           "QLR-NVME-0001, GOOD, 50 \u00b0C, dropped: AVAILABLE SPARE\n"),
+                           "QLR-NVME-0001, WARNING (1 value dropped), grade GOOD, 50 \u00b0C, "
+                           "dropped: AVAILABLE SPARE\n"),
               std::string::npos)
         << run.out;
 }
@@ -130,18 +135,18 @@ TEST_F(CheckToolTest, WritesTheStateOnlyWhenItChanges)
         EXPECT_EQ(::stat(state_.c_str(), &status), 0);
         return status.st_ino;
     };
-    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     const std::string saved = testsupport::ReadFile(state_);
     const auto written = inode();
     const auto modified = fs::last_write_time(state_);
 
-    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     EXPECT_EQ(inode(), written);
     EXPECT_EQ(fs::last_write_time(state_), modified);
 
     RaiseSavedValue("AVAILABLE SPARE"); // in place: the same file
     ASSERT_EQ(inode(), written);
-    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     EXPECT_NE(inode(), written);
     EXPECT_EQ(testsupport::ReadFile(state_), saved);
 }
@@ -165,7 +170,7 @@ TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
 {
     const fs::path textfile = dir_ / "metrics";
     fs::create_directory(textfile);
-    ASSERT_EQ(Check(FourDrives() + " --textfile " + Quote(textfile.string())).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives() + " --textfile " + Quote(textfile.string())).exitCode, 1);
     const std::string prom = testsupport::ReadFile(textfile / "quillaro.prom");
     const std::string state = testsupport::ReadFile(state_);
     testsupport::WriteFile(dir_ / "bad.driveset", "[Primary Master]\nblob = /nonexistent\n");

@@ -1,5 +1,6 @@
 #include "DriveCheck.h"
 
+#include "AttributeState.h"
 #include "DriveText.h"
 #include "SavedState.h"
 #include "ShownAttributes.h"
@@ -19,16 +20,38 @@ std::vector<CheckedAttribute> CheckedAttributes(const DriveReport& report)
 {
     std::vector<CheckedAttribute> attributes;
     for (const SmartAttribute& record : report.Attributes)
-        attributes.push_back({record, SmartctlRawValue(record.Id, record.RawValue)});
+        attributes.push_back({record, std::string(FindSmartctlAttribute(record.Id).Name),
+                              SmartctlRawValue(record.Id, record.RawValue)});
     return attributes;
 }
 
-bool ThresholdsKept(const std::vector<CheckedAttribute>& attributes)
+std::vector<JudgedAttribute> Judged(const std::vector<CheckedAttribute>& attributes)
 {
+    std::vector<JudgedAttribute> judged;
+    for (const CheckedAttribute& attribute : attributes)
+        judged.push_back({attribute.Record, attribute.Name, attribute.RawValue});
+    return judged;
+}
+
+// The raw counts of attributes 5 and 187, the first record of each.
+DriveCounters AtaCounters(const std::vector<CheckedAttribute>& attributes)
+{
+    DriveCounters counters;
+    for (const CheckedAttribute& attribute : attributes) {
+        if (attribute.Record.Id == 5 || attribute.Record.Id == 187)
+            counters.try_emplace(std::to_string(attribute.Record.Id), attribute.RawValue);
+    }
+    return counters;
+}
+
+// smartctl's overall health: the drive's own answer, else no pre-fail attribute failing now.
+bool OverallHealthy(const Verdict& verdict, const std::vector<CheckedAttribute>& attributes)
+{
+    if (!verdict.ByThresholdsAlone)
+        return verdict.SelfAssessment == DriveSelfAssessment::Passed;
     return std::ranges::none_of(attributes, [](const CheckedAttribute& attribute) {
-        const SmartAttribute& record = attribute.Record;
-        const bool preFailure = (record.StatusFlags & 0x0001) != 0;
-        return preFailure && record.Threshold != 0 && record.CurrentValue <= record.Threshold;
+        return IsPreFailure(attribute.Record.StatusFlags) &&
+               StateOf(attribute.Record) == AttributeState::FailingNow;
     });
 }
 
@@ -62,14 +85,26 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
     check.Grade = check.Kind == DriveKind::NvmeDrive && !report.Health
                       ? std::nullopt
                       : std::optional(RateDriveHealth(check.Rows));
-    if (previous != nullptr && previous->SerialNumber == check.SerialNumber)
+    const bool sameDrive = previous != nullptr && previous->SerialNumber == check.SerialNumber;
+    if (sameDrive)
         check.Dropped = CheckValueDrops(previous->Lines, check.Rows);
     check.Attributes = CheckedAttributes(report);
     check.Health = report.Health;
-    if (check.Kind != DriveKind::NvmeDrive)
-        check.Healthy = ThresholdsKept(check.Attributes);
-    else if (check.Health)
-        check.Healthy = check.Health->CriticalWarning == 0;
+    if (check.Kind != DriveKind::NvmeDrive) {
+        check.Counters = AtaCounters(check.Attributes);
+        const RunFindings run{check.Counters, sameDrive ? &previous->Counters : nullptr,
+                              check.Dropped.size()};
+        check.Judged = AtaVerdict(DriveSelfAssessment::NotAsked, Judged(check.Attributes), run);
+        check.Healthy = OverallHealthy(check.Judged, check.Attributes);
+    } else {
+        if (check.Health)
+            check.Counters = NvmeCounters(*check.Health);
+        const RunFindings run{check.Counters, sameDrive ? &previous->Counters : nullptr,
+                              check.Dropped.size()};
+        check.Judged = NvmeVerdict(check.Health, run);
+        if (check.Health)
+            check.Healthy = check.Health->CriticalWarning == 0;
+    }
     check.TemperatureCelsius = DriveTemperature(report);
     return check;
 }
@@ -78,7 +113,7 @@ SavedDrive SavedDriveOf(const DriveCheck& check, const SavedDrive* previous)
 {
     if (!check.Grade && previous != nullptr && previous->SerialNumber == check.SerialNumber)
         return *previous;
-    SavedDrive saved{check.SerialNumber, {}};
+    SavedDrive saved{check.SerialNumber, {}, check.Counters};
     for (const ShownRow& row : check.Rows)
         saved.Lines.push_back(SavedLineOf(row));
     return saved;

@@ -1,8 +1,10 @@
 #pragma once
-// One drive's check: its grade by the window's rating, the values that dropped since the saved
-// run by the window's drop rule, and what the metrics and the printed line need.
+// One drive's check: its verdict (DriveVerdict.h), its grade by the window's rating, the values
+// that dropped since the saved run by the window's drop rule, and what the metrics and the
+// printed line need.
 
 #include "CheckState.h"
+#include "DriveVerdict.h"
 #include "HealthRating.h"
 #include "mSMARTCall.h"
 
@@ -11,9 +13,11 @@
 #include <string>
 #include <vector>
 
-// An attribute record with its raw value, as smartctl reads the raw bytes.
+// An attribute record with smartctl's name for it and its raw value as smartctl reads the raw
+// bytes.
 struct CheckedAttribute {
     SmartAttribute Record;
+    std::string Name;
     std::uint64_t RawValue = 0;
 };
 
@@ -24,11 +28,14 @@ struct DriveCheck {
     std::string Model;  // the texts trimmed, their unprintable bytes as '?'
     std::string SerialNumber;
     std::string Firmware;
-    std::optional<HealthGrade> Grade = HealthGrade::GOOD; // none: an NVMe drive without its log
-    // The drive's own verdict, as smartctl's overall health reports it: for an ATA drive, no
-    // pre-failure attribute has come down to its threshold (one of 0 never counts); for an NVMe
-    // drive, no critical-warning bit is set. None for an NVMe drive that refused its health log.
+    Verdict Judged;
+    // The window's rating, shown for information; none: an NVMe drive without its log.
+    std::optional<HealthGrade> Grade = HealthGrade::GOOD;
+    // The overall health as smartctl reports it: an ATA drive's own SMART RETURN STATUS, else no
+    // pre-failure attribute failing now; for an NVMe drive, no critical-warning bit set. None
+    // for an NVMe drive that refused its health log.
     std::optional<bool> Healthy;
+    DriveCounters Counters; // what the next run compares with
     std::optional<std::int32_t> TemperatureCelsius;
     std::vector<std::string> Dropped;         // the names of the values that dropped, in row order
     std::vector<ShownRow> Rows;               // the rows the window grades and saves

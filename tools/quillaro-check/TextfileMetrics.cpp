@@ -1,7 +1,6 @@
 #include "TextfileMetrics.h"
 
 #include "NvmeSeries.h"
-#include "SmartctlAttributes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,9 +55,9 @@ std::string LowerCase(std::string_view name)
 }
 
 // smartmon's metric name for an attribute: smartctl's name, '-' as '_', lower case.
-std::string AttributeMetric(std::uint8_t id)
+std::string AttributeMetric(std::string_view smartctlName)
 {
-    std::string name = LowerCase(FindSmartctlAttribute(id).Name);
+    std::string name = LowerCase(smartctlName);
     std::ranges::replace(name, '-', '_');
     return name;
 }
@@ -108,10 +107,10 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
                  *check.Healthy ? 1 : 0);
 
     std::set<std::uint8_t> seen; // a table that repeats an identifier: its first record only
-    for (const auto& [attribute, rawValue] : check.Attributes) {
+    for (const auto& [attribute, smartctlName, rawValue] : check.Attributes) {
         if (!seen.insert(attribute.Id).second)
             continue;
-        const std::string metric = AttributeMetric(attribute.Id);
+        const std::string metric = AttributeMetric(smartctlName);
         const std::string id = std::to_string(attribute.Id);
         const std::string labels = Labels({{"disk", disk}, {"type", type}, {"smart_id", id}});
         smartmon(metric + "_value", labels, attribute.CurrentValue);
@@ -128,6 +127,9 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
     }
 
     const std::string labels = Labels({{"disk", disk}});
+    if (check.Judged.Status != CheckStatus::Unknown)
+        metrics.Add("quillaro_health_status", labels,
+                    static_cast<std::uint64_t>(check.Judged.Status));
     if (check.Grade)
         metrics.Add("quillaro_health_grade", labels, static_cast<std::uint64_t>(*check.Grade));
     metrics.Add("quillaro_value_dropped", labels, check.Dropped.size());
@@ -138,8 +140,13 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
 std::string TextfileMetrics(std::span<const DriveCheck> checks)
 {
     std::map<std::string, std::string> help{
+        {"quillaro_health_status",
+         "quillaro-check's verdict on the drive, as the drive and smartctl judge it: 0 OK, "
+         "1 warning, 2 critical. Alert on this."},
         {"quillaro_health_grade",
-         "Quillaro's health grade of the drive: 0 GOOD, 1 FAIR, 2 POOR, 3 CRITICAL."},
+         "The Quillaro window's rating of the drive (0 GOOD, 1 FAIR, 2 POOR, 3 CRITICAL): how far "
+         "the values came down from 252 towards their thresholds; for information, not for "
+         "alerts."},
         {"quillaro_value_dropped",
          "How many S.M.A.R.T. values dropped since quillaro-check's previous run."},
     };

@@ -1,6 +1,7 @@
 // quillaro-check: the health of every drive for scripts, timers and Prometheus. Reads the four
-// positions, grades each drive and compares its values with those the previous run saved, prints
-// one line per drive and exits with a monitoring plugin's status (see CheckStatus.h).
+// positions, judges each drive (DriveVerdict.h) and compares its values with those the previous
+// run saved, prints one line per drive and exits with a monitoring plugin's status (see
+// CheckStatus.h).
 //
 //   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]
 
@@ -36,14 +37,17 @@ constexpr std::string_view kUsage =
     "Usage: quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]\n"
     "\n"
     "Checks the drive at each of the four positions: prints one line per drive with its\n"
-    "grade, temperature and the values that dropped since the previous run.\n"
+    "verdict and the reasons for it, the window's grade, the temperature and the values\n"
+    "that dropped since the previous run.\n"
     "  --drive-set FILE  read a simulated drive set (see doc/driveset.md)\n"
     "  --state FILE      keep the values for the next run in FILE instead of\n"
     "                    $XDG_STATE_HOME/quillaro/check-state\n"
     "  --textfile DIR    also write DIR/quillaro.prom for node_exporter's textfile collector\n"
-    "Exit status: 0 every drive GOOD; 1 a drive FAIR or POOR, or a value dropped; 2 a drive\n"
-    "CRITICAL, or an NVMe critical warning; 3 nothing could be checked (the reason is on\n"
-    "stderr).\n";
+    "Exit status: 0 every drive OK; 1 a warning: an old-age attribute failing now, one that\n"
+    "failed in the past, pending or offline uncorrectable sectors, reallocated sectors or\n"
+    "errors that grew, an NVMe drive's endurance used up, or a value dropped; 2 critical: a\n"
+    "pre-fail attribute failing now or an NVMe critical warning; 3 nothing could be checked\n"
+    "(the reason is on stderr).\n";
 
 constexpr std::string_view kStateName = "check-state";
 constexpr std::string_view kTextfileName = "quillaro.prom";
