@@ -91,7 +91,8 @@ TEST(NvmeCheck, SeriesCarryTheHealthLogAsNvmeCliReadsIt)
             }
         }
         EXPECT_NE(text.find("smartmon_device_info{disk=\"" + disk +
-                            "\",type=\"nvme\",device_model=\"QEMU NVMe Ctrl\""),
+                            "\",type=\"nvme\",vendor=\"\",product=\"\",revision=\"\","
+                            "lun_id=\"\",model_family=\"\",device_model=\"QEMU NVMe Ctrl\""),
                   std::string::npos)
             << text;
     }

@@ -43,3 +43,16 @@ std::string CheckLine(const DriveCheck& check)
         return line + ", no value dropped";
     return line + ", dropped: " + Joined(check.Dropped);
 }
+
+std::string FirmwareWarningLine(const DriveCheck& check)
+{
+    std::string warning = check.FirmwareWarning;
+    for (char& c : warning) {
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    }
+    while (warning.ends_with(' '))
+        warning.pop_back();
+    return std::string(platform::sim::PositionName(check.Position)) + ": " + check.Model +
+           " firmware " + check.Firmware + ": " + warning;
+}

@@ -12,3 +12,7 @@
 // temperature "temperature unknown" for a drive that reports none; the end "dropped: Raw Read
 // Error Rate, Spin Up Time" after a drop. No line end.
 std::string CheckLine(const DriveCheck& check);
+
+// The drive database's firmware warning for the drive, on one line: "Primary Master: ST3500320AS
+// firmware SD15: <the warning, its line ends as blanks>".
+std::string FirmwareWarningLine(const DriveCheck& check);

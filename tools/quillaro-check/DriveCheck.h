@@ -4,7 +4,10 @@
 // printed line need.
 
 #include "CheckState.h"
+#include "DriveDatabase.h"
 #include "DriveVerdict.h"
+#include "DriveSectors.h"
+#include "IdentifyFeatures.h"
 #include "HealthRating.h"
 #include "mSMARTCall.h"
 
@@ -13,12 +16,15 @@
 #include <string>
 #include <vector>
 
-// An attribute record with smartctl's name for it and its raw value as smartctl reads the raw
-// bytes.
+// An attribute record as smartctl shows it, by the drive database (or its defaults): its name,
+// its RAW_VALUE column and the number the column starts with.
 struct CheckedAttribute {
     SmartAttribute Record;
     std::string Name;
-    std::uint64_t RawValue = 0;
+    std::string RawText;   // "2016h+57m"
+    std::string RawNumber; // "2016", what smartmon's raw_value series carry
+    bool NormalisedCounts = true; // false where the raw format takes in the normalised bytes
+    bool WorstCounts = true;
 };
 
 struct DriveCheck {
@@ -28,6 +34,9 @@ struct DriveCheck {
     std::string Model;  // the texts trimmed, their unprintable bytes as '?'
     std::string SerialNumber;
     std::string Firmware;
+    std::string ModelFamily;     // the drive database's, empty when it knows the drive not
+    std::string FirmwareWarning; // the database entry's warning, if any
+    std::optional<SmartSupport> Smart; // an ATA drive's, from its IDENTIFY data
     Verdict Judged;
     // The window's rating, shown for information; none: an NVMe drive without its log.
     std::optional<HealthGrade> Grade = HealthGrade::GOOD;
@@ -44,14 +53,22 @@ struct DriveCheck {
 };
 
 // `previous` is what the last run saved at this position: values are compared only when it
-// held the same drive (by serial number).
+// held the same drive (by serial number). `description` names the attributes and formats their
+// raw values; none: Quillaro's built-in defaults.
 DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport& report,
-                      const SavedDrive* previous);
+                      const SavedDrive* previous, const DriveDescription* description = nullptr);
+
+// As above, from the sectors of the drive's read: the database entry is looked up by the model
+// and firmware, and what IDENTIFY says beyond the report (rotation rate, S.M.A.R.T. support)
+// is taken in. No database: the built-in defaults.
+DriveCheck CheckDriveSectors(DriveSlot position, std::string device, const DriveSectors& sectors,
+                             const SavedDrive* previous, const DriveDatabase* database);
 
 // Every drive at the four positions (CD drives left out), each compared with what `saved` holds
 // for its position. A drive whose own reading gives no temperature takes its sensor's, as the
 // back end's notes give it.
-std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved);
+std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved,
+                                    const DriveDatabase* database);
 
 // Why the back end read no drive: its own reason (no permission, the Windows disk service that
 // is missing, ...), else that there is none.

@@ -67,7 +67,12 @@ class Metrics {
 public:
     void Add(const std::string& name, const std::string& labels, std::uint64_t value)
     {
-        families_[name] += name + labels + ' ' + std::to_string(value) + '\n';
+        Add(name, labels, std::to_string(value));
+    }
+
+    void Add(const std::string& name, const std::string& labels, const std::string& value)
+    {
+        families_[name] += name + labels + ' ' + value + '\n';
     }
 
     std::string Text(const std::map<std::string, std::string>& help) const
@@ -88,41 +93,53 @@ private:
 void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, std::string>& help)
 {
     const auto smartmon = [&](const std::string& metric, const std::string& labels,
-                              std::uint64_t value) {
+                              const auto& value) {
         const std::string name = "smartmon_" + metric;
         help.try_emplace(name, "SMART metric " + metric);
         metrics.Add(name, labels, value);
     };
     const std::string& disk = check.Device;
     const std::string_view type = DeviceType(check);
+    const std::string driveLabels = Labels({{"disk", disk}, {"type", type}});
+    // The labels smartmon gives every drive; those of a SCSI disk stay empty on an ATA one.
     smartmon("device_info",
              Labels({{"disk", disk},
                      {"type", type},
+                     {"vendor", ""},
+                     {"product", ""},
+                     {"revision", ""},
+                     {"lun_id", ""},
+                     {"model_family", check.ModelFamily},
                      {"device_model", check.Model},
                      {"serial_number", check.SerialNumber},
                      {"firmware_version", check.Firmware}}),
-             1);
+             std::uint64_t{1});
+    if (check.Smart) {
+        smartmon("device_smart_available", driveLabels, std::uint64_t{check.Smart->Available});
+        smartmon("device_smart_enabled", driveLabels, std::uint64_t{check.Smart->Enabled});
+    }
     if (check.Healthy)
-        smartmon("device_smart_healthy", Labels({{"disk", disk}, {"type", type}}),
-                 *check.Healthy ? 1 : 0);
+        smartmon("device_smart_healthy", driveLabels, std::uint64_t{*check.Healthy});
 
     std::set<std::uint8_t> seen; // a table that repeats an identifier: its first record only
-    for (const auto& [attribute, smartctlName, rawValue] : check.Attributes) {
+    for (const CheckedAttribute& checked : check.Attributes) {
+        const SmartAttribute& attribute = checked.Record;
         if (!seen.insert(attribute.Id).second)
             continue;
-        const std::string metric = AttributeMetric(smartctlName);
+        const std::string metric = AttributeMetric(checked.Name);
         const std::string id = std::to_string(attribute.Id);
         const std::string labels = Labels({{"disk", disk}, {"type", type}, {"smart_id", id}});
-        smartmon(metric + "_value", labels, attribute.CurrentValue);
-        smartmon(metric + "_worst", labels, attribute.WorstValue);
-        smartmon(metric + "_threshold", labels, attribute.Threshold);
-        smartmon(metric + "_raw_value", labels, rawValue);
+        smartmon(metric + "_value", labels, std::uint64_t{attribute.CurrentValue});
+        smartmon(metric + "_worst", labels, std::uint64_t{attribute.WorstValue});
+        smartmon(metric + "_threshold", labels, std::uint64_t{attribute.Threshold});
+        smartmon(metric + "_raw_value", labels, checked.RawNumber);
     }
     if (check.Health) {
         for (const NvmeSeries& series : NvmeSeriesOf(*check.Health)) {
             const std::string id = std::to_string(series.SmartId);
             smartmon(std::string(series.Name) + "_raw_value",
-                     Labels({{"disk", disk}, {"type", type}, {"smart_id", id}}), series.Value);
+                     Labels({{"disk", disk}, {"type", type}, {"smart_id", id}}),
+                     std::uint64_t{series.Value});
         }
     }
 

@@ -3,13 +3,14 @@
 // run saved, prints one line per drive and exits with a monitoring plugin's status (see
 // CheckStatus.h).
 //
-//   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]
+//   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR] [--drive-db FILE]
 
 #include "CheckLine.h"
 #include "CheckState.h"
 #include "CheckStatus.h"
 #include "CommandLine.h"
 #include "DriveCheck.h"
+#include "DriveDatabaseFile.h"
 #include "MissingHealthLog.h"
 #include "TextfileMetrics.h"
 
@@ -35,6 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
     "Usage: quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]\n"
+    "                      [--drive-db FILE]\n"
     "\n"
     "Checks the drive at each of the four positions: prints one line per drive with its\n"
     "verdict and the reasons for it, the window's grade, the temperature and the values\n"
@@ -43,6 +45,10 @@ constexpr std::string_view kUsage =
     "  --state FILE      keep the values for the next run in FILE instead of\n"
     "                    $XDG_STATE_HOME/quillaro/check-state\n"
     "  --textfile DIR    also write DIR/quillaro.prom for node_exporter's textfile collector\n"
+    "  --drive-db FILE   read smartctl's drive database from FILE instead of\n"
+    "                    /var/lib/smartmontools/drivedb/drivedb.h or\n"
+    "                    /usr/share/smartmontools/drivedb.h: attribute names, raw value\n"
+    "                    formats, model families and firmware warnings\n"
     "Exit status: 0 every drive OK; 1 a warning: an old-age attribute failing now, one that\n"
     "failed in the past, pending or offline uncorrectable sectors, reallocated sectors or\n"
     "errors that grew, an NVMe drive's endurance used up, or a value dropped; 2 critical: a\n"
@@ -56,6 +62,7 @@ struct Options {
     std::optional<std::string> driveSet;
     std::optional<fs::path> stateFile;
     std::optional<fs::path> textfileFolder;
+    std::optional<fs::path> driveDatabase;
     bool help = false;
 };
 
@@ -76,6 +83,12 @@ void PrintProblem(const std::string& message, bool journal)
               << "quillaro-check: " << message << '\n';
 }
 
+// A note on stderr that is no error; under systemd the journal files it as a notice.
+void PrintNote(const std::string& message, bool journal)
+{
+    std::cerr << (journal ? "<5>" : "") << "quillaro-check: " << message << '\n';
+}
+
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
@@ -89,6 +102,8 @@ Options ParseOptions(int argc, char** argv)
             options.stateFile = fs::absolute(line.Value("a file"));
         else if (option == "--textfile")
             options.textfileFolder = fs::absolute(line.Value("a folder"));
+        else if (option == "--drive-db")
+            options.driveDatabase = line.Value("a file");
         else
             throw line.Unknown();
     }
@@ -197,9 +212,17 @@ CheckStatus Run(const Options& options, const platform::ProgramEnvironment& envi
     const CheckState saved = LoadState(stateFile);
 
     const auto disk = DrivesToRead(options, environment);
-    const std::vector<DriveCheck> checks = CheckDrives(*disk, saved);
+    const LoadedDriveDatabase database = LoadDriveDatabase(options.driveDatabase);
+    if (!database.Database)
+        PrintNote(database.Note, journal);
+    const std::vector<DriveCheck> checks =
+        CheckDrives(*disk, saved, database.Database ? &*database.Database : nullptr);
     if (checks.empty())
         throw CheckError(NothingCheckedReason(*disk));
+    for (const DriveCheck& check : checks) {
+        if (!check.FirmwareWarning.empty())
+            PrintNote(FirmwareWarningLine(check), journal);
+    }
     for (const DriveCheck& check : checks) {
         std::cout << (journal ? JournalPrefix(StatusOf(check)) : "") << CheckLine(check) << '\n';
     }

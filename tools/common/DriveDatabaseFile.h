@@ -1,0 +1,26 @@
+#pragma once
+// Finding and reading smartctl's drive database for the console tools. It is smartmontools' own
+// file, never a copy of ours: the newer copy update-smart-drivedb keeps, else the one Debian's
+// smartmontools package ships.
+
+#include "DriveDatabase.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Where the database is looked for, in order, when no file is named.
+inline constexpr const char* kDriveDatabasePlaces[] = {
+    "/var/lib/smartmontools/drivedb/drivedb.h",
+    "/usr/share/smartmontools/drivedb.h",
+};
+
+struct LoadedDriveDatabase {
+    std::optional<DriveDatabase> Database;
+    // Without a database, why, as a note for stderr: "no drive database (…): smartctl's default
+    // attribute names".
+    std::string Note;
+};
+
+// The file named, else the first of kDriveDatabasePlaces that exists.
+LoadedDriveDatabase LoadDriveDatabase(const std::optional<std::filesystem::path>& named);
