@@ -6,6 +6,8 @@
 #include "DriveDatabaseFile.h"
 #include "sim/Blob.h"
 
+#include "ScratchFolder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -91,8 +93,8 @@ TEST_F(DriveDatabaseAgainstSmartctl, ShowsWhatTheDefaultsGotWrong)
 // Without the database: the built-in defaults, and a note that says why.
 TEST(DriveDatabaseFile, AMissingOrDamagedFileLeavesTheDefaults)
 {
-    const fs::path folder = fs::temp_directory_path() / ("quillaro-drivedb-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const testsupport::ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     std::ofstream(folder / "damaged.h") << "{ \"family\", \"model\" }\n";
     for (const char* name : {"missing.h", "damaged.h"}) {
         SCOPED_TRACE(name);
@@ -101,7 +103,6 @@ TEST(DriveDatabaseFile, AMissingOrDamagedFileLeavesTheDefaults)
         EXPECT_TRUE(loaded.Note.starts_with("no drive database (")) << loaded.Note;
         EXPECT_TRUE(loaded.Note.ends_with("): smartctl's default attribute names")) << loaded.Note;
     }
-    fs::remove_all(folder);
     const DriveCheck check = CheckRecorded(
         fs::path(QUILLARO_REAL_DRIVES_DIR) / "Maxtor_96147H8--BAC51KJ0", nullptr);
     const auto hours = std::ranges::find_if(

@@ -114,6 +114,8 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
                      {"serial_number", check.SerialNumber},
                      {"firmware_version", check.Firmware}}),
              std::uint64_t{1});
+    // Read now, so awake; smartmon's 0 is for a drive it left asleep.
+    smartmon("device_active", driveLabels, std::uint64_t{1});
     if (check.Smart) {
         smartmon("device_smart_available", driveLabels, std::uint64_t{check.Smart->Available});
         smartmon("device_smart_enabled", driveLabels, std::uint64_t{check.Smart->Enabled});
