@@ -13,6 +13,39 @@ bool DescribesNoDrive(const DriveDatabaseEntry& entry)
            family.starts_with("VERSION") || family == "DEFAULT";
 }
 
+// The text every match of `pattern` starts with: its characters up to the first special one,
+// less the last when a quantifier follows it; nothing when an alternative at the top level
+// could start otherwise. A text without it cannot match, so the expression need not be compiled
+// (compiling is most of what a lookup costs).
+std::string_view LiteralPrefix(std::string_view pattern)
+{
+    if (pattern.starts_with('^'))
+        pattern.remove_prefix(1);
+    int depth = 0;
+    bool inBracket = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (inBracket)
+            inBracket = c != ']';
+        else if (c == '[')
+            inBracket = true;
+        else if (c == '\\')
+            ++i;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '|' && depth == 0)
+            return {};
+    }
+    const std::size_t special = pattern.find_first_of(".[]()*+?{}|^$\\");
+    std::string_view prefix = pattern.substr(0, special);
+    if (special != std::string_view::npos && !prefix.empty() &&
+        std::string_view("*?{").find(pattern[special]) != std::string_view::npos)
+        prefix.remove_suffix(1);
+    return prefix;
+}
+
 std::optional<std::regex> Compiled(const std::string& pattern)
 {
     try {
@@ -93,7 +126,7 @@ DriveDescription DriveDatabase::Describe(std::string_view model, std::string_vie
     const std::string firmwareText(firmware);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const DriveDatabaseEntry& entry = entries_[i];
-        if (DescribesNoDrive(entry))
+        if (DescribesNoDrive(entry) || !modelText.starts_with(LiteralPrefix(entry.ModelPattern)))
             continue;
         Patterns::Compiled& compiled = patterns_->entries[i];
         if (!compiled.tried) {

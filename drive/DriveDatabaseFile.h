@@ -1,5 +1,5 @@
 #pragma once
-// Finding and reading smartctl's drive database for the console tools. It is smartmontools' own
+// Finding and reading smartctl's drive database for the console tools and their benchmark. It is smartmontools' own
 // file, never a copy of ours: the newer copy update-smart-drivedb keeps, else the one Debian's
 // smartmontools package ships.
 
