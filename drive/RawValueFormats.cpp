@@ -130,6 +130,21 @@ std::string Printed(const char* format, auto... values)
     return text;
 }
 
+// "0x" and `digits` hexadecimal digits, zeros in front.
+std::string Hex(std::uint64_t value, std::size_t digits)
+{
+    char text[16];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value, 16).ptr;
+    const std::string hex(text, end);
+    return "0x" + std::string(digits > hex.size() ? digits - hex.size() : 0, '0') + hex;
+}
+
+// At least two digits: "06".
+std::string TwoDigits(std::uint64_t value)
+{
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
 // tempminmax: which bytes hold a plausible minimum and maximum around the current value.
 int TemperatureWordKind(unsigned word)
 {
@@ -281,7 +296,6 @@ std::string RawValueText(const AttributeDefinition& definition, const SmartAttri
         raw[i] = static_cast<unsigned char>(value >> (8 * i));
     for (std::size_t i = 0; i < 3; ++i)
         word[i] = static_cast<unsigned>(value >> (16 * i) & 0xffff);
-    const auto u64 = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
     switch (definition.Format) {
     case Raw8:
         return Printed("%d %d %d %d %d %d", raw[5], raw[4], raw[3], raw[2], raw[1], raw[0]);
@@ -292,11 +306,11 @@ std::string RawValueText(const AttributeDefinition& definition, const SmartAttri
     case Raw64:
         return std::to_string(value);
     case Hex48:
-        return Printed("0x%012llx", u64(value));
+        return Hex(value, 12);
     case Hex56:
-        return Printed("0x%014llx", u64(value));
+        return Hex(value, 14);
     case Hex64:
-        return Printed("0x%016llx", u64(value));
+        return Hex(value, 16);
     case Raw16OptRaw16:
         return std::to_string(word[0]) +
                (word[1] != 0 || word[2] != 0 ? Printed(" (%u %u)", word[2], word[1]) : "");
@@ -308,24 +322,24 @@ std::string RawValueText(const AttributeDefinition& definition, const SmartAttri
                     ? Printed(" (%d %d %d)", raw[5], raw[4], raw[3])
                     : "");
     case Raw24DivRaw24:
-        return Printed("%llu/%llu", u64(value >> 24), u64(value & 0xffffff));
+        return std::to_string(value >> 24) + '/' + std::to_string(value & 0xffffff);
     case Raw24DivRaw32:
-        return Printed("%llu/%llu", u64(value >> 32), u64(value & 0xffffffff));
+        return std::to_string(value >> 32) + '/' + std::to_string(value & 0xffffffff);
     case Min2Hour: {
         const std::uint64_t minutes = word[0] + (std::uint64_t{word[1]} << 16);
-        return Printed("%lluh+%02llum", u64(minutes / 60), u64(minutes % 60)) +
+        return std::to_string(minutes / 60) + "h+" + TwoDigits(minutes % 60) + 'm' +
                (word[2] != 0 ? Printed(" (%u)", word[2]) : "");
     }
     case Sec2Hour:
-        return Printed("%lluh+%02llum+%02llus", u64(value / 3600), u64(value % 3600 / 60),
-                       u64(value % 60));
+        return std::to_string(value / 3600) + "h+" + TwoDigits(value % 3600 / 60) + "m+" +
+               TwoDigits(value % 60) + 's';
     case HalfMin2Hour:
-        return Printed("%lluh+%02llum", u64(value / 120), u64(value % 120 / 2));
+        return std::to_string(value / 120) + "h+" + TwoDigits(value % 120 / 2) + 'm';
     case Msec24Hour32: {
         const std::uint64_t milliseconds = value >> 32;
         const std::uint64_t seconds = milliseconds / 1000;
-        return Printed("%lluh+%02llum+%02llu.%03llus", u64(value & 0xffffffff), u64(seconds / 60),
-                       u64(seconds % 60), u64(milliseconds % 1000));
+        return std::to_string(value & 0xffffffff) + "h+" + TwoDigits(seconds / 60) + "m+" +
+               TwoDigits(seconds % 60) + Printed(".%03us", static_cast<unsigned>(milliseconds % 1000));
     }
     case TempMinMax:
         return TemperatureText(raw, word);
