@@ -221,3 +221,39 @@ TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// smartctl's drive database as the check reads it, here a file of one entry: the drive's model
+// family goes into device_info, its attributes take the entry's names and formats, and the
+// entry's firmware warning is printed once for the drive, on stderr; without the file, the
+// default names and a note.
+TEST_F(CheckToolTest, ReadsTheDriveDatabaseItIsGiven)
+{
+    testsupport::WriteFile(dir_ / "drivedb.h",
+                           "/* one entry */\n"
+                           "{ \"Seagate Test Family\", \"ST9100821AS\", \"3\\\\.C.*\",\n"
+                           "  \"Update the firmware\\n\" \"before it is too late.\",\n"
+                           "  \"-v 9,minutes\" },\n");
+    const fs::path textfile = dir_ / "textfile";
+    fs::create_directory(textfile);
+    const std::string arguments = FourDrives() + " --textfile " + Quote(textfile.string()) +
+                                  " --drive-db " + Quote((dir_ / "drivedb.h").string());
+    const ProgramRun run = Check(arguments);
+    EXPECT_EQ(run.err, "quillaro-check: Primary Master: ST9100821AS firmware 3.CME: Update the "
+                       "firmware before it is too late.\n");
+    const std::string prom = testsupport::ReadFile(textfile / "quillaro.prom");
+    EXPECT_NE(prom.find("model_family=\"Seagate Test Family\",device_model=\"ST9100821AS\""),
+              std::string::npos)
+        << prom;
+    // Attribute 9 under the entry's name.
+    EXPECT_NE(prom.find("smartmon_power_on_minutes_raw_value{disk=\"primary-master\""),
+              std::string::npos)
+        << prom;
+
+    const ProgramRun without = Check(FourDrives() + " --drive-db " + Quote((dir_ / "none").string()));
+    EXPECT_TRUE(without.err.starts_with("quillaro-check: no drive database (")) << without.err;
+    EXPECT_EQ(without.exitCode, 1);
+}
+
+} // namespace
