@@ -32,7 +32,7 @@ LoadedDriveDatabase LoadDriveDatabase(const std::optional<fs::path>& named)
 {
     const std::optional<fs::path> path = named ? named : FoundPlace();
     if (!path)
-        return Without("install smartmontools for " + std::string(kDriveDatabasePlaces[1]));
+        return Without("install smartmontools for " + std::string(std::end(kDriveDatabasePlaces)[-1]));
     std::error_code error;
     const std::uintmax_t size = fs::file_size(*path, error);
     if (error)

@@ -9,11 +9,18 @@
 #include <optional>
 #include <string>
 
-// Where the database is looked for, in order, when no file is named.
+// Where the database is looked for, in order, when no file is named: where smartmontools keeps
+// it (on Windows, beside smartctl.exe in its default installation folder).
+#ifdef _WIN32
+inline constexpr const char* kDriveDatabasePlaces[] = {
+    "C:\\Program Files\\smartmontools\\bin\\drivedb.h",
+};
+#else
 inline constexpr const char* kDriveDatabasePlaces[] = {
     "/var/lib/smartmontools/drivedb/drivedb.h",
     "/usr/share/smartmontools/drivedb.h",
 };
+#endif
 
 struct LoadedDriveDatabase {
     std::optional<DriveDatabase> Database;
