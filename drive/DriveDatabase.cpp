@@ -1,8 +1,7 @@
 #include "DriveDatabase.h"
 
+#include "ExtendedExpression.h"
 #include "SmartctlAttributes.h"
-
-#include <regex>
 
 namespace {
 
@@ -46,15 +45,6 @@ std::string_view LiteralPrefix(std::string_view pattern)
     return prefix;
 }
 
-std::optional<std::regex> Compiled(const std::string& pattern)
-{
-    try {
-        return std::regex(pattern, std::regex::extended | std::regex::nosubs);
-    } catch (const std::regex_error&) {
-        return std::nullopt;
-    }
-}
-
 RawFormat BuiltinFormat(const SmartctlAttribute& attribute)
 {
     switch (attribute.Layout) {
@@ -76,8 +66,8 @@ RawFormat BuiltinFormat(const SmartctlAttribute& attribute)
 struct DriveDatabase::Patterns {
     struct Compiled {
         bool tried = false;
-        std::optional<std::regex> model;
-        std::optional<std::regex> firmware;
+        std::unique_ptr<ExtendedExpression> model;
+        std::unique_ptr<ExtendedExpression> firmware;
     };
     std::vector<Compiled> entries;
 };
@@ -131,14 +121,14 @@ DriveDescription DriveDatabase::Describe(std::string_view model, std::string_vie
         Patterns::Compiled& compiled = patterns_->entries[i];
         if (!compiled.tried) {
             compiled.tried = true;
-            compiled.model = Compiled(entry.ModelPattern);
+            compiled.model = ExtendedExpression::Compile(entry.ModelPattern);
             if (!entry.FirmwarePattern.empty())
-                compiled.firmware = Compiled(entry.FirmwarePattern);
+                compiled.firmware = ExtendedExpression::Compile(entry.FirmwarePattern);
         }
-        if (!compiled.model || !std::regex_match(modelText, *compiled.model))
+        if (!compiled.model || !compiled.model->MatchesWhole(modelText))
             continue;
         if (!entry.FirmwarePattern.empty() &&
-            (!compiled.firmware || !std::regex_match(firmwareText, *compiled.firmware)))
+            (!compiled.firmware || !compiled.firmware->MatchesWhole(firmwareText)))
             continue;
         description.ModelFamily = entry.ModelFamily;
         description.Warning = entry.Warning;

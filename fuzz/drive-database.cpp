@@ -1,6 +1,6 @@
 // smartctl's drive database as the check and the dump read it: the file's text into entries,
 // each entry's presets into attribute definitions, and every raw value format over one record.
-// (The entries' regular expressions are the standard library's to compile and are not fuzzed.)
+// (The entries' regular expressions are the C library's to compile and are not fuzzed.)
 
 #include "DriveDatabase.h"
 #include "FuzzSupport.h"
