@@ -58,6 +58,9 @@ foreach(_unit IN ITEMS system/quillaro-check-textfile.service system/quillaro-ch
 endforeach()
 install(DIRECTORY ${_debian_build}/systemd/system/ DESTINATION /lib/systemd/system
         COMPONENT debian)
+# Prometheus' alerting rules for the textfile, for the admin to add to rule_files.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/quillaro-check/prometheus/quillaro-alerts.yml
+        DESTINATION share/doc/quillaro/examples COMPONENT debian)
 install(DIRECTORY ${_debian_build}/systemd/user/ DESTINATION /usr/lib/systemd/user
         COMPONENT debian)
 
@@ -130,6 +133,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # setcap for the postinst; Qt's X11 platform plugin and the fonts of the classic look.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcap2-bin, qt6-qpa-plugins, fonts-liberation, fonts-ocr-a, fonts-dejavu-core")
+# smartctl's drive database, which quillaro-check and quillaro-dump read for attribute names, raw
+# value formats and model families; without it they use the default names.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "smartmontools")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${_debian}/conffiles ${_debian_build}/postinst ${_debian_build}/prerm ${_debian_build}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

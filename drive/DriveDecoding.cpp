@@ -67,6 +67,7 @@ void DecodeAttributeValues(const Sector& values, DriveReport& report)
         attribute.WorstValue = entry[4];
         for (std::size_t byte = kRawValueEnd; byte-- > kRawValueStart;)
             attribute.RawValue = attribute.RawValue << 8 | entry[byte];
+        attribute.Reserved = entry[kRawValueEnd];
         report.Attributes.push_back(std::move(attribute));
     }
     report.AttributeCount = static_cast<std::uint8_t>(report.Attributes.size());

@@ -68,21 +68,6 @@ constexpr std::array kDefaults = {
 
 static_assert(std::ranges::is_sorted(kDefaults, {}, &SmartctlAttribute::Id));
 
-std::size_t LeadingBytes(RawValueLayout layout)
-{
-    switch (layout) {
-    case LowByte:
-        return 1;
-    case Low16:
-        return 2;
-    case Low24:
-        return 3;
-    case Raw48:
-        break;
-    }
-    return 6;
-}
-
 } // namespace
 
 SmartctlAttribute FindSmartctlAttribute(std::uint8_t id)
@@ -91,10 +76,4 @@ SmartctlAttribute FindSmartctlAttribute(std::uint8_t id)
     if (found != kDefaults.end() && found->Id == id)
         return *found;
     return {id, "Unknown_Attribute", Raw48};
-}
-
-std::uint64_t SmartctlRawValue(std::uint8_t id, std::uint64_t raw48)
-{
-    const std::size_t bytes = LeadingBytes(FindSmartctlAttribute(id).Layout);
-    return raw48 & ((std::uint64_t{1} << (8 * bytes)) - 1);
 }

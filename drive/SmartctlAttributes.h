@@ -1,8 +1,8 @@
 #pragma once
-// smartctl's default names for S.M.A.R.T. attribute identifiers, and the number its RAW_VALUE
-// column starts with for each: the names and numbers that Prometheus' smartmon metrics carry.
-// They differ from the window's own names (AttributeNames); drive-specific names from
-// smartctl's drive database are not used.
+// smartctl's default names for S.M.A.R.T. attribute identifiers, and how its RAW_VALUE column
+// reads the raw bytes for each: what quillaro-check and quillaro-dump fall back on when
+// smartctl's drive database (DriveDatabase.h) cannot be read. They differ from the window's own
+// names (AttributeNames).
 
 #include "mSMARTCall.h"
 
@@ -26,7 +26,3 @@ struct SmartctlAttribute {
 // The entry for `id`; for an identifier smartctl has no default for, "Unknown_Attribute" with
 // all six bytes.
 SmartctlAttribute FindSmartctlAttribute(std::uint8_t id);
-
-// The raw value of attribute `id` as smartctl's default layout for the identifier reads it from
-// the entry's six raw bytes (`raw48`, little-endian).
-std::uint64_t SmartctlRawValue(std::uint8_t id, std::uint64_t raw48);

@@ -29,6 +29,7 @@ struct SmartAttribute {
     std::uint8_t WorstValue = 0;
     std::uint16_t StatusFlags = 0;
     std::uint64_t RawValue = 0; // the entry's six raw bytes, little-endian; its meaning is the id's
+    std::uint8_t Reserved = 0;  // the entry's last byte, which some raw formats take in
     // The name table lacks the id: Name is "Unknown value (id)", and the window and the check
     // leave the record out.
     bool NameUnknown = false;

@@ -15,23 +15,35 @@ namespace {
 
 using testsupport::TextLines;
 
-const std::string kSound = "quillaro-check state 1\n"
+const std::string kSound = "quillaro-check state 2\n"
                            "drive 0\n"
                            "serial 5NJ0R13A\n"
                            "rows 2\n"
                            "Raw Read Error Rate=97\n"
                            "Spin Up Time=98\n"
+                           "counters 2\n"
+                           "187=0\n"
+                           "5=18446744073709551615\n"
                            "drive 3\n"
                            "serial S0MUJ1EP\n"
-                           "rows 0\n";
+                           "rows 0\n"
+                           "counters 0\n";
 
 TEST(CheckState, ReadsBackWhatItWrites)
 {
-    const CheckState state{{0, {"5NJ0R13A", {"Raw Read Error Rate=97", "Spin Up Time=98"}}},
-                           {3, {"S0MUJ1EP", {}}}};
+    const CheckState state{
+        {0,
+         {"5NJ0R13A",
+          {"Raw Read Error Rate=97", "Spin Up Time=98"},
+          {{"5", 18446744073709551615u}, {"187", 0}}}},
+        {3, {"S0MUJ1EP", {}, {}}}};
     EXPECT_EQ(CheckStateText(state), kSound);
     EXPECT_EQ(ReadCheckState(TextLines(kSound)), state);
-    EXPECT_EQ(ReadCheckState(TextLines("quillaro-check state 1\n")), CheckState{});
+    EXPECT_EQ(ReadCheckState(TextLines("quillaro-check state 2\n")), CheckState{});
+    // The file an earlier version wrote, without counts: its rows still count.
+    EXPECT_EQ(ReadCheckState(TextLines("quillaro-check state 1\ndrive 0\nserial S0MUJ1EP\n"
+                                       "rows 1\nSpin Up Time=98\n")),
+              (CheckState{{0, {"S0MUJ1EP", {"Spin Up Time=98"}, {}}}}));
 }
 
 TEST(CheckState, RefusesDamage)
@@ -42,7 +54,8 @@ TEST(CheckState, RefusesDamage)
     };
     for (const std::string& damaged : {
              std::string(),                  // empty
-             replaced("state 1", "state 2"), // another version
+             replaced("state 2", "state 3"), // another version
+             replaced("state 2", "state 1"), // counters where version 1 has none
              replaced("drive 3", "drive 4"), // no such position
              replaced("drive 3", "drive 0"), // a position twice
              replaced("drive 3", "drive x"),
@@ -50,7 +63,15 @@ TEST(CheckState, RefusesDamage)
              replaced("rows 2", "rows 3"), // rows run into the next drive
              replaced("rows 2", "rows 256"),
              replaced("Spin Up Time=98", "Spin Up Time"), // a row without a value
-             kSound.substr(0, kSound.size() - 7),         // cut off in a drive's head
+             replaced("counters 2", "counters 3"),        // counts run into the next drive
+             replaced("counters 2", "counters 17"),
+             replaced("187=0", "187=-1"),
+             replaced("187=0", "187="),
+             replaced("187=0", "=0"),
+             replaced("187=0", "5=0"), // a key twice
+             replaced("5=18446744073709551615", "5=18446744073709551616"),
+             kSound.substr(0, kSound.find("rows 0")),     // cut off in a drive's head
+             kSound.substr(0, kSound.rfind("counters")),  // a drive without its counts line
              kSound + "garbage\n",
          }) {
         SCOPED_TRACE(damaged);
@@ -70,7 +91,8 @@ TEST(CheckState, ADrivesTextsCannotBreakALine)
     const DriveCheck check = CheckDrive(0, "/dev/sda", report, nullptr);
 
     EXPECT_EQ(CheckLine(check), "Primary Master: /dev/sda, EVIL?<0>forged?[2J, serial S1??rows 9, "
-                                "GOOD, temperature unknown, no value dropped");
+                                "OK, thresholds only, grade GOOD, temperature unknown, no value "
+                                "dropped");
     const CheckState state{{0, SavedDriveOf(check, nullptr)}};
     EXPECT_EQ(ReadCheckState(TextLines(CheckStateText(state))), state);
 }

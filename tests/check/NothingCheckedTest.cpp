@@ -22,7 +22,7 @@ TEST(NothingChecked, WithoutRightsOrServiceTheReasonIsTheDiskServices)
             error = ERROR_FILE_NOT_FOUND; // no service installed
             return std::unique_ptr<platform::diskservice::ServiceConnection>();
         }));
-    EXPECT_TRUE(CheckDrives(disks, {}).empty());
+    EXPECT_TRUE(CheckDrives(disks, {}, nullptr).empty());
     EXPECT_EQ(NothingCheckedReason(disks),
               "needs administrator rights or the Quillaro disk service");
 }
@@ -30,7 +30,7 @@ TEST(NothingChecked, WithoutRightsOrServiceTheReasonIsTheDiskServices)
 TEST(NothingChecked, AnEmptyMachineHasNoDrive)
 {
     platform::sim::SimulatedDriver disks({}, platform::sim::SimulatedDriver::Log::Discard);
-    EXPECT_TRUE(CheckDrives(disks, {}).empty());
+    EXPECT_TRUE(CheckDrives(disks, {}, nullptr).empty());
     EXPECT_EQ(NothingCheckedReason(disks), "no drive at any of the four positions");
 }
 

@@ -110,7 +110,8 @@ TEST(NvmeCheck, SeriesCarryTheHealthLogAsNvmeCliReadsIt)
             }
         }
         EXPECT_NE(text.find("smartmon_device_info{disk=\"" + disk +
-                            "\",type=\"nvme\",device_model=\"QEMU NVMe Ctrl\""),
+                            "\",type=\"nvme\",vendor=\"\",product=\"\",revision=\"\","
+                            "lun_id=\"\",model_family=\"\",device_model=\"QEMU NVMe Ctrl\""),
                   std::string::npos)
             << text;
     }
@@ -127,16 +128,17 @@ TEST(NvmeCheck, VerdictLineAndHealth)
     };
     for (const Case& c : {
              Case{0, CheckStatus::Ok, true,
-                  "Primary Master: /dev/nvme0, QEMU NVMe Ctrl, serial QLR-NVME-0001, GOOD, 50 "
-                  "\u00b0C, no value dropped"},
+                  "Primary Master: /dev/nvme0, QEMU NVMe Ctrl, serial QLR-NVME-0001, OK, grade GOOD, "
+                  "50 \u00b0C, no value dropped"},
              // Spare below its threshold, 120 % of its endurance used.
              {1, CheckStatus::Critical, false,
               "Primary Slave: /dev/nvme1, Quillaro Worn NVMe Example, serial QLR-WORN-0002, "
+              "CRITICAL (critical warning 0x01, 120 % of its rated endurance used), grade "
               "CRITICAL, 37 \u00b0C, no value dropped"},
              // QEMU's reliability bit.
              {2, CheckStatus::Critical, false,
-              "Secondary Master: /dev/nvme2, QEMU NVMe Ctrl, serial QLR-NVME-0002, CRITICAL, 50 "
-              "\u00b0C, no value dropped"},
+              "Secondary Master: /dev/nvme2, QEMU NVMe Ctrl, serial QLR-NVME-0002, CRITICAL "
+              "(critical warning 0x04), grade CRITICAL, 50 \u00b0C, no value dropped"},
          }) {
         SCOPED_TRACE(c.slot);
         const DriveCheck check = CheckNvmeSetDrive(c.slot);
@@ -221,7 +223,7 @@ TEST(NvmeCheck, ADriveWithoutItsHealthLogIsUngradedAndKeepsItsSavedValues)
         platform::sim::SimulatedDriver::Log::Discard);
     const DriveReport report = ReadDrive(driver, 0);
     ASSERT_EQ(report.Kind, DriveKind::NvmeDrive);
-    const SavedDrive saved{TrimmedDriveText(report.SerialNumber), {"AVAILABLE SPARE=100"}};
+    const SavedDrive saved{TrimmedDriveText(report.SerialNumber), {"AVAILABLE SPARE=100"}, {}};
     const DriveCheck check = CheckDrive(0, "/dev/nvme0", report, &saved);
 
     EXPECT_EQ(check.Grade, std::nullopt);

@@ -53,11 +53,15 @@ TEST(TextfileMetrics, CarriesSmartmonSeriesForARealDrive)
              "smartmon_airflow_temperature_cel_worst{disk=\"/dev/"
              "sda\",type=\"sat\",smart_id=\"190\","
              "source=\"quillaro\"} 47",
-             "smartmon_device_info{disk=\"/dev/sda\",type=\"sat\",device_model=\"ST9100821AS\","
+             "smartmon_device_info{disk=\"/dev/sda\",type=\"sat\",vendor=\"\",product=\"\","
+             "revision=\"\",lun_id=\"\",model_family=\"\",device_model=\"ST9100821AS\","
              "serial_number=\"5NJ0R13A\",firmware_version=\"3.CME\",source=\"quillaro\"} 1",
              // Healthy although attribute 4 is at its threshold: an old-age attribute, which
              // smartctl does not count against the drive either.
              "smartmon_device_smart_healthy{disk=\"/dev/sda\",type=\"sat\",source=\"quillaro\"} 1",
+             // The verdict: Start_Stop_Count failing now, an old-age attribute, is a warning;
+             // the window's grade is CRITICAL.
+             "quillaro_health_status{disk=\"/dev/sda\",source=\"quillaro\"} 1",
              "quillaro_health_grade{disk=\"/dev/sda\",source=\"quillaro\"} 3",
              "quillaro_value_dropped{disk=\"/dev/sda\",source=\"quillaro\"} 0",
          })

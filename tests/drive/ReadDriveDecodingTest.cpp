@@ -135,8 +135,8 @@ TEST_F(AttributeTableTest, EmptyEntriesAreSkippedWithoutEndingTheTable)
     ASSERT_EQ(report.AttributeCount, 2);
     EXPECT_EQ(report.Attributes,
               (std::vector<SmartAttribute>{
-                  {1, "READ ERROR RATE", 100, 51, 90, 0x000F, 0xFE'DCBA'9876},
-                  {3, "SPIN UP TIME", 95, 21, 92, 0x0003, test_support::kFillerRaw}}));
+                  {1, "READ ERROR RATE", 100, 51, 90, 0x000F, 0xFE'DCBA'9876, 0x5A},
+                  {3, "SPIN UP TIME", 95, 21, 92, 0x0003, test_support::kFillerRaw, 0x5A}}));
 }
 
 TEST_F(AttributeTableTest, UnknownIdsGetANumberedName)

@@ -1,6 +1,7 @@
 // Every real drive's dump, read through the simulated driver and decoded straight from its
 // bytes, against smartctl's decoding of the same sectors.
 
+#include "DriveDatabase.h"
 #include "DriveDecoding.h"
 #include "DriveText.h"
 #include "SimulatedDriveFixture.h"
@@ -102,9 +103,8 @@ TEST_P(RealDrive, RawValuesAndNamesAsSmartctlPrintsThem)
         if (DriveDatabaseOverrides(GetParam(), attribute.Id))
             continue;
         EXPECT_EQ(FindSmartctlAttribute(attribute.Id).Name, table[i]["name"].get<std::string>());
-        const std::string shown = table[i]["raw"]["string"];
-        EXPECT_EQ(std::to_string(SmartctlRawValue(attribute.Id, attribute.RawValue)),
-                  shown.substr(0, shown.find(' ')));
+        EXPECT_EQ(RawValueText(BuiltinDescription(0).Definitions[attribute.Id], attribute),
+                  table[i]["raw"]["string"].get<std::string>());
     }
 }
 

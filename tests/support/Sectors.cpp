@@ -52,7 +52,7 @@ Sector ValuesSector(const std::vector<ValueEntry>& entries)
         entry[4] = entries[i].worst;
         for (std::size_t byte = 0; byte < 6; ++byte)
             entry[5 + byte] = static_cast<std::uint8_t>(entries[i].raw >> (8 * byte));
-        entry[11] = 0x5A; // reserved: never read
+        entry[11] = 0x5A; // reserved: only some raw formats of smartctl's take it in
     }
     return sector;
 }

@@ -51,20 +51,21 @@ TEST_F(CheckToolTest, PrintsOneLinePerDriveAndKeepsItsState)
 {
     const ProgramRun run = Check(FourDrives());
     EXPECT_EQ(run.err, "");
-    // The window grades these drives CRITICAL: an attribute far down towards its threshold.
-    EXPECT_EQ(run.exitCode, 2) << run.out;
+    // smartctl finds an old-age attribute failing now, and others with pending sectors: a
+    // warning, although the window grades them CRITICAL.
+    EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_TRUE(run.out.starts_with(
-        "Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, CRITICAL, 34 \u00b0C, "
-        "no value dropped\n"))
+        "Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, WARNING (Start_Stop_Count "
+        "failing now (old-age)), thresholds only, grade CRITICAL, 34 \u00b0C, no value dropped\n"))
         << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
-    EXPECT_TRUE(testsupport::ReadFile(state_).starts_with("quillaro-check state 1\ndrive 0\n"));
+    EXPECT_TRUE(testsupport::ReadFile(state_).starts_with("quillaro-check state 2\ndrive 0\n"));
     EXPECT_FALSE(fs::exists(dir_ / "smdata.bin"));
 }
 
 TEST_F(CheckToolTest, ADropIsReportedOnceAndTheJournalSeesEachLinesPriority)
 {
-    // A FAIR drive (a warning) and a CRITICAL one.
+    // A drive with pending sectors and one with an old-age attribute failing: two warnings.
     const std::string twoDrives = "--drive-set " + Quote(dir_ / "two.driveset");
     const std::string drives = QUILLARO_REAL_DRIVES_DIR;
     testsupport::WriteFile(dir_ / "two.driveset", "[Primary Master]\npresent\nblob = " + drives +
@@ -72,32 +73,36 @@ TEST_F(CheckToolTest, ADropIsReportedOnceAndTheJournalSeesEachLinesPriority)
                                                       "[Secondary Slave]\npresent\nblob = " +
                                                       drives + "/ST9100821AS--3.CME/blob\n");
     const ProgramRun first = Check(twoDrives);
-    ASSERT_EQ(first.exitCode, 2) << first.err;
+    ASSERT_EQ(first.exitCode, 1) << first.err;
     EXPECT_FALSE(first.out.starts_with("<")) << first.out;
     RaiseSavedValue("SPIN UP TIME");
 
     const ProgramRun dropped = Check(twoDrives, "JOURNAL_STREAM=8:1234");
-    EXPECT_EQ(dropped.exitCode, 2);
-    EXPECT_TRUE(dropped.out.starts_with("<4>Primary Master: primary-master, Maxtor 96147H8, "
-                                        "serial N80BR8EC, FAIR, temperature unknown, "
-                                        "dropped: SPIN UP TIME\n"))
+    EXPECT_EQ(dropped.exitCode, 1);
+    EXPECT_TRUE(dropped.out.starts_with(
+        "<4>Primary Master: primary-master, Maxtor 96147H8, serial N80BR8EC, WARNING (2 pending "
+        "sectors, 1 value dropped), thresholds only, grade FAIR, temperature unknown, dropped: "
+        "SPIN UP TIME\n"))
         << dropped.out;
-    EXPECT_NE(dropped.out.find("\n<2>Secondary Slave: "), std::string::npos) << dropped.out;
+    EXPECT_NE(dropped.out.find("\n<4>Secondary Slave: "), std::string::npos) << dropped.out;
 
     // The values now saved are those read: the same drop is not reported again.
     const ProgramRun again = Check(twoDrives);
-    EXPECT_NE(again.out.find(", FAIR, temperature unknown, no value dropped\n"), std::string::npos)
+    EXPECT_NE(again.out.find("WARNING (2 pending sectors), thresholds only, grade FAIR, "
+                             "temperature unknown, no value dropped\n"),
+              std::string::npos)
         << again.out;
 }
 
 // An NVMe drive's rows are saved and compared as the window's: a spare that went down drops.
 TEST_F(CheckToolTest, AnNvmeDrivesDropIsReported)
 {
-    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     RaiseSavedValue("AVAILABLE SPARE");
     const ProgramRun run = Check(FourDrives());
     EXPECT_NE(run.out.find("\nSecondary Slave: secondary-slave, QEMU NVMe Ctrl, serial "
-                           "QLR-NVME-0001, GOOD, 50 \u00b0C, dropped: AVAILABLE SPARE\n"),
+                           "QLR-NVME-0001, WARNING (1 value dropped), grade GOOD, 50 \u00b0C, "
+                           "dropped: AVAILABLE SPARE\n"),
               std::string::npos)
         << run.out;
 }
@@ -133,18 +138,18 @@ TEST_F(CheckToolTest, WritesTheStateOnlyWhenItChanges)
         EXPECT_EQ(::stat(state_.c_str(), &status), 0);
         return status.st_ino;
     };
-    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     const std::string saved = testsupport::ReadFile(state_);
     const auto written = inode();
     const auto modified = fs::last_write_time(state_);
 
-    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     EXPECT_EQ(inode(), written);
     EXPECT_EQ(fs::last_write_time(state_), modified);
 
     RaiseSavedValue("AVAILABLE SPARE"); // in place: the same file
     ASSERT_EQ(inode(), written);
-    ASSERT_EQ(Check(FourDrives()).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     EXPECT_NE(inode(), written);
     EXPECT_EQ(testsupport::ReadFile(state_), saved);
 }
@@ -168,7 +173,7 @@ TEST_F(CheckToolTest, BadInputLeavesEveryFileAsItWas)
 {
     const fs::path textfile = dir_ / "metrics";
     fs::create_directory(textfile);
-    ASSERT_EQ(Check(FourDrives() + " --textfile " + Quote(textfile.string())).exitCode, 2);
+    ASSERT_EQ(Check(FourDrives() + " --textfile " + Quote(textfile.string())).exitCode, 1);
     const std::string prom = testsupport::ReadFile(textfile / "quillaro.prom");
     const std::string state = testsupport::ReadFile(state_);
     testsupport::WriteFile(dir_ / "bad.driveset", "[Primary Master]\nblob = /nonexistent\n");
@@ -257,6 +262,42 @@ TEST_F(CheckToolTest, NoDriveIsSaidInTheTextfile)
               "# TYPE quillaro_drives_found gauge\n"
               "quillaro_drives_found{source=\"quillaro\"} 0\n");
     EXPECT_FALSE(fs::exists(state_));
+}
+
+} // namespace
+
+namespace {
+
+// smartctl's drive database as the check reads it, here a file of one entry: the drive's model
+// family goes into device_info, its attributes take the entry's names and formats, and the
+// entry's firmware warning is printed once for the drive, on stderr; without the file, the
+// default names and a note.
+TEST_F(CheckToolTest, ReadsTheDriveDatabaseItIsGiven)
+{
+    testsupport::WriteFile(dir_ / "drivedb.h",
+                           "/* one entry */\n"
+                           "{ \"Seagate Test Family\", \"ST9100821AS\", \"3\\\\.C.*\",\n"
+                           "  \"Update the firmware\\n\" \"before it is too late.\",\n"
+                           "  \"-v 9,minutes\" },\n");
+    const fs::path textfile = dir_ / "textfile";
+    fs::create_directory(textfile);
+    const std::string arguments = FourDrives() + " --textfile " + Quote(textfile.string()) +
+                                  " --drive-db " + Quote((dir_ / "drivedb.h").string());
+    const ProgramRun run = Check(arguments);
+    EXPECT_EQ(run.err, "quillaro-check: Primary Master: ST9100821AS firmware 3.CME: Update the "
+                       "firmware before it is too late.\n");
+    const std::string prom = testsupport::ReadFile(textfile / "quillaro.prom");
+    EXPECT_NE(prom.find("model_family=\"Seagate Test Family\",device_model=\"ST9100821AS\""),
+              std::string::npos)
+        << prom;
+    // Attribute 9 under the entry's name.
+    EXPECT_NE(prom.find("smartmon_power_on_minutes_raw_value{disk=\"primary-master\""),
+              std::string::npos)
+        << prom;
+
+    const ProgramRun without = Check(FourDrives() + " --drive-db " + Quote((dir_ / "none").string()));
+    EXPECT_TRUE(without.err.starts_with("quillaro-check: no drive database (")) << without.err;
+    EXPECT_EQ(without.exitCode, 1);
 }
 
 } // namespace

@@ -193,3 +193,33 @@ TEST_F(DumpToolTest, AStateFolderOfAnotherUserIsNamedOnStderr)
 }
 
 } // namespace
+
+// Beside the window's names, smartctl's from its drive database, with raw values as smartctl
+// prints them (Maxtor's attribute 9 counts minutes: smartctl shows 2016h+57m); without the
+// database, the default names and a note.
+TEST(DumpToolDriveDatabase, ShowsSmartctlsNamesBesideTheWindows)
+{
+    const std::string blob =
+        Quote((fs::path(QUILLARO_REAL_DRIVES_DIR) / "Maxtor_96147H8--BAC51KJ0" / "blob").string());
+    const testsupport::ScratchFolder scratch;
+    const auto run = [&](const std::string& arguments) {
+        return testsupport::RunProgram(Quote(QUILLARO_DUMP) + " --blob " + blob + " " + arguments,
+                                       scratch.path() / "stderr.txt");
+    };
+    if (fs::exists("/usr/share/smartmontools/drivedb.h")) {
+        const auto known = run("--drive-db /usr/share/smartmontools/drivedb.h");
+        EXPECT_EQ(known.err, "");
+        EXPECT_NE(known.out.find("  Model Family       Maxtor DiamondMax 60 ATA 100\n"),
+                  std::string::npos)
+            << known.out;
+        EXPECT_NE(known.out.find("\n      9 Power_On_Minutes        2016h+57m\n"), std::string::npos)
+            << known.out;
+        EXPECT_NE(known.out.find("\n    9 POWER ON HOURS"), std::string::npos) << known.out;
+    }
+    const auto without = run("--drive-db /nonexistent/drivedb.h");
+    EXPECT_TRUE(without.err.starts_with("quillaro-dump: no drive database (/nonexistent/drivedb.h"))
+        << without.err;
+    EXPECT_EQ(without.out.find("Model Family"), std::string::npos);
+    EXPECT_NE(without.out.find("\n      9 Power_On_Hours          121017\n"), std::string::npos)
+        << without.out;
+}

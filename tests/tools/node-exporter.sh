@@ -78,7 +78,7 @@ require() {
 for disk in primary-master primary-slave secondary-master secondary-slave; do
   require "$disk" smartmon_device_smart_healthy smartmon_device_info \
     smartmon_temperature_celsius_raw_value smartmon_power_on_hours_raw_value \
-    quillaro_health_grade quillaro_value_dropped
+    quillaro_health_status quillaro_health_grade quillaro_value_dropped
 done
 for disk in primary-master primary-slave secondary-master; do
   require "$disk" smartmon_temperature_celsius_value smartmon_temperature_celsius_worst \

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "quillaro-check state 1";
+constexpr std::string_view kHeader = "quillaro-check state 2";
+constexpr std::string_view kHeaderWithoutCounters = "quillaro-check state 1";
 
 // The rest of `line` after `key` and one blank; nothing when the line has another key.
 std::optional<std::string_view> Field(std::string_view line, std::string_view key)
@@ -15,6 +16,27 @@ std::optional<std::string_view> Field(std::string_view line, std::string_view ke
     if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ' ')
         return std::nullopt;
     return line.substr(key.size() + 1);
+}
+
+// The "counters N" line at `at` and its N "KEY=count" lines; `at` moves past them.
+bool ReadCounters(std::span<const std::string> lines, std::size_t& at, DriveCounters& counters)
+{
+    if (at >= lines.size())
+        return false;
+    const auto count = ReadWholeNumber<unsigned>(Field(lines[at], "counters").value_or(""));
+    ++at;
+    if (!count || *count > kMaxSavedCounters || lines.size() - at < *count)
+        return false;
+    for (const std::string& line : lines.subspan(at, *count)) {
+        const std::size_t equals = line.find('=');
+        const auto value = equals == std::string::npos
+                               ? std::nullopt
+                               : ReadWholeNumber<std::uint64_t>(std::string_view(line).substr(equals + 1));
+        if (!value || equals == 0 || !counters.emplace(line.substr(0, equals), *value).second)
+            return false;
+    }
+    at += *count;
+    return true;
 }
 
 } // namespace
@@ -28,14 +50,18 @@ std::string CheckStateText(const CheckState& state)
         text += "rows " + std::to_string(drive.Lines.size()) + '\n';
         for (const std::string& line : drive.Lines)
             text += line + '\n';
+        text += "counters " + std::to_string(drive.Counters.size()) + '\n';
+        for (const auto& [key, count] : drive.Counters)
+            text += key + '=' + std::to_string(count) + '\n';
     }
     return text;
 }
 
 std::optional<CheckState> ReadCheckState(std::span<const std::string> lines)
 {
-    if (lines.empty() || lines[0] != kHeader)
+    if (lines.empty() || (lines[0] != kHeader && lines[0] != kHeaderWithoutCounters))
         return std::nullopt;
+    const bool withCounters = lines[0] == kHeader;
     CheckState state;
     std::size_t at = 1;
     while (at < lines.size()) {
@@ -49,13 +75,15 @@ std::optional<CheckState> ReadCheckState(std::span<const std::string> lines)
         at += 3;
         if (lines.size() - at < *count)
             return std::nullopt;
-        SavedDrive drive{std::string(*serial), {}};
+        SavedDrive drive{std::string(*serial), {}, {}};
         for (const std::string& line : lines.subspan(at, *count)) {
             if (line.find('=') == std::string::npos)
                 return std::nullopt;
             drive.Lines.push_back(line);
         }
         at += *count;
+        if (withCounters && !ReadCounters(lines, at, drive.Counters))
+            return std::nullopt;
         if (!state.emplace(static_cast<DriveSlot>(*slot), std::move(drive)).second)
             return std::nullopt;
     }

@@ -1,22 +1,10 @@
 #include "CheckStatus.h"
 
-#include <algorithm>
-
-CheckStatus StatusOf(HealthGrade grade, bool valueDropped, bool criticalWarning)
-{
-    if (grade == HealthGrade::CRITICAL || criticalWarning)
-        return CheckStatus::Critical;
-    if (grade != HealthGrade::GOOD || valueDropped)
-        return CheckStatus::Warning;
-    return CheckStatus::Ok;
-}
+#include "DriveCheck.h"
 
 CheckStatus StatusOf(const DriveCheck& check)
 {
-    if (!check.Grade)
-        return CheckStatus::Unknown;
-    return StatusOf(*check.Grade, !check.Dropped.empty(),
-                    check.Health && check.Health->CriticalWarning != 0);
+    return check.Judged.Status;
 }
 
 CheckStatus WorstStatus(std::span<const DriveCheck> checks)

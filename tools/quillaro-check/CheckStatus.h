@@ -2,19 +2,15 @@
 // The check's verdict as a monitoring plugin's exit status, and as the priority of its lines in
 // the journal.
 
-#include "DriveCheck.h"
-#include "HealthRating.h"
-
 #include <span>
 #include <string_view>
+
+struct DriveCheck;
 
 // The exit statuses of Nagios' plugins, which Icinga and the like read too.
 enum class CheckStatus : int { Ok = 0, Warning = 1, Critical = 2, Unknown = 3 };
 
-// CRITICAL or an NVMe drive's critical-warning bit is critical; FAIR, POOR or a dropped value a
-// warning; GOOD with no drop fine.
-CheckStatus StatusOf(HealthGrade grade, bool valueDropped, bool criticalWarning);
-// As above; Unknown for a drive that could not be graded.
+// The drive's verdict (DriveVerdict.h).
 CheckStatus StatusOf(const DriveCheck& check);
 
 // The worst of the drives' statuses, Critical before Warning before Unknown; Ok for none.

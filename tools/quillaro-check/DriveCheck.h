@@ -1,8 +1,13 @@
 #pragma once
-// One drive's check: its grade by the window's rating, the values that dropped since the saved
-// run by the window's drop rule, and what the metrics and the printed line need.
+// One drive's check: its verdict (DriveVerdict.h), its grade by the window's rating, the values
+// that dropped since the saved run by the window's drop rule, and what the metrics and the
+// printed line need.
 
 #include "CheckState.h"
+#include "DriveDatabase.h"
+#include "DriveVerdict.h"
+#include "DriveSectors.h"
+#include "IdentifyFeatures.h"
 #include "HealthRating.h"
 #include "mSMARTCall.h"
 
@@ -11,10 +16,15 @@
 #include <string>
 #include <vector>
 
-// An attribute record with its raw value, as smartctl reads the raw bytes.
+// An attribute record as smartctl shows it, by the drive database (or its defaults): its name,
+// its RAW_VALUE column and the number the column starts with.
 struct CheckedAttribute {
     SmartAttribute Record;
-    std::uint64_t RawValue = 0;
+    std::string Name;
+    std::string RawText;   // "2016h+57m"
+    std::string RawNumber; // "2016", what smartmon's raw_value series carry
+    bool NormalisedCounts = true; // false where the raw format takes in the normalised bytes
+    bool WorstCounts = true;
 };
 
 struct DriveCheck {
@@ -24,11 +34,17 @@ struct DriveCheck {
     std::string Model;  // the texts trimmed, their unprintable bytes as '?'
     std::string SerialNumber;
     std::string Firmware;
-    std::optional<HealthGrade> Grade = HealthGrade::GOOD; // none: an NVMe drive without its log
-    // The drive's own verdict, as smartctl's overall health reports it: for an ATA drive, no
-    // pre-failure attribute has come down to its threshold (one of 0 never counts); for an NVMe
-    // drive, no critical-warning bit is set. None for an NVMe drive that refused its health log.
+    std::string ModelFamily;     // the drive database's, empty when it knows the drive not
+    std::string FirmwareWarning; // the database entry's warning, if any
+    std::optional<SmartSupport> Smart; // an ATA drive's, from its IDENTIFY data
+    Verdict Judged;
+    // The window's rating, shown for information; none: an NVMe drive without its log.
+    std::optional<HealthGrade> Grade = HealthGrade::GOOD;
+    // The overall health as smartctl reports it: an ATA drive's own SMART RETURN STATUS, else no
+    // pre-failure attribute failing now; for an NVMe drive, no critical-warning bit set. None
+    // for an NVMe drive that refused its health log.
     std::optional<bool> Healthy;
+    DriveCounters Counters; // what the next run compares with
     std::optional<std::int32_t> TemperatureCelsius;
     std::vector<std::string> Dropped;         // the names of the values that dropped, in row order
     std::vector<ShownRow> Rows;               // the rows the window grades and saves
@@ -37,14 +53,22 @@ struct DriveCheck {
 };
 
 // `previous` is what the last run saved at this position: values are compared only when it
-// held the same drive (by serial number).
+// held the same drive (by serial number). `description` names the attributes and formats their
+// raw values; none: Quillaro's built-in defaults.
 DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport& report,
-                      const SavedDrive* previous);
+                      const SavedDrive* previous, const DriveDescription* description = nullptr);
+
+// As above, from the sectors of the drive's read: the database entry is looked up by the model
+// and firmware, and what IDENTIFY says beyond the report (rotation rate, S.M.A.R.T. support)
+// is taken in. No database: the built-in defaults.
+DriveCheck CheckDriveSectors(DriveSlot position, std::string device, const DriveSectors& sectors,
+                             const SavedDrive* previous, const DriveDatabase* database);
 
 // Every drive at the four positions (CD drives left out), each compared with what `saved` holds
 // for its position. A drive whose own reading gives no temperature takes its sensor's, as the
 // back end's notes give it.
-std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved);
+std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved,
+                                    const DriveDatabase* database);
 
 // Why the back end read no drive: its own reason (no permission, the Windows disk service that
 // is missing, ...), else that there is none.

@@ -1,7 +1,6 @@
 #include "TextfileMetrics.h"
 
 #include "NvmeSeries.h"
-#include "SmartctlAttributes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,9 +55,9 @@ std::string LowerCase(std::string_view name)
 }
 
 // smartmon's metric name for an attribute: smartctl's name, '-' as '_', lower case.
-std::string AttributeMetric(std::uint8_t id)
+std::string AttributeMetric(std::string_view smartctlName)
 {
-    std::string name = LowerCase(FindSmartctlAttribute(id).Name);
+    std::string name = LowerCase(smartctlName);
     std::ranges::replace(name, '-', '_');
     return name;
 }
@@ -68,7 +67,12 @@ class Metrics {
 public:
     void Add(const std::string& name, const std::string& labels, std::uint64_t value)
     {
-        families_[name] += name + labels + ' ' + std::to_string(value) + '\n';
+        Add(name, labels, std::to_string(value));
+    }
+
+    void Add(const std::string& name, const std::string& labels, const std::string& value)
+    {
+        families_[name] += name + labels + ' ' + value + '\n';
     }
 
     std::string Text(const std::map<std::string, std::string>& help) const
@@ -89,45 +93,62 @@ private:
 void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, std::string>& help)
 {
     const auto smartmon = [&](const std::string& metric, const std::string& labels,
-                              std::uint64_t value) {
+                              const auto& value) {
         const std::string name = "smartmon_" + metric;
         help.try_emplace(name, "SMART metric " + metric);
         metrics.Add(name, labels, value);
     };
     const std::string& disk = check.Device;
     const std::string_view type = DeviceType(check);
+    const std::string driveLabels = Labels({{"disk", disk}, {"type", type}});
+    // The labels smartmon gives every drive; those of a SCSI disk stay empty on an ATA one.
     smartmon("device_info",
              Labels({{"disk", disk},
                      {"type", type},
+                     {"vendor", ""},
+                     {"product", ""},
+                     {"revision", ""},
+                     {"lun_id", ""},
+                     {"model_family", check.ModelFamily},
                      {"device_model", check.Model},
                      {"serial_number", check.SerialNumber},
                      {"firmware_version", check.Firmware}}),
-             1);
+             std::uint64_t{1});
+    // Read now, so awake; smartmon's 0 is for a drive it left asleep.
+    smartmon("device_active", driveLabels, std::uint64_t{1});
+    if (check.Smart) {
+        smartmon("device_smart_available", driveLabels, std::uint64_t{check.Smart->Available});
+        smartmon("device_smart_enabled", driveLabels, std::uint64_t{check.Smart->Enabled});
+    }
     if (check.Healthy)
-        smartmon("device_smart_healthy", Labels({{"disk", disk}, {"type", type}}),
-                 *check.Healthy ? 1 : 0);
+        smartmon("device_smart_healthy", driveLabels, std::uint64_t{*check.Healthy});
 
     std::set<std::uint8_t> seen; // a table that repeats an identifier: its first record only
-    for (const auto& [attribute, rawValue] : check.Attributes) {
+    for (const CheckedAttribute& checked : check.Attributes) {
+        const SmartAttribute& attribute = checked.Record;
         if (!seen.insert(attribute.Id).second)
             continue;
-        const std::string metric = AttributeMetric(attribute.Id);
+        const std::string metric = AttributeMetric(checked.Name);
         const std::string id = std::to_string(attribute.Id);
         const std::string labels = Labels({{"disk", disk}, {"type", type}, {"smart_id", id}});
-        smartmon(metric + "_value", labels, attribute.CurrentValue);
-        smartmon(metric + "_worst", labels, attribute.WorstValue);
-        smartmon(metric + "_threshold", labels, attribute.Threshold);
-        smartmon(metric + "_raw_value", labels, rawValue);
+        smartmon(metric + "_value", labels, std::uint64_t{attribute.CurrentValue});
+        smartmon(metric + "_worst", labels, std::uint64_t{attribute.WorstValue});
+        smartmon(metric + "_threshold", labels, std::uint64_t{attribute.Threshold});
+        smartmon(metric + "_raw_value", labels, checked.RawNumber);
     }
     if (check.Health) {
         for (const NvmeSeries& series : NvmeSeriesOf(*check.Health)) {
             const std::string id = std::to_string(series.SmartId);
             smartmon(std::string(series.Name) + "_raw_value",
-                     Labels({{"disk", disk}, {"type", type}, {"smart_id", id}}), series.Value);
+                     Labels({{"disk", disk}, {"type", type}, {"smart_id", id}}),
+                     std::uint64_t{series.Value});
         }
     }
 
     const std::string labels = Labels({{"disk", disk}});
+    if (check.Judged.Status != CheckStatus::Unknown)
+        metrics.Add("quillaro_health_status", labels,
+                    static_cast<std::uint64_t>(check.Judged.Status));
     if (check.Grade)
         metrics.Add("quillaro_health_grade", labels, static_cast<std::uint64_t>(*check.Grade));
     metrics.Add("quillaro_value_dropped", labels, check.Dropped.size());
@@ -138,8 +159,13 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
 std::string TextfileMetrics(std::span<const DriveCheck> checks)
 {
     std::map<std::string, std::string> help{
+        {"quillaro_health_status",
+         "quillaro-check's verdict on the drive, as the drive and smartctl judge it: 0 OK, "
+         "1 warning, 2 critical. Alert on this."},
         {"quillaro_health_grade",
-         "Quillaro's health grade of the drive: 0 GOOD, 1 FAIR, 2 POOR, 3 CRITICAL."},
+         "The Quillaro window's rating of the drive (0 GOOD, 1 FAIR, 2 POOR, 3 CRITICAL): how far "
+         "the values came down from 252 towards their thresholds; for information, not for "
+         "alerts."},
         {"quillaro_value_dropped",
          "How many S.M.A.R.T. values dropped since quillaro-check's previous run."},
         {"quillaro_drives_found", "How many ATA and NVMe drives quillaro-check found."},

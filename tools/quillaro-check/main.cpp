@@ -1,14 +1,16 @@
 // quillaro-check: the health of every drive for scripts, timers and Prometheus. Reads the four
-// positions, grades each drive and compares its values with those the previous run saved, prints
-// one line per drive and exits with a monitoring plugin's status (see CheckStatus.h).
+// positions, judges each drive (DriveVerdict.h) and compares its values with those the previous
+// run saved, prints one line per drive and exits with a monitoring plugin's status (see
+// CheckStatus.h).
 //
-//   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]
+//   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR] [--drive-db FILE]
 
 #include "CheckLine.h"
 #include "CheckState.h"
 #include "CheckStatus.h"
 #include "CommandLine.h"
 #include "DriveCheck.h"
+#include "DriveDatabaseFile.h"
 #include "MissingHealthLog.h"
 #include "TextfileMetrics.h"
 
@@ -34,18 +36,26 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
     "Usage: quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]\n"
+    "                      [--drive-db FILE]\n"
     "\n"
     "Checks the drive at each of the four positions: prints one line per drive with its\n"
-    "grade, temperature and the values that dropped since the previous run.\n"
+    "verdict and the reasons for it, the window's grade, the temperature and the values\n"
+    "that dropped since the previous run.\n"
     "  --drive-set FILE  read a simulated drive set (the format: driveset.md in\n"
     "                    /usr/share/doc/quillaro/ or the source's doc/)\n"
     "  --state FILE      keep the values for the next run in FILE instead of\n"
     "                    $XDG_STATE_HOME/quillaro/check-state\n"
     "  --textfile DIR    also write DIR/quillaro.prom for node_exporter's textfile collector\n"
-    "Exit status: 0 every drive GOOD; 1 a drive FAIR or POOR, or a value dropped; 2 a drive\n"
-    "CRITICAL, or an NVMe critical warning; 3 nothing could be checked (the reason is on\n"
-    "stderr); 4 no ATA or NVMe drive at any position (with --textfile, the file then says\n"
-    "quillaro_drives_found 0).\n";
+    "  --drive-db FILE   read smartctl's drive database from FILE instead of\n"
+    "                    /var/lib/smartmontools/drivedb/drivedb.h or\n"
+    "                    /usr/share/smartmontools/drivedb.h: attribute names, raw value\n"
+    "                    formats, model families and firmware warnings\n"
+    "Exit status: 0 every drive OK; 1 a warning: an old-age attribute failing now, one that\n"
+    "failed in the past, pending or offline uncorrectable sectors, reallocated sectors or\n"
+    "errors that grew, an NVMe drive's endurance used up, or a value dropped; 2 critical: a\n"
+    "pre-fail attribute failing now or an NVMe critical warning; 3 nothing could be checked\n"
+    "(the reason is on stderr); 4 no ATA or NVMe drive at any position (with --textfile,\n"
+    "the file then says quillaro_drives_found 0).\n";
 
 // No drive to check at any position, none kept from the check by a lack of permission: beyond
 // the plugins' four statuses, so that a systemd unit can take it for success.
@@ -58,6 +68,7 @@ struct Options {
     std::optional<std::string> driveSet;
     std::optional<fs::path> stateFile;
     std::optional<fs::path> textfileFolder;
+    std::optional<fs::path> driveDatabase;
     bool help = false;
 };
 
@@ -78,6 +89,12 @@ void PrintProblem(const std::string& message, bool journal)
               << "quillaro-check: " << message << '\n';
 }
 
+// A note on stderr that is no error; under systemd the journal files it as a notice.
+void PrintNote(const std::string& message, bool journal)
+{
+    std::cerr << (journal ? "<5>" : "") << "quillaro-check: " << message << '\n';
+}
+
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
@@ -91,6 +108,8 @@ Options ParseOptions(int argc, char** argv)
             options.stateFile = fs::absolute(line.Value("a file"));
         else if (option == "--textfile")
             options.textfileFolder = fs::absolute(line.Value("a folder"));
+        else if (option == "--drive-db")
+            options.driveDatabase = line.Value("a file");
         else
             throw line.Unknown();
     }
@@ -205,7 +224,11 @@ int Run(const Options& options, const platform::ProgramEnvironment& environment,
     const CheckState saved = LoadState(stateFile);
 
     const auto disk = DrivesToRead(options, environment);
-    const std::vector<DriveCheck> checks = CheckDrives(*disk, saved);
+    const LoadedDriveDatabase database = LoadDriveDatabase(options.driveDatabase);
+    if (!database.Database)
+        PrintNote(database.Note, journal);
+    const std::vector<DriveCheck> checks =
+        CheckDrives(*disk, saved, database.Database ? &*database.Database : nullptr);
     if (checks.empty() && !disk->Notes().AccessProblem.empty())
         throw CheckError(NothingCheckedReason(*disk));
     if (checks.empty()) {
@@ -216,6 +239,10 @@ int Run(const Options& options, const platform::ProgramEnvironment& environment,
         std::cerr << (journal ? JournalPrefix(CheckStatus::Ok) : "")
                   << "quillaro-check: " << NothingCheckedReason(*disk) << '\n';
         return kNoDriveStatus;
+    }
+    for (const DriveCheck& check : checks) {
+        if (!check.FirmwareWarning.empty())
+            PrintNote(FirmwareWarningLine(check), journal);
     }
     for (const DriveCheck& check : checks) {
         std::cout << (journal ? JournalPrefix(StatusOf(check)) : "") << CheckLine(check) << '\n';

@@ -2,9 +2,12 @@
 
 #include "AttributeLine.h"
 #include "DriveText.h"
+#include "RawValueFormats.h"
 #include "MissingHealthLog.h"
 #include "NvmeRows.h"
 #include "Temperature.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,10 +45,24 @@ void AppendNvmeDrive(std::string& text, const DriveReport& report,
         text += "  " + FormatNvmeRowLine(row) + '\n';
 }
 
+void AppendSmartctlNames(std::string& text, const DriveReport& report,
+                         const DriveDescription& smartctl)
+{
+    text += "  smartctl's names:\n";
+    for (const SmartAttribute& attribute : report.Attributes) {
+        std::string id = std::to_string(attribute.Id);
+        std::string name = smartctl.NameOf(attribute.Id);
+        id.insert(0, 3 - id.size(), ' ');
+        name.resize(std::max<std::size_t>(name.size() + 1, 24), ' ');
+        text += "    " + id + ' ' + name + RawValueText(smartctl.Definitions[attribute.Id], attribute) +
+                '\n';
+    }
+}
+
 } // namespace
 
 std::string DumpText(std::string_view positionName, const DriveReport& report,
-                     const platform::PositionNote& note)
+                     const platform::PositionNote& note, const DriveDescription* smartctl)
 {
     std::string text(positionName);
     text += " : ";
@@ -69,8 +86,12 @@ std::string DumpText(std::string_view positionName, const DriveReport& report,
     AppendField(text, "Sectors per Track", std::to_string(report.SectorsPerTrack));
     AppendField(text, "Attributes", std::to_string(report.AttributeCount));
     AppendTemperature(text, report);
+    if (smartctl != nullptr && !smartctl->ModelFamily.empty())
+        AppendField(text, "Model Family", smartctl->ModelFamily);
     if (report.Attributes.empty())
         return text;
+    if (smartctl != nullptr)
+        AppendSmartctlNames(text, report, *smartctl);
     text += "  " + AttributeHeaderLine() + '\n';
     for (const SmartAttribute& attribute : report.Attributes)
         text += "  " + FormatAttributeLine(attribute) + '\n';

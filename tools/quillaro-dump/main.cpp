@@ -6,7 +6,12 @@
 //   quillaro-dump --save-blob POSITION FILE    save a drive's sectors for a bug report
 
 #include "CommandLine.h"
+#include "DriveDatabaseFile.h"
+#include "DriveDecoding.h"
+#include "DriveSectors.h"
+#include "DriveText.h"
 #include "DumpText.h"
+#include "IdentifyFeatures.h"
 #include "SaveBlob.h"
 #include "mSMARTCall.h"
 
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -31,13 +37,18 @@ constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
     "Usage: quillaro-dump [--drive-set FILE | --blob FILE] [--save-blob POSITION FILE]\n"
+    "                     [--drive-db FILE]\n"
     "\n"
-    "Prints the drive at each of the four IDE positions as Quillaro reads it.\n"
+    "Prints the drive at each of the four IDE positions as Quillaro reads it, and each ATA\n"
+    "attribute by smartctl's name and raw value from its drive database.\n"
     "  --drive-set FILE          read a simulated drive set (the format: driveset.md in\n"
     "                            /usr/share/doc/quillaro/ or the source's doc/)\n"
     "  --blob FILE               read one saved drive blob, placed at Primary Master\n"
     "  --save-blob POSITION FILE save the drive's sectors at POSITION (0-3, or a name such\n"
     "                            as primary-master) to FILE, which must not exist yet\n"
+    "  --drive-db FILE           smartctl's drive database (default:\n"
+    "                            /var/lib/smartmontools/drivedb/drivedb.h, else\n"
+    "                            /usr/share/smartmontools/drivedb.h)\n"
     "Without --drive-set or --blob the machine's own drives are read (or the drive set\n"
     "named by QUILLARO_DRIVE_SET, when that is set). A read that a drive fails is named on\n"
     "stderr with the kernel's answer, and the exit status is then 1.\n";
@@ -47,6 +58,7 @@ struct Options {
     std::optional<std::string> blob;
     std::optional<DriveSlot> savePosition;
     std::string saveFile;
+    std::optional<std::filesystem::path> driveDatabase;
     bool help = false;
 };
 
@@ -75,6 +87,8 @@ Options ParseOptions(int argc, char** argv)
             options.driveSet = line.Value("a drive-set file");
         } else if (option == "--blob") {
             options.blob = line.Value("a blob file");
+        } else if (option == "--drive-db") {
+            options.driveDatabase = line.Value("a file");
         } else if (option == "--save-blob") {
             options.savePosition = ParsePosition(line.Value("a position and a file"));
             options.saveFile = line.Value("a file to save to");
@@ -127,16 +141,35 @@ int SaveRequestedBlob(platform::DiskBackend& disk, const Options& options)
     return 0;
 }
 
+// What smartctl's drive database says of the drive the sectors come from; without the database
+// its default names.
+DriveDescription SmartctlDescription(const DriveSectors& sectors, const DriveReport& report,
+                                     const DriveDatabase* database)
+{
+    const std::uint16_t rotationRate = sectors.Identify ? RotationRate(*sectors.Identify) : 0;
+    if (database == nullptr)
+        return BuiltinDescription(rotationRate);
+    return database->Describe(TrimmedDriveText(report.Model), TrimmedDriveText(report.Firmware),
+                              rotationRate);
+}
+
 int PrintDrives(platform::DiskBackend& disk, const Options& options)
 {
+    const LoadedDriveDatabase database = LoadDriveDatabase(options.driveDatabase);
+    if (!database.Database)
+        std::cerr << "quillaro-dump: " << database.Note << '\n';
     // A single blob describes one drive; a drive set or the machine has four positions.
     const DriveSlot last = options.blob ? 0 : kPositionCount - 1;
     std::string text;
     for (DriveSlot slot = 0; slot <= last; ++slot) {
         if (slot > 0)
             text += '\n';
-        const DriveReport report = ReadDrive(disk, slot);
-        text += DumpText(platform::PositionName(slot), report, disk.Notes().At(slot));
+        const DriveSectors sectors = ReadDriveSectors(disk, slot);
+        const DriveReport report = DecodeDriveReport(sectors);
+        const DriveDescription smartctl = SmartctlDescription(
+            sectors, report, database.Database ? &*database.Database : nullptr);
+        text += DumpText(platform::PositionName(slot), report, disk.Notes().At(slot),
+                         report.Kind == DriveKind::IdeDrive ? &smartctl : nullptr);
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     const platform::DriveReadNotes notes = disk.Notes();

@@ -1,0 +1,2 @@
+{ "Family", "MODEL.*", "", "", "-v 9,minutes" },
+{ "Unclosed, "x", "", "", "" }
