@@ -6,6 +6,12 @@
 // from here; anything that is no row of the table is no request at all, so a bug or a hostile
 // caller cannot send a drive a write, an erase or a firmware command. Pure data over the driver
 // kit's values.
+//
+// A new request is a DiskRequest value and its row below (a number for each channel that
+// carries it, the next free one; a request that changes the drive is marked ChangesDrive and
+// is refused to every caller not granted that), then its answer on each transport that serves
+// it: the Linux helper's devices (KernelAtaDevices, KernelNvmeDevices) and the simulated
+// driver. The codec, the translation, the disk service and its client take it from the row.
 
 #include "DriverKit.h"
 

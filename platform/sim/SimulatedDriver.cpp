@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace platform::sim {
@@ -51,6 +52,34 @@ BOOL Abort(void* out, DWORD outSize)
                     sizeof status);
     }
     return FALSE;
+}
+
+// What a drive holds for a request, and whether it refuses it.
+struct DriveAnswer {
+    std::span<const BYTE> data;
+    bool refused = false;
+};
+
+// Nothing for a request the drive has no answer to.
+std::optional<DriveAnswer> AnswerOf(const SimulatedPosition& drive, disk::DiskRequest request)
+{
+    switch (request) {
+    case disk::DiskRequest::EnableSmart:
+        return DriveAnswer{{}, drive.enableRefused};
+    case disk::DiskRequest::Identify:
+        return DriveAnswer{drive.identify, drive.identifyRefused};
+    case disk::DiskRequest::ReadSmartData:
+        return DriveAnswer{drive.values, drive.valuesRefused};
+    case disk::DiskRequest::ReadThresholds:
+        return DriveAnswer{drive.thresholds, drive.thresholdsRefused};
+    case disk::DiskRequest::NvmeIdentify:
+        return DriveAnswer{drive.nvmeIdentify, drive.nvmeIdentifyRefused};
+    case disk::DiskRequest::NvmeHealthLog:
+        return DriveAnswer{drive.healthLog, drive.healthLogRefused};
+    case disk::DiskRequest::DriverVersion:
+        break; // the driver's, not a drive's
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -205,32 +234,12 @@ BOOL SimulatedDriver::AnswerCommand(const disk::CalledRequest& call, std::span<B
     const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(call.driveNumber)];
     if (!drive.present)
         return FALSE; // nothing on the cable answers
-    const Sector* sector = nullptr;
-    bool refused = false;
-    switch (call.request) {
-    case disk::DiskRequest::EnableSmart:
-        refused = drive.enableRefused;
-        break;
-    case disk::DiskRequest::Identify:
-        sector = &drive.identify;
-        refused = drive.identifyRefused;
-        break;
-    case disk::DiskRequest::ReadSmartData:
-        sector = &drive.values;
-        refused = drive.valuesRefused;
-        break;
-    case disk::DiskRequest::ReadThresholds:
-        sector = &drive.thresholds;
-        refused = drive.thresholdsRefused;
-        break;
-    default:
+    const auto answer = AnswerOf(drive, call.request);
+    if (!answer)
         return FALSE;
-    }
-    if (refused)
+    if (answer->refused)
         return Abort(output.data(), static_cast<DWORD>(output.size()));
-    bytesReturned = disk::WriteAnswer(
-        call.request, sector != nullptr ? std::span<const BYTE>(*sector) : std::span<const BYTE>(),
-        output);
+    bytesReturned = disk::WriteAnswer(call.request, answer->data, output);
     return TRUE;
 }
 
@@ -244,11 +253,10 @@ BOOL SimulatedDriver::AnswerNvmeQuery(const OpenDevice& device, disk::DiskReques
     const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(device.position)];
     if (!drive.nvme)
         return FALSE;
-    const bool identify = request == disk::DiskRequest::NvmeIdentify;
-    if (identify ? drive.nvmeIdentifyRefused : drive.healthLogRefused)
+    const auto answer = AnswerOf(drive, request);
+    if (!answer || answer->refused)
         return FALSE;
-    bytesReturned = identify ? disk::WriteAnswer(request, drive.nvmeIdentify, output)
-                             : disk::WriteAnswer(request, drive.healthLog, output);
+    bytesReturned = disk::WriteAnswer(request, answer->data, output);
     return TRUE;
 }
 
