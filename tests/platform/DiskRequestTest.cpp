@@ -60,6 +60,12 @@ std::vector<BYTE> Record(DWORD bufferSize, const AtaRegisters& r, BYTE driveNumb
     return Bytes(in);
 }
 
+// A SMART command's registers, with its sub-command and the signature.
+AtaRegisters Smart(BYTE features)
+{
+    return {features, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0};
+}
+
 std::optional<DiskRequest> RequestOf(DWORD code, const std::vector<BYTE>& input)
 {
     const auto call = RequestOfCall(code, input.empty() ? nullptr : input.data(),
@@ -246,30 +252,24 @@ TEST(DriverCallTranslation, RefusesEveryOtherCall)
         std::memcpy(bytes.data() + at, &value, sizeof value);
         return bytes;
     };
-    const auto values = Record(512, {0xD0, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0});
+    const auto values = Record(512, Smart(0xD0));
     const struct {
         const char* what;
         DWORD code;
         std::vector<BYTE> input;
     } refused[] = {
-        {"enable as a data read", SMART_RCV_DRIVE_DATA,
-         Record(0, {0xD8, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0})},
+        {"enable as a data read", SMART_RCV_DRIVE_DATA, Record(0, Smart(0xD8))},
         {"identify as a non-data command", SMART_SEND_DRIVE_COMMAND,
          Record(512, {0, 1, 1, 0, 0, 0xA0, 0xEC})},
-        {"SMART WRITE LOG", SMART_SEND_DRIVE_COMMAND,
-         Record(0, {0xD6, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0})},
-        {"SMART EXECUTE OFF-LINE", SMART_SEND_DRIVE_COMMAND,
-         Record(0, {0xD4, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0})},
-        {"SMART DISABLE OPERATIONS", SMART_SEND_DRIVE_COMMAND,
-         Record(0, {0xD9, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0})},
+        {"SMART WRITE LOG", SMART_SEND_DRIVE_COMMAND, Record(0, Smart(0xD6))},
+        {"SMART EXECUTE OFF-LINE", SMART_SEND_DRIVE_COMMAND, Record(0, Smart(0xD4))},
+        {"SMART DISABLE OPERATIONS", SMART_SEND_DRIVE_COMMAND, Record(0, Smart(0xD9))},
         {"SMART without its signature", SMART_RCV_DRIVE_DATA,
          Record(512, {0xD0, 1, 1, 0x00, 0x00, 0xA0, 0xB0})},
         {"read values of two sectors", SMART_RCV_DRIVE_DATA,
          Record(512, {0xD0, 2, 1, 0x4F, 0xC2, 0xA0, 0xB0})},
-        {"read values into no buffer", SMART_RCV_DRIVE_DATA,
-         Record(0, {0xD0, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0})},
-        {"read values at a fifth position", SMART_RCV_DRIVE_DATA,
-         Record(512, {0xD0, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}, 4)},
+        {"read values into no buffer", SMART_RCV_DRIVE_DATA, Record(0, Smart(0xD0))},
+        {"read values at a fifth position", SMART_RCV_DRIVE_DATA, Record(512, Smart(0xD0), 4)},
         {"IDENTIFY PACKET DEVICE", SMART_RCV_DRIVE_DATA, Record(512, {0, 1, 1, 0, 0, 0xA0, 0xA1})},
         {"WRITE SECTORS", SMART_RCV_DRIVE_DATA, Record(512, {0, 1, 1, 0, 0, 0xA0, 0x30})},
         {"SECURITY ERASE UNIT", SMART_SEND_DRIVE_COMMAND, Record(0, {0, 1, 1, 0, 0, 0xA0, 0xF4})},
