@@ -1,4 +1,4 @@
-// A reply from the ATA helper, as the program reads it after each of the four requests, and
+// A reply from the ATA helper, as the program reads it after each request the helper takes, and
 // what the kernel reported about a failed command, as quillaro-dump describes it.
 
 #include "AtaPassThrough.h"
@@ -11,22 +11,18 @@ using namespace platform::ata;
 using platform::disk::Channel;
 using platform::disk::DiskRequest;
 
-namespace {
-
-constexpr DiskRequest kRequests[] = {DiskRequest::EnableSmart, DiskRequest::Identify,
-                                     DiskRequest::ReadSmartData, DiskRequest::ReadThresholds};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span message(data, size);
-    for (const DiskRequest request : kRequests) {
+    for (const platform::disk::RequestRow& row : platform::disk::RequestTable()) {
+        if (platform::disk::WireNumber(Channel::AtaHelper, row.request) == 0)
+            continue;
+        const DiskRequest request = row.request;
         const auto reply = ParseHelperReply(Channel::AtaHelper, request, message);
         if (!reply)
             continue;
         if (reply->status == HelperStatus::Done)
-            Require(reply->answer.size() == platform::disk::RowOf(request).outputLength,
+            Require(reply->answer.size() == row.outputLength,
                     "a record fits the driver's output for its request");
         if (reply->status != HelperStatus::CommandFailed)
             continue;

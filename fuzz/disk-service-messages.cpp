@@ -8,15 +8,6 @@
 
 using namespace platform::diskservice;
 
-namespace {
-
-constexpr DiskRequest kRequests[] = {DiskRequest::EnableSmart,   DiskRequest::Identify,
-                                     DiskRequest::ReadSmartData, DiskRequest::ReadThresholds,
-                                     DiskRequest::DriverVersion, DiskRequest::NvmeIdentify,
-                                     DiskRequest::NvmeHealthLog};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span message(data, size);
@@ -26,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(std::equal(encoded.begin(), encoded.end(), message.begin(), message.end()),
                 "a request is taken only in the form the program sends");
     }
-    for (const DiskRequest request : kRequests) {
+    for (const platform::disk::RequestRow& row : platform::disk::RequestTable()) {
+        const DiskRequest request = row.request;
         const auto reply = ParseReply(message, request);
         if (!reply)
             continue;
-        Require(reply->status != ReplyStatus::Answered ||
-                    reply->output.size() == platform::disk::RowOf(request).outputLength,
+        Require(reply->status != ReplyStatus::Answered || reply->output.size() == row.outputLength,
                 "an answer carries exactly the output its request has room for");
         const auto encoded = EncodeReply(*reply);
         Require(std::equal(encoded.begin(), encoded.end(), message.begin(), message.end()),
