@@ -9,33 +9,34 @@ using namespace smart_requests;
 
 namespace {
 
-std::optional<Sector> ReceiveSector(platform::DiskBackend& disk, HANDLE device,
-                                    const SENDCMDINPARAMS& command)
+using platform::disk::DiskRequest;
+
+std::optional<Sector> ReceiveSector(platform::DiskBackend& disk, HANDLE device, DiskRequest request,
+                                    DriveSlot slot)
 {
     OutputRecord out;
-    if (!ReceiveDriveData(disk, device, command, out))
+    if (!ReceiveDriveData(disk, device, request, slot, out))
         return std::nullopt;
     Sector sector;
     std::copy_n(out.begin() + SENDCMDOUT_HEADER_LENGTH, sector.size(), sector.begin());
     return sector;
 }
 
-std::optional<Sector> IdentifyDrive(platform::DiskBackend& disk, HANDLE device, BYTE command,
-                                    DriveSlot slot)
+std::optional<Sector> IdentifyDrive(platform::DiskBackend& disk, HANDLE device, DriveSlot slot)
 {
-    return ReceiveSector(disk, device, IdentifyCommand(disk, command, slot));
+    return ReceiveSector(disk, device, DiskRequest::Identify, slot);
 }
 
 std::optional<Sector> ReadAttributeValues(platform::DiskBackend& disk, HANDLE device,
                                           DriveSlot slot)
 {
-    return ReceiveSector(disk, device, SmartDataCommand(disk, READ_ATTRIBUTES, slot));
+    return ReceiveSector(disk, device, DiskRequest::ReadSmartData, slot);
 }
 
 std::optional<Sector> ReadAttributeThresholds(platform::DiskBackend& disk, HANDLE device,
                                               DriveSlot slot)
 {
-    return ReceiveSector(disk, device, SmartDataCommand(disk, READ_THRESHOLDS, slot));
+    return ReceiveSector(disk, device, DiskRequest::ReadThresholds, slot);
 }
 
 // A driver without S.M.A.R.T. capabilities may stand for an NVMe drive: one is there when it
@@ -67,7 +68,7 @@ DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot)
     if (sectors.Kind == DriveKind::NotInstalled)
         return sectors;
     // The three reads are not checked: a refused one leaves its sector out.
-    sectors.Identify = IdentifyDrive(disk, device.Get(), ID_CMD, slot);
+    sectors.Identify = IdentifyDrive(disk, device.Get(), slot);
     sectors.Values = ReadAttributeValues(disk, device.Get(), slot);
     sectors.Thresholds = ReadAttributeThresholds(disk, device.Get(), slot);
     return sectors;

@@ -1,10 +1,11 @@
 #include "NvmeRequests.h"
 
-#include "NvmeQueries.h"
+#include "DriverCallTranslation.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace nvme_requests {
 namespace {
@@ -15,22 +16,20 @@ constexpr DWORD kSpecificDataAt = offsetof(STORAGE_PROPERTY_QUERY, AdditionalPar
 // of the answer when the descriptor says it is all there.
 template <std::size_t Length>
 std::optional<std::array<BYTE, Length>> QueryNvmeData(platform::DiskBackend& disk, HANDLE device,
-                                                      platform::nvme::NvmeQuery query)
+                                                      platform::disk::DiskRequest request)
 {
-    constexpr DWORD bufferLength = NVME_QUERY_HEADER_LENGTH + Length;
-    std::array<BYTE, bufferLength> buffer{};
-    const platform::nvme::QueryHeader header = platform::nvme::QueryHeaderFor(query);
-    std::copy(header.begin(), header.end(), buffer.begin());
-
+    platform::disk::DriverCall call = platform::disk::CallFor(request, 0);
+    std::vector<BYTE>& buffer = call.input;
     DWORD returned = 0;
-    if (disk.DeviceIoControl(device, IOCTL_STORAGE_QUERY_PROPERTY, buffer.data(), bufferLength,
-                             buffer.data(), bufferLength, returned) == 0)
+    if (disk.DeviceIoControl(device, call.controlCode, buffer.data(),
+                             static_cast<DWORD>(buffer.size()), buffer.data(), call.outputLength,
+                             returned) == 0)
         return std::nullopt;
 
     STORAGE_PROTOCOL_DATA_DESCRIPTOR answer{};
     std::memcpy(&answer, buffer.data(), sizeof answer);
     const STORAGE_PROTOCOL_SPECIFIC_DATA& given = answer.ProtocolSpecificData;
-    const DWORD room = bufferLength - kSpecificDataAt; // from the specific data on
+    const DWORD room = call.outputLength - kSpecificDataAt; // from the specific data on
     if (answer.Version != sizeof answer || answer.Size != sizeof answer ||
         given.ProtocolDataOffset < sizeof given || given.ProtocolDataOffset > room ||
         given.ProtocolDataLength < Length || room - given.ProtocolDataOffset < Length)
@@ -45,13 +44,13 @@ std::optional<std::array<BYTE, Length>> QueryNvmeData(platform::DiskBackend& dis
 std::optional<NvmeIdentifyData> IdentifyController(platform::DiskBackend& disk, HANDLE device)
 {
     return QueryNvmeData<sizeof(NVME_IDENTIFY_CONTROLLER_DATA)>(
-        disk, device, platform::nvme::NvmeQuery::IdentifyController);
+        disk, device, platform::disk::DiskRequest::NvmeIdentify);
 }
 
 std::optional<NvmeHealthLog> ReadHealthLog(platform::DiskBackend& disk, HANDLE device)
 {
     return QueryNvmeData<sizeof(NVME_HEALTH_INFO_LOG)>(disk, device,
-                                                       platform::nvme::NvmeQuery::HealthLog);
+                                                       platform::disk::DiskRequest::NvmeHealthLog);
 }
 
 } // namespace nvme_requests

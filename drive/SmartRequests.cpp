@@ -1,5 +1,7 @@
 #include "SmartRequests.h"
 
+#include "DriverCallTranslation.h"
+
 #include <string>
 
 namespace smart_requests {
@@ -13,20 +15,15 @@ BYTE DataCommandDriveHead(platform::DiskBackend& disk, DriveSlot slot)
     return static_cast<BYTE>(DRIVE_HEAD_MASTER | ((slot & 1) != 0 ? DRIVE_HEAD_SLAVE_BIT : 0));
 }
 
-SENDCMDINPARAMS Command(DWORD bufferSize, BYTE features, BYTE cylLow, BYTE cylHigh, BYTE driveHead,
-                        BYTE command, DriveSlot slot)
+// Sends the request's call for the slot into `out`, whose size is the call's output length.
+bool SendRequest(platform::DiskBackend& disk, HANDLE device, platform::disk::DiskRequest request,
+                 DriveSlot slot, BYTE driveHead, std::span<BYTE> out)
 {
-    SENDCMDINPARAMS in{};
-    in.cBufferSize = bufferSize;
-    in.irDriveRegs.bFeaturesReg = features;
-    in.irDriveRegs.bSectorCountReg = 1;
-    in.irDriveRegs.bSectorNumberReg = 1;
-    in.irDriveRegs.bCylLowReg = cylLow;
-    in.irDriveRegs.bCylHighReg = cylHigh;
-    in.irDriveRegs.bDriveHeadReg = driveHead;
-    in.irDriveRegs.bCommandReg = command;
-    in.bDriveNumber = static_cast<BYTE>(slot);
-    return in;
+    const platform::disk::DriverCall call = platform::disk::CallFor(request, slot, driveHead);
+    DWORD returned = 0;
+    return disk.DeviceIoControl(device, call.controlCode, call.input.data(),
+                                static_cast<DWORD>(call.input.size()), out.data(),
+                                call.outputLength, returned) != 0;
 }
 
 } // namespace
@@ -60,9 +57,9 @@ HANDLE OpenDrive(platform::DiskBackend& disk, DriveSlot slot)
 bool GetDriverVersion(platform::DiskBackend& disk, HANDLE device, GETVERSIONINPARAMS& version)
 {
     version = {};
-    DWORD returned = 0;
-    return disk.DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, sizeof version,
-                                returned) != 0;
+    return SendRequest(disk, device, platform::disk::DiskRequest::DriverVersion, 0,
+                       DRIVE_HEAD_MASTER,
+                       std::span(reinterpret_cast<BYTE*>(&version), sizeof version));
 }
 
 bool IsMapBitSet(BYTE map, int bit)
@@ -75,12 +72,9 @@ bool IsMapBitSet(BYTE map, int bit)
 bool EnableSmart(platform::DiskBackend& disk, HANDLE device, DriveSlot slot)
 {
     // The enable command never carries the slave bit, on either family.
-    SENDCMDINPARAMS in =
-        Command(0, ENABLE_SMART, SMART_CYL_LOW, SMART_CYL_HI, DRIVE_HEAD_MASTER, SMART_CMD, slot);
     std::array<BYTE, SENDCMDOUT_HEADER_LENGTH> out{};
-    DWORD returned = 0;
-    return disk.DeviceIoControl(device, SMART_SEND_DRIVE_COMMAND, &in, SENDCMDIN_LENGTH, out.data(),
-                                SENDCMDOUT_HEADER_LENGTH, returned) != 0;
+    return SendRequest(disk, device, platform::disk::DiskRequest::EnableSmart, slot,
+                       DRIVE_HEAD_MASTER, out);
 }
 
 DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device,
@@ -96,24 +90,11 @@ DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device,
     return kind;
 }
 
-SENDCMDINPARAMS IdentifyCommand(platform::DiskBackend& disk, BYTE command, DriveSlot slot)
-{
-    return Command(IDENTIFY_BUFFER_SIZE, 0, 0, 0, DataCommandDriveHead(disk, slot), command, slot);
-}
-
-SENDCMDINPARAMS SmartDataCommand(platform::DiskBackend& disk, BYTE subCommand, DriveSlot slot)
-{
-    return Command(READ_ATTRIBUTE_BUFFER_SIZE, subCommand, SMART_CYL_LOW, SMART_CYL_HI,
-                   DataCommandDriveHead(disk, slot), SMART_CMD, slot);
-}
-
-bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device, const SENDCMDINPARAMS& in,
-                      OutputRecord& out)
+bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device,
+                      platform::disk::DiskRequest request, DriveSlot slot, OutputRecord& out)
 {
     out.fill(0);
-    DWORD returned = 0;
-    if (disk.DeviceIoControl(device, SMART_RCV_DRIVE_DATA, &in, SENDCMDIN_LENGTH, out.data(),
-                             SENDCMDOUT_DATA_LENGTH, returned) != 0)
+    if (SendRequest(disk, device, request, slot, DataCommandDriveHead(disk, slot), out))
         return true;
     out.fill(0); // a driver may leave partial data behind a refusal; it must read as empty
     return false;

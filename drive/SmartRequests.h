@@ -5,6 +5,7 @@
 // handed, by the kernel32 call's own name.
 
 #include "DiskBackend.h"
+#include "DiskRequest.h"
 #include "mSMARTCall.h"
 #include "mSMARTDef.h"
 
@@ -49,12 +50,10 @@ bool EnableSmart(platform::DiskBackend& disk, HANDLE device, DriveSlot slot);
 DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device,
                        const GETVERSIONINPARAMS& version, DriveSlot slot);
 
-// The data commands' records; the family decides the drive/head register.
-SENDCMDINPARAMS IdentifyCommand(platform::DiskBackend& disk, BYTE command, DriveSlot slot);
-SENDCMDINPARAMS SmartDataCommand(platform::DiskBackend& disk, BYTE subCommand, DriveSlot slot);
-
-// Sends a data command; the output stays all zero when the driver refuses it.
-bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device, const SENDCMDINPARAMS& in,
-                      OutputRecord& out);
+// Sends one of the data commands (IDENTIFY DEVICE, SMART READ DATA, SMART READ ATTRIBUTE
+// THRESHOLDS) for the slot; the family decides the drive/head register. The output stays all
+// zero when the driver refuses it.
+bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device,
+                      platform::disk::DiskRequest request, DriveSlot slot, OutputRecord& out);
 
 } // namespace smart_requests

@@ -15,48 +15,54 @@ constexpr platform::ata::HelperStatus kDriveOutcomes[] = {
     platform::ata::HelperStatus::Done, platform::ata::HelperStatus::NoDevice,
     platform::ata::HelperStatus::NoPermission, platform::ata::HelperStatus::CommandFailed};
 
-// What a helper's stand-in drives share: they count the requests that reach them and end each
-// as told.
-class ScriptedOutcome {
+// Stands in for a helper's drives: counts the requests that reach them and ends each as told,
+// with the data filled and the failure report given.
+class ScriptedDevices final : public platform::ata::HelperDevices {
 public:
-    explicit ScriptedOutcome(platform::ata::HelperStatus outcome) : outcome_(outcome) {}
+    ScriptedDevices(platform::ata::HelperStatus outcome, std::vector<std::uint8_t> report)
+        : outcome_(outcome), report_(std::move(report))
+    {
+    }
 
     int requests = 0;
 
-protected:
-    // Counts a request that reached a drive; its outcome.
-    platform::ata::HelperStatus Reached()
+    platform::ata::HelperStatus Run(const platform::disk::RequestAt&, std::span<std::uint8_t> data,
+                                    std::vector<std::uint8_t>& report) override
     {
         ++requests;
+        std::fill(data.begin(), data.end(), 0xA5);
+        report = report_;
         return outcome_;
     }
 
 private:
     platform::ata::HelperStatus outcome_;
+    std::vector<std::uint8_t> report_;
 };
 
-// `Devices` is a ScriptedOutcome built from the outcome; `encode(request)` is the program's form
-// of a request; `answer(message, devices)` the helper's loop; `understood(reply, request)` the
-// program's reading of the reply, with a `status`.
-template <typename Devices, typename Request, typename Encode, typename Answer, typename Understand>
-void CheckHelperLoop(std::span<const std::uint8_t> message, const std::optional<Request>& request,
-                     Encode encode, Answer answer, Understand understood)
+// `failureReport` is what the helper's system says of a failed command.
+inline void CheckHelperLoop(platform::disk::Channel channel, std::span<const std::uint8_t> message,
+                            const std::vector<std::uint8_t>& failureReport)
 {
+    const auto request = platform::disk::ParseRequest(channel, message);
     if (request) {
-        const auto encoded = encode(*request);
+        const auto encoded = platform::disk::EncodeRequest(channel, *request);
         Require(std::equal(encoded.begin(), encoded.end(), message.begin(), message.end()),
                 "a request is taken only in the form the program sends");
     }
     for (const platform::ata::HelperStatus outcome : kDriveOutcomes) {
-        Devices devices(outcome);
-        const std::vector<std::uint8_t> reply = answer(message, devices);
+        ScriptedDevices devices(outcome, failureReport);
+        const std::vector<std::uint8_t> reply =
+            platform::ata::AnswerMessage(channel, message, devices);
         Require(devices.requests == (request ? 1 : 0),
                 "only a valid request reaches a drive, and only once");
+        Require(reply.size() <= platform::disk::LongestReply(channel),
+                "no reply is longer than the program reads");
         if (!request) {
             Require(reply == std::vector<std::uint8_t>{1}, "anything else is refused");
             continue;
         }
-        const auto reading = understood(reply, *request);
+        const auto reading = platform::ata::ParseHelperReply(channel, request->request, reply);
         Require(reading && reading->status == outcome,
                 "the program understands every answer the helper gives");
     }

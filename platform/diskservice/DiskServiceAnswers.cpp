@@ -1,9 +1,10 @@
 #include "DiskServiceAnswers.h"
 
+#include "DriverCallTranslation.h"
 #include "PhysicalDrive.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
 namespace platform::diskservice {
 namespace {
@@ -20,37 +21,6 @@ ServiceReply ReplyOf(ReplyStatus status)
 ServiceReply Refusal()
 {
     return ReplyOf(ReplyStatus::Refused);
-}
-
-DriverCall DriverCallFor(const ServiceRequest& request)
-{
-    DriverCall call;
-    call.device = PhysicalDrivePath(request.position);
-    call.outputLength = OutputLength(request.request);
-    if (const auto query = NvmeQueryOf(request.request)) {
-        // The whole buffer the program itself sends: the query, then room for the data.
-        const nvme::QueryHeader header = nvme::QueryHeaderFor(*query);
-        call.controlCode = IOCTL_STORAGE_QUERY_PROPERTY;
-        call.input.assign(nvme::QueryBufferLength(*query), 0);
-        std::copy(header.begin(), header.end(), call.input.begin());
-        return call;
-    }
-    const auto command = AtaCommandOf(request.request);
-    if (!command) {
-        call.controlCode = SMART_GET_VERSION;
-        return call;
-    }
-    const ata::AtaRegisters registers = ata::RegistersFor(*command);
-    SENDCMDINPARAMS in{};
-    in.cBufferSize = ata::TransfersSector(*command) ? IDENTIFY_BUFFER_SIZE : 0;
-    in.irDriveRegs = {
-        registers.features, registers.sectorCount, registers.lbaLow,  registers.lbaMid,
-        registers.lbaHigh,  registers.device,      registers.command, 0};
-    in.bDriveNumber = static_cast<BYTE>(request.position);
-    call.controlCode = ata::ControlCodeFor(*command);
-    call.input.resize(SENDCMDIN_LENGTH);
-    std::memcpy(call.input.data(), &in, SENDCMDIN_LENGTH);
-    return call;
 }
 
 PositionLocks::Hold::~Hold()
@@ -81,16 +51,18 @@ void PositionLocks::Release(int position)
     released_.notify_all();
 }
 
-ServiceReply RunRequest(const ServiceRequest& request, DiskBackend& disks, PositionLocks& locks)
+ServiceReply RunRequest(const RequestAt& request, DiskBackend& disks, PositionLocks& locks)
 {
     const auto hold = locks.Take(request.position);
     if (!hold)
         return ReplyOf(ReplyStatus::PositionBusy);
 
-    const DriverCall call = DriverCallFor(request);
+    // The position's disk and no other, and the call the program itself would make.
+    const std::string path = PhysicalDrivePath(request.position);
+    const disk::DriverCall call = disk::CallFor(request.request, request.position);
     ServiceReply reply = ReplyOf(ReplyStatus::Answered);
     reply.output.assign(call.outputLength, 0);
-    const HANDLE device = disks.CreateFileA(call.device.c_str(), GENERIC_READ | GENERIC_WRITE,
+    const HANDLE device = disks.CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     if (device == INVALID_HANDLE_VALUE) {
         reply.error = disks.GetLastError();
@@ -104,7 +76,7 @@ ServiceReply RunRequest(const ServiceRequest& request, DiskBackend& disks, Posit
                               static_cast<DWORD>(reply.output.size()), returned) != 0;
     // Read before CloseHandle, which sets its own.
     reply.error = reply.succeeded ? ERROR_SUCCESS : disks.GetLastError();
-    reply.bytesReturned = std::min(returned, static_cast<DWORD>(call.outputLength));
+    reply.bytesReturned = std::min(returned, call.outputLength);
     disks.CloseHandle(device);
     return reply;
 }
@@ -112,7 +84,7 @@ ServiceReply RunRequest(const ServiceRequest& request, DiskBackend& disks, Posit
 ServiceReply AnswerMessage(std::span<const std::uint8_t> message, DiskBackend& disks,
                            PositionLocks& locks)
 {
-    const auto request = ParseRequest(message);
+    const auto request = disk::ParseRequest(kChannel, message);
     return request ? RunRequest(*request, disks, locks) : Refusal();
 }
 

@@ -12,20 +12,8 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
-#include <string>
-#include <vector>
 
 namespace platform::diskservice {
-
-// What the service asks of the driver for a request.
-struct DriverCall {
-    std::string device; // "\\.\PhysicalDrive2": the position's disk and no other
-    DWORD controlCode = 0;
-    std::vector<BYTE> input; // the command record or the NVMe query; empty for the version query
-    std::size_t outputLength = 0;
-};
-
-DriverCall DriverCallFor(const ServiceRequest& request);
 
 // One driver call per position at a time, across all of the service's clients. A request waits
 // for an earlier call at its position only until that call has had `wait` in all: a call that
@@ -68,7 +56,7 @@ private:
 
 // Makes the request's driver call on `disks`: opens the position's device, sends the call and
 // closes the device again; PositionBusy without a call while the position is held up.
-ServiceReply RunRequest(const ServiceRequest& request, DiskBackend& disks, PositionLocks& locks);
+ServiceReply RunRequest(const RequestAt& request, DiskBackend& disks, PositionLocks& locks);
 
 // The reply to a message that is no valid request: no driver call is made for it, and the
 // service closes the connection after it.

@@ -2,6 +2,7 @@
 
 #include "PhysicalDrive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -14,21 +15,6 @@ std::string DriveAt(int position)
 }
 
 } // namespace
-
-std::optional<DiskRequest> RequestForCall(DWORD ioControlCode, const void* inBuffer,
-                                          DWORD inBufferSize)
-{
-    if (ioControlCode == SMART_GET_VERSION)
-        return DiskRequest::DriverVersion;
-    if (ioControlCode == IOCTL_STORAGE_QUERY_PROPERTY) {
-        const auto query = nvme::QueryIn(inBuffer, inBufferSize);
-        return query ? std::optional(RequestAsking(*query)) : std::nullopt;
-    }
-    const auto command = ata::RequestIn(ioControlCode, inBuffer, inBufferSize);
-    if (!command)
-        return std::nullopt;
-    return RequestSending(*command);
-}
 
 BOOL ServiceDiskBackend::GetVersionExA(OSVERSIONINFOA& info)
 {
@@ -44,40 +30,36 @@ HANDLE ServiceDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
 {
     const auto position = PhysicalDrivePosition(path);
     if (!position) {
-        lastError_ = ERROR_FILE_NOT_FOUND;
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     notes_.NoteAt(*position).AccessProblem.clear();
-    auto connection = connect_(lastError_);
+    DWORD error = ERROR_SUCCESS;
+    auto connection = connect_(error);
+    SetLastError(error);
     if (!connection) {
         // A service that is not there is no problem of its own; one that is, is. One busy
         // with other programs says so: the drive was not read, nothing is wrong with it.
-        if (lastError_ == ERROR_PIPE_BUSY)
+        if (error == ERROR_PIPE_BUSY)
             notes_.AddAccessProblem(*position, "the Quillaro disk service is busy with other "
                                                "programs; the drive was not read this time");
-        else if (lastError_ != ERROR_FILE_NOT_FOUND)
+        else if (error != ERROR_FILE_NOT_FOUND)
             notes_.AddAccessProblem(*position,
                                     "cannot connect to the Quillaro disk service (error " +
-                                        std::to_string(lastError_) + ")");
+                                        std::to_string(error) + ")");
         return INVALID_HANDLE_VALUE;
     }
     const HANDLE handle = LongToHandle(nextHandle_++);
     open_.emplace(handle, OpenDevice{*position, std::move(connection)});
-    lastError_ = ERROR_SUCCESS;
+    SetLastError(ERROR_SUCCESS);
     return handle;
-}
-
-BOOL ServiceDiskBackend::Fail(DWORD error)
-{
-    lastError_ = error;
-    return FALSE;
 }
 
 std::optional<ServiceReply> ServiceDiskBackend::Exchange(OpenDevice& device, DiskRequest request)
 {
     if (!device.connection)
         return std::nullopt;
-    const auto message = EncodeRequest({device.position, request});
+    const auto message = disk::EncodeRequest(kChannel, {device.position, request});
     const auto answer = device.connection->Exchange(message);
     auto reply = answer ? ParseReply(*answer, request) : std::nullopt;
     if (reply && reply->status != ReplyStatus::Refused)
@@ -88,7 +70,7 @@ std::optional<ServiceReply> ServiceDiskBackend::Exchange(OpenDevice& device, Dis
                   std::to_string(kAnswerBound.count()) +
                   " ms and is read no further; it may be failing";
     else if (reply)
-        problem = "the Quillaro disk service refused " + std::string(RequestName(request)) +
+        problem = "the Quillaro disk service refused " + std::string(disk::RowOf(request).phrase) +
                   "; is it of another version?";
     else
         problem = "the Quillaro disk service stopped answering";
@@ -97,21 +79,13 @@ std::optional<ServiceReply> ServiceDiskBackend::Exchange(OpenDevice& device, Dis
     return std::nullopt;
 }
 
-BOOL ServiceDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
-                                         DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
-                                         DWORD& bytesReturned)
+BOOL ServiceDiskBackend::Answer(HANDLE device, const disk::CalledRequest& call,
+                                std::span<BYTE> output, DWORD& bytesReturned)
 {
-    bytesReturned = 0;
     const auto open = open_.find(device);
     if (open == open_.end())
         return Fail(ERROR_INVALID_HANDLE);
-    const auto request = RequestForCall(ioControlCode, inBuffer, inBufferSize);
-    if (!request)
-        return Fail(ERROR_INVALID_FUNCTION);
-    if (outBuffer == nullptr || outBufferSize < OutputLength(*request))
-        return Fail(ERROR_INSUFFICIENT_BUFFER);
-
-    const auto reply = Exchange(open->second, *request);
+    const auto reply = Exchange(open->second, call.request);
     if (!reply)
         return Fail(ERROR_BUSY);
     if (reply->status == ReplyStatus::PositionBusy) {
@@ -121,10 +95,9 @@ BOOL ServiceDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, con
                                     "request that never came back; it may be failing");
         return Fail(ERROR_BUSY);
     }
-    std::memcpy(outBuffer, reply->output.data(), reply->output.size());
+    std::copy(reply->output.begin(), reply->output.end(), output.begin());
     bytesReturned = reply->bytesReturned;
-    lastError_ = reply->error;
-    return reply->succeeded ? TRUE : FALSE;
+    return reply->succeeded ? TRUE : Fail(reply->error);
 }
 
 BOOL ServiceDiskBackend::CloseHandle(HANDLE handle)

@@ -5,8 +5,8 @@
 // request fails without reaching the service. The connection itself is the system's (a named
 // pipe on Windows) or a test's.
 
-#include "DiskBackend.h"
 #include "DiskServiceProtocol.h"
+#include "RequestAnswers.h"
 
 #include <functional>
 #include <map>
@@ -34,22 +34,14 @@ public:
 // (ERROR_FILE_NOT_FOUND when the service is not running).
 using ServiceConnector = std::function<std::unique_ptr<ServiceConnection>(DWORD& error)>;
 
-// The request a driver call of the read sequence stands for; nothing for any other call.
-std::optional<DiskRequest> RequestForCall(DWORD ioControlCode, const void* inBuffer,
-                                          DWORD inBufferSize);
-
-class ServiceDiskBackend final : public DiskBackend {
+class ServiceDiskBackend final : public disk::RequestAnsweringBackend {
 public:
     explicit ServiceDiskBackend(ServiceConnector connect) : connect_(std::move(connect)) {}
 
     BOOL GetVersionExA(OSVERSIONINFOA& info) override;
     HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
                        DWORD creationDisposition) override;
-    BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
-                         DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
-                         DWORD& bytesReturned) override;
     BOOL CloseHandle(HANDLE handle) override;
-    DWORD GetLastError() const override { return lastError_; }
 
     // Why the service failed a read: it stopped answering, a drive hung in it; for each position,
     // why it failed the position's latest read.
@@ -61,13 +53,13 @@ private:
         std::unique_ptr<ServiceConnection> connection; // none once it has failed
     };
 
-    BOOL Fail(DWORD error);
+    BOOL Answer(HANDLE device, const disk::CalledRequest& call, std::span<BYTE> output,
+                DWORD& bytesReturned) override;
     std::optional<ServiceReply> Exchange(OpenDevice& device, DiskRequest request);
 
     ServiceConnector connect_;
     std::map<HANDLE, OpenDevice> open_;
     std::int32_t nextHandle_ = 1;
-    DWORD lastError_ = ERROR_SUCCESS;
     DriveReadNotes notes_;
 };
 

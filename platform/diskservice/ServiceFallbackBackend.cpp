@@ -1,16 +1,19 @@
 #include "ServiceFallbackBackend.h"
 
-#include "DriverKit.h"
+#include "DriverCallTranslation.h"
 #include "PhysicalDrive.h"
+
+#include <vector>
 
 namespace platform::diskservice {
 
 bool ServiceFallbackBackend::AnswersVersionQuery(HANDLE device)
 {
-    GETVERSIONINPARAMS version{};
+    const disk::DriverCall call = disk::CallFor(disk::DiskRequest::DriverVersion, 0);
+    std::vector<BYTE> output(call.outputLength);
     DWORD returned = 0;
-    return system_->DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, sizeof version,
-                                    returned) != 0;
+    return system_->DeviceIoControl(device, call.controlCode, nullptr, 0, output.data(),
+                                    call.outputLength, returned) != 0;
 }
 
 HANDLE ServiceFallbackBackend::Open(DiskBackend& backend, HANDLE handle)

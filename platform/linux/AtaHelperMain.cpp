@@ -14,6 +14,6 @@ int main()
         HelperPrivileges::Restrict({CAP_SYS_RAWIO, CAP_DAC_READ_SEARCH});
     KernelAtaDevices devices(privileges);
     return ServeProgram("quillaro-ata-helper", [&](std::span<const std::uint8_t> message) {
-        return AnswerMessage(message, devices);
+        return AnswerMessage(platform::disk::Channel::AtaHelper, message, devices);
     });
 }

@@ -97,14 +97,19 @@ PassThroughResult DecodeRegisterReply(const ScsiCompletion& completion)
                                                       : PassThroughResult::AtaError;
 }
 
+bool TransfersData(disk::DiskRequest request)
+{
+    return disk::RowOf(request).dataLength != 0;
+}
+
 } // namespace
 
-PassThroughCdb BuildPassThroughCdb(AtaRequest request)
+PassThroughCdb BuildPassThroughCdb(disk::DiskRequest request)
 {
-    const AtaRegisters registers = RegistersFor(request);
+    const disk::AtaRegisters& registers = disk::RowOf(request).registers;
     PassThroughCdb cdb{};
     cdb[0] = kAtaPassThrough16;
-    if (TransfersSector(request)) {
+    if (TransfersData(request)) {
         cdb[1] = kProtocolPioDataIn;
         cdb[2] = kTransferFromDevice | kLengthInBlocks | kLengthInCount;
     } else {
@@ -122,11 +127,11 @@ PassThroughCdb BuildPassThroughCdb(AtaRequest request)
     return cdb;
 }
 
-PassThroughResult DecodeCompletion(AtaRequest request, const ScsiCompletion& completion)
+PassThroughResult DecodeCompletion(disk::DiskRequest request, const ScsiCompletion& completion)
 {
     if (completion.hostStatus != 0 || (completion.driverStatus & ~kDriverSense) != 0)
         return PassThroughResult::TransportError;
-    return TransfersSector(request) ? DecodeDataIn(completion) : DecodeRegisterReply(completion);
+    return TransfersData(request) ? DecodeDataIn(completion) : DecodeRegisterReply(completion);
 }
 
 } // namespace platform::ata

@@ -1,9 +1,9 @@
 #pragma once
-// The four ATA commands the program may send (AtaRequests.h), translated into the kernel's
-// SCSI ATA PASS-THROUGH(16) command and back. Pure functions: no device, no system call.
+// The ATA commands of the request table (DiskRequest.h), translated into the kernel's SCSI ATA
+// PASS-THROUGH(16) command and back. Pure functions: no device, no system call.
 
-#include "AtaRequests.h"
 #include "AtaSense.h"
+#include "DiskRequest.h"
 
 #include <array>
 #include <cstddef>
@@ -14,10 +14,10 @@ namespace platform::ata {
 constexpr std::size_t kCdbLength = 16;
 using PassThroughCdb = std::array<std::uint8_t, kCdbLength>;
 
-// ATA PASS-THROUGH(16) for a request. SMART ENABLE OPERATIONS carries no data, so only the
-// ATA registers tell its outcome: it asks for them back (CK_COND). The three reads are PIO
-// data-in of one 512-byte sector and do not: the data and the SCSI status tell their outcome.
-PassThroughCdb BuildPassThroughCdb(AtaRequest request);
+// ATA PASS-THROUGH(16) for an ATA request. A command without data (SMART ENABLE OPERATIONS) has
+// only the ATA registers to tell its outcome: it asks for them back (CK_COND). The reads are
+// PIO data-in of 512-byte sectors and do not: the data and the SCSI status tell their outcome.
+PassThroughCdb BuildPassThroughCdb(disk::DiskRequest request);
 
 enum class PassThroughResult {
     Succeeded,      // the command completed and, for a read, the whole sector arrived
@@ -28,6 +28,6 @@ enum class PassThroughResult {
 };
 
 // Success or failure of a request sent as BuildPassThroughCdb made it.
-PassThroughResult DecodeCompletion(AtaRequest request, const ScsiCompletion& completion);
+PassThroughResult DecodeCompletion(disk::DiskRequest request, const ScsiCompletion& completion);
 
 } // namespace platform::ata

@@ -100,6 +100,44 @@ std::optional<SenseData> ParseSense(std::span<const std::uint8_t> sense)
     }
 }
 
+std::vector<std::uint8_t> EncodeKernelReport(const ScsiCompletion& completion)
+{
+    const auto residual = static_cast<std::uint32_t>(completion.residual);
+    std::vector<std::uint8_t> report{
+        completion.scsiStatus,
+        static_cast<std::uint8_t>(completion.hostStatus),
+        static_cast<std::uint8_t>(completion.hostStatus >> 8),
+        static_cast<std::uint8_t>(completion.driverStatus),
+        static_cast<std::uint8_t>(completion.driverStatus >> 8),
+        static_cast<std::uint8_t>(residual),
+        static_cast<std::uint8_t>(residual >> 8),
+        static_cast<std::uint8_t>(residual >> 16),
+        static_cast<std::uint8_t>(residual >> 24),
+    };
+    const auto sense =
+        std::span(completion.sense).first(std::min(completion.sense.size(), kMaxSenseLength));
+    report.insert(report.end(), sense.begin(), sense.end());
+    return report;
+}
+
+std::optional<ScsiCompletion> ParseKernelReport(std::span<const std::uint8_t> report)
+{
+    if (report.size() < kKernelReportHeaderLength ||
+        report.size() > kKernelReportHeaderLength + kMaxSenseLength)
+        return std::nullopt;
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(report[at] | report[at + 1] << 8);
+    };
+    ScsiCompletion completion;
+    completion.scsiStatus = report[0];
+    completion.hostStatus = word(1);
+    completion.driverStatus = word(3);
+    completion.residual = static_cast<std::int32_t>(static_cast<std::uint32_t>(word(5)) |
+                                                    static_cast<std::uint32_t>(word(7)) << 16);
+    completion.sense.assign(report.begin() + kKernelReportHeaderLength, report.end());
+    return completion;
+}
+
 std::string DescribeCompletion(const ScsiCompletion& completion)
 {
     std::string text = ScsiStatusName(completion.scsiStatus);

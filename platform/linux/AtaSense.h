@@ -3,6 +3,7 @@
 // sense key and code, and the ATA registers when the translation layer put them there. Pure
 // functions: no device, no system call.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,6 +39,15 @@ struct SenseData {
 // Fixed (0x70, 0x71) or descriptor (0x72, 0x73) format; nothing for anything else or for
 // bytes too few to hold the sense key and code.
 std::optional<SenseData> ParseSense(std::span<const std::uint8_t> sense);
+
+// What the kernel reported, as quillaro-ata-helper sends it after a failed command: SCSI status,
+// host and driver status (16-bit), residual count (32-bit), all little-endian, then the sense
+// bytes, of which at most kMaxSenseLength go.
+constexpr std::size_t kKernelReportHeaderLength = 9;
+constexpr std::size_t kMaxSenseLength = 64;
+std::vector<std::uint8_t> EncodeKernelReport(const ScsiCompletion& completion);
+// Nothing for a report shorter than its header or with more sense than kMaxSenseLength.
+std::optional<ScsiCompletion> ParseKernelReport(std::span<const std::uint8_t> report);
 
 // One line for the user: "CHECK CONDITION, sense key ABORTED COMMAND, ASC/ASCQ 00/00, ATA status
 // 0x51 error 0x04 (sense 72 0b ...)".

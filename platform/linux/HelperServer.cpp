@@ -23,7 +23,7 @@ bool IsPacketSocket(int fd)
 int ServeRequests(int socket, const AnswerFunction& answer)
 {
     // One byte more than any valid request, so an oversized message shows as oversized.
-    std::array<std::uint8_t, kRequestLength + 1> message{};
+    std::array<std::uint8_t, disk::kRequestLength + 1> message{};
     while (true) {
         const ssize_t received = recv(socket, message.data(), message.size(), 0);
         if (received == 0)

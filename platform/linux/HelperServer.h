@@ -1,6 +1,7 @@
 #pragma once
 // The disk helpers' message loop: answers requests on a SOCK_SEQPACKET socket until it closes.
-// Both helpers take requests of kRequestLength bytes and differ only in how they answer them.
+// Both helpers take requests of disk::kRequestLength bytes and differ only in how they answer
+// them.
 
 #include <cstddef>
 #include <cstdint>

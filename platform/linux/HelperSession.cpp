@@ -41,7 +41,7 @@ private:
 } // namespace
 
 std::unique_ptr<HelperSession> HelperSession::Start(const std::filesystem::path& helper,
-                                                    std::string& problem,
+                                                    disk::Channel channel, std::string& problem,
                                                     std::chrono::milliseconds answerBound,
                                                     std::string_view access)
 {
@@ -65,7 +65,7 @@ std::unique_ptr<HelperSession> HelperSession::Start(const std::filesystem::path&
                   " (" + std::strerror(error) + ")";
         return nullptr;
     }
-    return std::unique_ptr<HelperSession>(new HelperSession(pid, ends[0], answerBound));
+    return std::unique_ptr<HelperSession>(new HelperSession(pid, ends[0], channel, answerBound));
 }
 
 HelperSession::~HelperSession()
@@ -103,17 +103,17 @@ bool HelperSession::AwaitAnswer()
     }
 }
 
-std::optional<HelperReply> HelperSession::Exchange(const HelperRequest& request)
+std::optional<HelperReply> HelperSession::Exchange(const disk::RequestAt& request)
 {
-    const auto reply = Send(EncodeRequest(request), kMaxReplyLength);
+    const auto reply = Send(disk::EncodeRequest(channel_, request));
     if (!reply)
         return std::nullopt;
-    return ParseReply(*reply, request.request);
+    return ParseHelperReply(channel_, request.request, *reply);
 }
 
-std::optional<std::vector<std::uint8_t>> HelperSession::Send(std::span<const std::uint8_t> request,
-                                                             std::size_t longestReply)
+std::optional<std::vector<std::uint8_t>> HelperSession::Send(std::span<const std::uint8_t> request)
 {
+    const std::size_t longestReply = disk::LongestReply(channel_);
     if (timedOut_ ||
         send(socket_, request.data(), request.size(), MSG_NOSIGNAL) !=
             static_cast<ssize_t>(request.size()) ||

@@ -23,8 +23,9 @@ class HelperSession {
 public:
     // Starts the helper; nothing when it cannot be started, with the reason in `problem`, which
     // names what the helper was for (`access`).
+    // `channel` is the helper's: which requests it takes and how it numbers them.
     static std::unique_ptr<HelperSession> Start(const std::filesystem::path& helper,
-                                                std::string& problem,
+                                                disk::Channel channel, std::string& problem,
                                                 std::chrono::milliseconds answerBound,
                                                 std::string_view access = "ATA pass-through");
     // Closes the socket, so the helper ends, and waits for it; a helper stopped for answering
@@ -35,24 +36,25 @@ public:
 
     // Nothing when the helper is gone, answered something malformed or did not answer within
     // the bound; in that last case the helper is stopped and every later exchange fails too.
-    std::optional<HelperReply> Exchange(const HelperRequest& request);
-    // The same for any request: the reply's bytes, of which at most `longestReply` are taken
-    // (a longer reply counts as malformed).
-    std::optional<std::vector<std::uint8_t>> Send(std::span<const std::uint8_t> request,
-                                                  std::size_t longestReply);
+    std::optional<HelperReply> Exchange(const disk::RequestAt& request);
 
     bool TimedOut() const { return timedOut_; }
 
 private:
-    HelperSession(pid_t helper, int socket, std::chrono::milliseconds answerBound)
-        : helper_(helper), socket_(socket), answerBound_(answerBound)
+    HelperSession(pid_t helper, int socket, disk::Channel channel,
+                  std::chrono::milliseconds answerBound)
+        : helper_(helper), socket_(socket), channel_(channel), answerBound_(answerBound)
     {
     }
 
     bool AwaitAnswer();
+    // The reply's bytes, of which at most the channel's longest reply are taken (a longer
+    // reply counts as malformed).
+    std::optional<std::vector<std::uint8_t>> Send(std::span<const std::uint8_t> request);
 
     pid_t helper_;
     int socket_;
+    disk::Channel channel_;
     std::chrono::milliseconds answerBound_;
     bool timedOut_ = false;
 };

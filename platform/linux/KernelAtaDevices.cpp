@@ -1,5 +1,6 @@
 #include "KernelAtaDevices.h"
 
+#include "AtaPassThrough.h"
 #include "DeviceNode.h"
 #include "DriveTopology.h"
 #include "UniqueFd.h"
@@ -18,8 +19,13 @@ bool IsPermissionError(int error)
     return error == EACCES || error == EPERM;
 }
 
-HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector,
-                             ScsiCompletion& kernelReport)
+static_assert(disk::ShapeOf(disk::Channel::AtaHelper).shortestFailure ==
+                  kKernelReportHeaderLength &&
+              disk::ShapeOf(disk::Channel::AtaHelper).longestFailure ==
+                  kKernelReportHeaderLength + kMaxSenseLength);
+
+HelperStatus SendPassThrough(int fd, disk::DiskRequest request, std::span<std::uint8_t> data,
+                             std::vector<std::uint8_t>& report)
 {
     PassThroughCdb cdb = BuildPassThroughCdb(request);
     std::array<unsigned char, kMaxSenseLength> sense{};
@@ -30,10 +36,10 @@ HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector,
     io.sbp = sense.data();
     io.mx_sb_len = static_cast<unsigned char>(sense.size());
     io.timeout = static_cast<unsigned>(kDriveCommandTimeout.count());
-    if (TransfersSector(request)) {
+    if (!data.empty()) {
         io.dxfer_direction = SG_DXFER_FROM_DEV;
-        io.dxferp = sector.data();
-        io.dxfer_len = static_cast<unsigned>(sector.size());
+        io.dxferp = data.data();
+        io.dxfer_len = static_cast<unsigned>(data.size());
     } else {
         io.dxfer_direction = SG_DXFER_NONE;
     }
@@ -41,21 +47,23 @@ HelperStatus SendPassThrough(int fd, AtaRequest request, Sector& sector,
         return IsPermissionError(errno) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
 
     const std::size_t senseWritten = std::min<std::size_t>(io.sb_len_wr, sense.size());
-    kernelReport = {io.status,
-                    io.host_status,
-                    io.driver_status,
-                    {sense.begin(), sense.begin() + senseWritten},
-                    io.resid};
-    return DecodeCompletion(request, kernelReport) == PassThroughResult::Succeeded
-               ? HelperStatus::Done
-               : HelperStatus::CommandFailed;
+    const ScsiCompletion completion{io.status,
+                                    io.host_status,
+                                    io.driver_status,
+                                    {sense.begin(), sense.begin() + senseWritten},
+                                    io.resid};
+    if (DecodeCompletion(request, completion) == PassThroughResult::Succeeded)
+        return HelperStatus::Done;
+    report = EncodeKernelReport(completion);
+    return HelperStatus::CommandFailed;
 }
 
 } // namespace
 
-HelperStatus KernelAtaDevices::Run(int position, AtaRequest request, Sector& sector,
-                                   ScsiCompletion& kernelReport)
+HelperStatus KernelAtaDevices::Run(const disk::RequestAt& request, std::span<std::uint8_t> data,
+                                   std::vector<std::uint8_t>& report)
 {
+    const int position = request.position;
     if (!privileges_.Holds(CAP_SYS_RAWIO))
         return HelperStatus::NoPermission;
     // The path and what must stand there come from the kernel's own description of its
@@ -83,7 +91,7 @@ HelperStatus KernelAtaDevices::Run(int position, AtaRequest request, Sector& sec
     const UniqueFd device(fd);
 
     const HelperPrivileges::Raised canPassThrough(privileges_, CAP_SYS_RAWIO);
-    return SendPassThrough(device.Get(), request, sector, kernelReport);
+    return SendPassThrough(device.Get(), request.request, data, report);
 }
 
 } // namespace platform::ata

@@ -7,12 +7,13 @@
 
 namespace platform::ata {
 
-class KernelAtaDevices final : public AtaDevices {
+class KernelAtaDevices final : public HelperDevices {
 public:
     explicit KernelAtaDevices(const HelperPrivileges& privileges) : privileges_(privileges) {}
 
-    HelperStatus Run(int position, AtaRequest request, Sector& sector,
-                     ScsiCompletion& kernelReport) override;
+    // On CommandFailed `report` holds what the kernel said (EncodeKernelReport).
+    HelperStatus Run(const disk::RequestAt& request, std::span<std::uint8_t> data,
+                     std::vector<std::uint8_t>& report) override;
 
 private:
     const HelperPrivileges& privileges_;

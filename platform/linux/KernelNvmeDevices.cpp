@@ -18,9 +18,13 @@ bool IsPermissionError(int error)
 
 } // namespace
 
-HelperStatus KernelNvmeDevices::Read(int position, NvmeQuery query, std::span<std::uint8_t> data,
-                                     std::uint16_t& controllerStatus)
+using ata::HelperStatus;
+
+ata::HelperStatus KernelNvmeDevices::Run(const disk::RequestAt& request,
+                                         std::span<std::uint8_t> data,
+                                         std::vector<std::uint8_t>& report)
 {
+    const int position = request.position;
     if (!privileges_.Holds(CAP_SYS_ADMIN))
         return HelperStatus::NoPermission;
     // The path and what must stand there come from the kernel's own description of its
@@ -44,7 +48,7 @@ HelperStatus KernelNvmeDevices::Read(int position, NvmeQuery query, std::span<st
         return IsPermissionError(openError) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
     const UniqueFd device(fd);
 
-    nvme_admin_cmd command = BuildAdminCommand(query, data);
+    nvme_admin_cmd command = BuildAdminCommand(request.request, data);
     int result = 0;
     int sendError = 0;
     {
@@ -55,7 +59,7 @@ HelperStatus KernelNvmeDevices::Read(int position, NvmeQuery query, std::span<st
     if (result < 0)
         return IsPermissionError(sendError) ? HelperStatus::NoPermission : HelperStatus::NoDevice;
     if (result > 0) {
-        controllerStatus = static_cast<std::uint16_t>(result);
+        report = EncodeControllerStatus(static_cast<std::uint16_t>(result));
         return HelperStatus::CommandFailed;
     }
     return HelperStatus::Done;

@@ -4,16 +4,17 @@
 // pass-through.
 
 #include "HelperPrivileges.h"
-#include "NvmeHelperProtocol.h"
+#include "HelperProtocol.h"
 
 namespace platform::nvme {
 
-class KernelNvmeDevices final : public NvmeDevices {
+class KernelNvmeDevices final : public ata::HelperDevices {
 public:
     explicit KernelNvmeDevices(const ata::HelperPrivileges& privileges) : privileges_(privileges) {}
 
-    HelperStatus Read(int position, NvmeQuery query, std::span<std::uint8_t> data,
-                      std::uint16_t& controllerStatus) override;
+    // On CommandFailed `report` holds the controller's status (EncodeControllerStatus).
+    ata::HelperStatus Run(const disk::RequestAt& request, std::span<std::uint8_t> data,
+                          std::vector<std::uint8_t>& report) override;
 
 private:
     const ata::HelperPrivileges& privileges_;

@@ -1,20 +1,18 @@
 #include "LinuxDiskBackend.h"
 
+#include "AtaSense.h"
 #include "DriverKit.h"
 #include "InstallationNames.h"
-#include "NvmeHelperProtocol.h"
-#include "NvmeQueryAnswers.h"
+#include "NvmeAdminCommand.h"
 #include "NvmeSysfs.h"
 #include "PhysicalDrive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 namespace platform {
 namespace {
-
-// The Windows driver's capability bits: identify of ATA and ATAPI devices, SMART commands.
-constexpr DWORD kCapabilities = 0x1 | 0x2 | 0x4;
 
 // What each helper is for and the capabilities it reads the drives with.
 struct HelperAccess {
@@ -86,8 +84,9 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
 
     const bool nvme = deviceClass == ata::DriveClass::Nvme;
     std::string problem;
-    auto helper = ata::HelperSession::Start(nvme ? nvmeHelper_ : helper_, problem, answerBound_,
-                                            (nvme ? kNvmeAccess : kAtaAccess).purpose);
+    auto helper = ata::HelperSession::Start(
+        nvme ? nvmeHelper_ : helper_, nvme ? disk::Channel::NvmeHelper : disk::Channel::AtaHelper,
+        problem, answerBound_, (nvme ? kNvmeAccess : kAtaAccess).purpose);
     if (!helper)
         notes_.AddAccessProblem(*position, problem);
     if (!helper && !nvme)
@@ -105,21 +104,29 @@ HANDLE LinuxDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
     return handle;
 }
 
-BOOL LinuxDiskBackend::DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
-                                       DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
-                                       DWORD& bytesReturned)
+BOOL LinuxDiskBackend::Answer(HANDLE device, const disk::CalledRequest& call,
+                              std::span<BYTE> output, DWORD& bytesReturned)
 {
-    bytesReturned = 0;
     const auto open = open_.find(device);
-    if (open == open_.end() || outBuffer == nullptr)
-        return FALSE;
-    if (ioControlCode == SMART_GET_VERSION)
-        return AnswerVersion(open->second, outBuffer, outBufferSize, bytesReturned);
-    if (ioControlCode == IOCTL_STORAGE_QUERY_PROPERTY)
-        return QueryNvme(open->second, inBuffer, inBufferSize, outBuffer, outBufferSize,
-                         bytesReturned);
-    return RunCommand(open->second, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
-                      bytesReturned);
+    if (open == open_.end())
+        return Fail(ERROR_INVALID_HANDLE);
+    OpenDevice& opened = open->second;
+    const bool nvme = opened.deviceClass == ata::DriveClass::Nvme;
+    switch (disk::RowOf(call.request).family) {
+    case disk::Family::Driver:
+        // An NVMe drive offers no S.M.A.R.T. commands: the caller asks its storage queries.
+        bytesReturned = disk::WriteVersion(opened.deviceMap, !nvme, output);
+        return TRUE;
+    case disk::Family::Nvme:
+        // The ATA helper never carries these queries.
+        return nvme ? QueryNvme(opened, call.request, output, bytesReturned)
+                    : Fail(ERROR_INVALID_FUNCTION);
+    case disk::Family::Ata:
+        // Never an ATA command to an NVMe drive.
+        return nvme ? Fail(ERROR_INVALID_FUNCTION)
+                    : RunCommand(opened, call.request, output, bytesReturned);
+    }
+    return Fail(ERROR_INVALID_FUNCTION);
 }
 
 BOOL LinuxDiskBackend::CloseHandle(HANDLE handle)
@@ -127,34 +134,19 @@ BOOL LinuxDiskBackend::CloseHandle(HANDLE handle)
     return open_.erase(handle) == 1 ? TRUE : FALSE;
 }
 
-BOOL LinuxDiskBackend::AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
-                                     DWORD& bytesReturned)
+BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, disk::DiskRequest request,
+                                      std::span<BYTE> output, DWORD& bytesReturned)
 {
-    if (outBufferSize < sizeof(GETVERSIONINPARAMS))
-        return FALSE;
-    GETVERSIONINPARAMS version{};
-    version.bVersion = 1;
-    version.bRevision = 1;
-    version.bIDEDeviceMap = device.deviceMap;
-    // An NVMe drive offers no S.M.A.R.T. commands: the caller asks its storage queries instead.
-    version.fCapabilities = device.deviceClass == ata::DriveClass::Nvme ? 0 : kCapabilities;
-    std::memcpy(outBuffer, &version, sizeof version);
-    bytesReturned = sizeof version;
-    return TRUE;
-}
-
-BOOL LinuxDiskBackend::QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& asked,
-                                      void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
-{
-    if (asked.query != nvme::NvmeQuery::IdentifyController)
-        return FALSE;
+    if (request != disk::DiskRequest::NvmeIdentify)
+        return Fail(ERROR_INVALID_FUNCTION);
     const auto identify = nvme::IdentifyFromSysfs(device.controller);
     if (!identify)
-        return FALSE;
+        return Fail(ERROR_INVALID_FUNCTION);
     PositionNote& note = notes_.Positions[static_cast<std::size_t>(device.position)];
     note.Shortfall = "health log needs the NVMe helper";
     note.SensorCelsius = nvme::SensorCelsius(device.controller);
-    return AnswerNvmeQuery(asked, *identify, outBuffer, outBufferSize, bytesReturned);
+    bytesReturned = disk::WriteAnswer(request, *identify, output);
+    return TRUE;
 }
 
 std::string LinuxDiskBackend::NoAnswerProblem(const OpenDevice& device,
@@ -166,63 +158,53 @@ std::string LinuxDiskBackend::NoAnswerProblem(const OpenDevice& device,
            std::to_string(answerBound_.count()) + " ms and is read no further; it may be failing";
 }
 
-BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, const void* inBuffer, DWORD inBufferSize,
-                                 void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned)
+BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, disk::DiskRequest request,
+                                 std::span<BYTE> output, DWORD& bytesReturned)
 {
-    const auto asked = ReadNvmeQuery(inBuffer, inBufferSize);
-    if (device.deviceClass != ata::DriveClass::Nvme || !asked ||
-        outBufferSize < nvme::QueryBufferLength(asked->query))
-        return FALSE; // the ATA helper never carries these queries
-
     if (device.withoutHelper)
-        return QueryNvmeSysfs(device, *asked, outBuffer, outBufferSize, bytesReturned);
+        return QueryNvmeSysfs(device, request, output, bytesReturned);
 
-    const auto sent = device.helper->Send(nvme::EncodeNvmeRequest({device.position, asked->query}),
-                                          nvme::kLongestNvmeReply);
-    const auto reply = sent ? nvme::ParseNvmeReply(*sent, asked->query) : std::nullopt;
+    const auto reply = device.helper->Exchange({device.position, request});
     if (!reply) {
         notes_.AddAccessProblem(device.position, NoAnswerProblem(device, nvmeHelper_));
-        return FALSE;
+        return Fail(ERROR_BUSY);
     }
     if (reply->status == ata::HelperStatus::NoPermission) {
         notes_.AddAccessProblem(device.position, NoPermissionProblem(kNvmeAccess, nvmeHelper_));
         device.withoutHelper = true;
-        return QueryNvmeSysfs(device, *asked, outBuffer, outBufferSize, bytesReturned);
+        return QueryNvmeSysfs(device, request, output, bytesReturned);
     }
     if (reply->status == ata::HelperStatus::CommandFailed)
-        notes_.AddFailedRead({device.position, std::string(nvme::CommandName(asked->query)),
-                              nvme::DescribeControllerStatus(reply->controllerStatus)});
+        notes_.AddFailedRead({device.position, std::string(disk::RowOf(request).command),
+                              nvme::DescribeControllerStatus(
+                                  nvme::ParseControllerStatus(reply->report).value_or(0))});
     if (reply->status != ata::HelperStatus::Done)
-        return FALSE;
-    return AnswerNvmeQuery(*asked, reply->page, outBuffer, outBufferSize, bytesReturned);
+        return Fail(ERROR_INVALID_FUNCTION);
+    bytesReturned = disk::WriteAnswer(request, reply->answer, output);
+    return TRUE;
 }
 
-BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
-                                  DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
-                                  DWORD& bytesReturned)
+BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, disk::DiskRequest request,
+                                  std::span<BYTE> output, DWORD& bytesReturned)
 {
-    if (device.deviceClass == ata::DriveClass::Nvme)
-        return FALSE; // never an ATA command to an NVMe drive
-    const auto request = ata::RequestIn(ioControlCode, inBuffer, inBufferSize);
-    if (!request || outBufferSize < ata::OutputRecordLength(*request))
-        return FALSE;
-
-    const auto reply = device.helper->Exchange({device.position, *request});
+    const auto reply = device.helper->Exchange({device.position, request});
     if (!reply) {
         notes_.AddAccessProblem(device.position, NoAnswerProblem(device, helper_));
-        return FALSE;
+        return Fail(ERROR_BUSY);
     }
     if (reply->status == ata::HelperStatus::NoPermission)
         notes_.AddAccessProblem(device.position, NoPermissionProblem(kAtaAccess, helper_));
     // A refused enable is how a device without S.M.A.R.T. shows as not installed; a read that
     // fails after it is worth telling.
-    if (reply->status == ata::HelperStatus::CommandFailed && ata::TransfersSector(*request))
-        notes_.AddFailedRead({device.position, std::string(ata::CommandName(*request)),
-                              ata::DescribeCompletion(reply->kernelReport)});
+    if (reply->status == ata::HelperStatus::CommandFailed && disk::RowOf(request).dataLength != 0)
+        notes_.AddFailedRead(
+            {device.position, std::string(disk::RowOf(request).command),
+             ata::DescribeCompletion(
+                 ata::ParseKernelReport(reply->report).value_or(ata::ScsiCompletion{}))});
     if (reply->status != ata::HelperStatus::Done)
-        return FALSE;
-    std::memcpy(outBuffer, reply->record.data(), reply->record.size());
-    bytesReturned = static_cast<DWORD>(reply->record.size());
+        return Fail(ERROR_INVALID_FUNCTION);
+    std::copy(reply->answer.begin(), reply->answer.end(), output.begin());
+    bytesReturned = static_cast<DWORD>(reply->answer.size());
     return TRUE;
 }
 

@@ -10,10 +10,9 @@
 // Windows; the access asked for does not matter, as the helpers only ever open a node
 // read-only.
 
-#include "DiskBackend.h"
 #include "DriveTopology.h"
 #include "HelperSession.h"
-#include "NvmeQueryAnswers.h"
+#include "RequestAnswers.h"
 
 #include <chrono>
 #include <cstdint>
@@ -23,7 +22,7 @@
 
 namespace platform {
 
-class LinuxDiskBackend final : public DiskBackend {
+class LinuxDiskBackend final : public disk::RequestAnsweringBackend {
 public:
     // The live system: /sys and the helpers the program finds (HelperForProgram).
     LinuxDiskBackend();
@@ -35,9 +34,6 @@ public:
     BOOL GetVersionExA(OSVERSIONINFOA& info) override;
     HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode,
                        DWORD creationDisposition) override;
-    BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer,
-                         DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
-                         DWORD& bytesReturned) override;
     BOOL CloseHandle(HANDLE handle) override;
 
     // Why drives could not be reached, the reads they failed and the devices left out, as of
@@ -55,22 +51,22 @@ private:
         bool withoutHelper = false;
     };
 
-    static BOOL AnswerVersion(const OpenDevice& device, void* outBuffer, DWORD outBufferSize,
-                              DWORD& bytesReturned);
-    // The storage driver's protocol-specific query: an NVMe drive's identify data and health
-    // log, as the drive-access code asks for them; the one place they reach this back end.
-    BOOL QueryNvme(OpenDevice& device, const void* inBuffer, DWORD inBufferSize, void* outBuffer,
-                   DWORD outBufferSize, DWORD& bytesReturned);
+    BOOL Answer(HANDLE device, const disk::CalledRequest& call, std::span<BYTE> output,
+                DWORD& bytesReturned) override;
+    // An NVMe drive's identify data and health log, through the NVMe helper.
+    BOOL QueryNvme(OpenDevice& device, disk::DiskRequest request, std::span<BYTE> output,
+                   DWORD& bytesReturned);
     // The identify data an NVMe drive shows without its helper, from sysfs; the health log
     // is refused, and the position's note says it is missing.
-    BOOL QueryNvmeSysfs(const OpenDevice& device, const AskedNvmeQuery& asked, void* outBuffer,
-                        DWORD outBufferSize, DWORD& bytesReturned);
+    BOOL QueryNvmeSysfs(const OpenDevice& device, disk::DiskRequest request, std::span<BYTE> output,
+                        DWORD& bytesReturned);
     // Why `helper` gave no answer for the device: the drive did not answer within the bound, or
     // the helper stopped.
     std::string NoAnswerProblem(const OpenDevice& device,
                                 const std::filesystem::path& helper) const;
-    BOOL RunCommand(OpenDevice& device, DWORD ioControlCode, const void* inBuffer,
-                    DWORD inBufferSize, void* outBuffer, DWORD outBufferSize, DWORD& bytesReturned);
+    // An ATA command, through the ATA helper.
+    BOOL RunCommand(OpenDevice& device, disk::DiskRequest request, std::span<BYTE> output,
+                    DWORD& bytesReturned);
 
     std::filesystem::path sysfsRoot_;
     std::filesystem::path helper_;

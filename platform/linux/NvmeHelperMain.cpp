@@ -15,6 +15,6 @@ int main()
     const auto privileges = ata::HelperPrivileges::Restrict({CAP_SYS_ADMIN, CAP_DAC_READ_SEARCH});
     nvme::KernelNvmeDevices devices(privileges);
     return ata::ServeProgram("quillaro-nvme-helper", [&](std::span<const std::uint8_t> message) {
-        return nvme::AnswerNvmeMessage(message, devices);
+        return ata::AnswerMessage(disk::Channel::NvmeHelper, message, devices);
     });
 }

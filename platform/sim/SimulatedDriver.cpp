@@ -2,11 +2,11 @@
 
 #include "AsciiCase.h"
 #include "DriverKit.h"
-#include "NvmeQueryAnswers.h"
 #include "PhysicalDrive.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace platform::sim {
@@ -24,12 +24,6 @@ DWORD RequiredAccess(DWORD ioControlCode)
     return ((bits & 1) != 0 ? GENERIC_READ : 0) | ((bits & 2) != 0 ? GENERIC_WRITE : 0);
 }
 
-bool IsSmartCommand(const IDEREGS& regs, BYTE subCommand)
-{
-    return regs.bCommandReg == SMART_CMD && regs.bFeaturesReg == subCommand &&
-           regs.bCylLowReg == SMART_CYL_LOW && regs.bCylHighReg == SMART_CYL_HI;
-}
-
 BYTE DeviceMap(const DriveSet& drives)
 {
     unsigned map = 0;
@@ -40,6 +34,11 @@ BYTE DeviceMap(const DriveSet& drives)
             map |= 1u << (i + 4);
     }
     return static_cast<BYTE>(map);
+}
+
+bool IsSmartCommandCode(DWORD ioControlCode)
+{
+    return ioControlCode == SMART_SEND_DRIVE_COMMAND || ioControlCode == SMART_RCV_DRIVE_DATA;
 }
 
 // A refused command leaves the drive's abort in the status block, as real drivers do.
@@ -55,19 +54,32 @@ BOOL Abort(void* out, DWORD outSize)
     return FALSE;
 }
 
-BOOL Answer(void* out, DWORD outSize, const Sector* sector, DWORD& bytesReturned)
+// What a drive holds for a request, and whether it refuses it.
+struct DriveAnswer {
+    std::span<const BYTE> data;
+    bool refused = false;
+};
+
+// Nothing for a request the drive has no answer to.
+std::optional<DriveAnswer> AnswerOf(const SimulatedPosition& drive, disk::DiskRequest request)
 {
-    const DWORD length = sector != nullptr ? SENDCMDOUT_DATA_LENGTH : SENDCMDOUT_HEADER_LENGTH;
-    if (outSize < length)
-        return FALSE;
-    auto* bytes = static_cast<BYTE*>(out);
-    std::memset(bytes, 0, SENDCMDOUT_HEADER_LENGTH);
-    const DWORD dataSize = sector != nullptr ? static_cast<DWORD>(kSectorSize) : 0;
-    std::memcpy(bytes, &dataSize, sizeof dataSize);
-    if (sector != nullptr)
-        std::memcpy(bytes + SENDCMDOUT_HEADER_LENGTH, sector->data(), kSectorSize);
-    bytesReturned = length;
-    return TRUE;
+    switch (request) {
+    case disk::DiskRequest::EnableSmart:
+        return DriveAnswer{{}, drive.enableRefused};
+    case disk::DiskRequest::Identify:
+        return DriveAnswer{drive.identify, drive.identifyRefused};
+    case disk::DiskRequest::ReadSmartData:
+        return DriveAnswer{drive.values, drive.valuesRefused};
+    case disk::DiskRequest::ReadThresholds:
+        return DriveAnswer{drive.thresholds, drive.thresholdsRefused};
+    case disk::DiskRequest::NvmeIdentify:
+        return DriveAnswer{drive.nvmeIdentify, drive.nvmeIdentifyRefused};
+    case disk::DiskRequest::NvmeHealthLog:
+        return DriveAnswer{drive.healthLog, drive.healthLogRefused};
+    case disk::DiskRequest::DriverVersion:
+        break; // the driver's, not a drive's
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -148,20 +160,8 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD ioControlCode, const 
                                       DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
                                       DWORD& bytesReturned)
 {
-    bytesReturned = 0;
-    BOOL result = FALSE;
-    const OpenDevice* open = FindOpen(device);
-    const DWORD required = RequiredAccess(ioControlCode);
-    if (open != nullptr && (!IsNt() || (open->access & required) == required)) {
-        if (ioControlCode == SMART_GET_VERSION)
-            result = AnswerVersion(*open, outBuffer, outBufferSize, bytesReturned);
-        else if (ioControlCode == IOCTL_STORAGE_QUERY_PROPERTY)
-            result = AnswerNvmeQuery(*open, inBuffer, inBufferSize, outBuffer, outBufferSize,
-                                     bytesReturned);
-        else
-            result = AnswerCommand(ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
-                                   bytesReturned);
-    }
+    const BOOL result = RequestAnsweringBackend::DeviceIoControl(
+        device, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize, bytesReturned);
     if (log_ == Log::Keep) {
         DriverRequest& request = requests_.emplace_back();
         request.call = DriverRequest::Call::DeviceIoControl;
@@ -178,76 +178,86 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD ioControlCode, const 
     return result;
 }
 
-BOOL SimulatedDriver::AnswerVersion(const OpenDevice& device, void* out, DWORD outSize,
+const SimulatedDriver::OpenDevice* SimulatedDriver::FindAllowed(HANDLE handle,
+                                                                DWORD ioControlCode) const
+{
+    const OpenDevice* open = FindOpen(handle);
+    const DWORD required = RequiredAccess(ioControlCode);
+    if (open == nullptr || (IsNt() && (open->access & required) != required))
+        return nullptr;
+    return open;
+}
+
+BOOL SimulatedDriver::Answer(HANDLE device, const disk::CalledRequest& call, std::span<BYTE> output,
+                             DWORD& bytesReturned)
+{
+    const disk::RequestRow& row = disk::RowOf(call.request);
+    const OpenDevice* open = FindAllowed(device, row.controlCode);
+    if (open == nullptr)
+        return Fail(ERROR_ACCESS_DENIED);
+    switch (row.family) {
+    case disk::Family::Driver:
+        return AnswerVersion(*open, output, bytesReturned);
+    case disk::Family::Nvme:
+        return AnswerNvmeQuery(*open, call.request, output, bytesReturned);
+    case disk::Family::Ata:
+        return AnswerCommand(call, output, bytesReturned);
+    }
+    return FALSE;
+}
+
+// A SMART command the table does not hold is one the drive aborts.
+BOOL SimulatedDriver::AnswerOtherCall(HANDLE device, DWORD ioControlCode, void* outBuffer,
+                                      DWORD outBufferSize)
+{
+    if (FindAllowed(device, ioControlCode) != nullptr && IsSmartCommandCode(ioControlCode))
+        return Abort(outBuffer, outBufferSize);
+    return FALSE;
+}
+
+BOOL SimulatedDriver::AnswerVersion(const OpenDevice& device, std::span<BYTE> output,
                                     DWORD& bytesReturned) const
 {
-    if (out == nullptr || outSize < sizeof(GETVERSIONINPARAMS) ||
-        DeviceSwitchSet(device.position, &SimulatedPosition::versionQueryFails))
+    if (DeviceSwitchSet(device.position, &SimulatedPosition::versionQueryFails))
         return FALSE;
-    GETVERSIONINPARAMS version{};
-    version.bVersion = 1;
-    version.bRevision = 1;
-    version.bIDEDeviceMap = DeviceMap(drives_);
     // The driver of an NVMe disk takes no S.M.A.R.T. commands.
     const bool nvme =
         device.position >= 0 && drives_.positions[static_cast<std::size_t>(device.position)].nvme;
-    version.fCapabilities = nvme ? 0 : CAP_ATA_ID_CMD | CAP_ATAPI_ID_CMD | CAP_SMART_CMD;
-    std::memcpy(out, &version, sizeof version);
-    bytesReturned = sizeof version;
+    bytesReturned = disk::WriteVersion(DeviceMap(drives_), !nvme, output);
     return TRUE;
 }
 
-BOOL SimulatedDriver::AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize, void* out,
-                                    DWORD outSize, DWORD& bytesReturned) const
+// Each command goes to the position its record names, on either family.
+BOOL SimulatedDriver::AnswerCommand(const disk::CalledRequest& call, std::span<BYTE> output,
+                                    DWORD& bytesReturned) const
 {
-    if (in == nullptr || inSize < SENDCMDIN_LENGTH || out == nullptr)
-        return FALSE;
-    SENDCMDINPARAMS command{};
-    std::memcpy(&command, in, SENDCMDIN_LENGTH);
-    if (command.bDriveNumber >= kPositionCount)
-        return FALSE;
-    const SimulatedPosition& drive = drives_.positions[command.bDriveNumber];
+    const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(call.driveNumber)];
     if (!drive.present)
         return FALSE; // nothing on the cable answers
-    const IDEREGS& regs = command.irDriveRegs;
-
-    if (ioControlCode == SMART_SEND_DRIVE_COMMAND) {
-        if (!IsSmartCommand(regs, ENABLE_SMART) || drive.enableRefused)
-            return Abort(out, outSize);
-        return Answer(out, outSize, nullptr, bytesReturned);
-    }
-    if (ioControlCode != SMART_RCV_DRIVE_DATA || command.cBufferSize < kSectorSize)
+    const auto answer = AnswerOf(drive, call.request);
+    if (!answer)
         return FALSE;
-
-    const Sector* sector = nullptr;
-    if (regs.bCommandReg == ID_CMD && !drive.identifyRefused)
-        sector = &drive.identify;
-    else if (IsSmartCommand(regs, READ_ATTRIBUTES) && !drive.valuesRefused)
-        sector = &drive.values;
-    else if (IsSmartCommand(regs, READ_THRESHOLDS) && !drive.thresholdsRefused)
-        sector = &drive.thresholds;
-    if (sector == nullptr)
-        return Abort(out, outSize);
-    return Answer(out, outSize, sector, bytesReturned);
+    if (answer->refused)
+        return Abort(output.data(), static_cast<DWORD>(output.size()));
+    bytesReturned = disk::WriteAnswer(call.request, answer->data, output);
+    return TRUE;
 }
 
 // The storage driver's protocol-specific query for an NVMe drive on its own device: Identify
-// Controller and the health log, answered where the query asks, after the descriptor.
-BOOL SimulatedDriver::AnswerNvmeQuery(const OpenDevice& device, const void* in, DWORD inSize,
-                                      void* out, DWORD outSize, DWORD& bytesReturned) const
+// Controller and the health log.
+BOOL SimulatedDriver::AnswerNvmeQuery(const OpenDevice& device, disk::DiskRequest request,
+                                      std::span<BYTE> output, DWORD& bytesReturned) const
 {
     if (device.position < 0)
         return FALSE; // SMARTVSD has no storage queries
     const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(device.position)];
-    const auto asked = ReadNvmeQuery(in, inSize);
-    if (!drive.nvme || !asked)
+    if (!drive.nvme)
         return FALSE;
-    std::span<const BYTE> data;
-    if (asked->query == nvme::NvmeQuery::IdentifyController && !drive.nvmeIdentifyRefused)
-        data = drive.nvmeIdentify;
-    else if (asked->query == nvme::NvmeQuery::HealthLog && !drive.healthLogRefused)
-        data = drive.healthLog;
-    return ::AnswerNvmeQuery(*asked, data, out, outSize, bytesReturned);
+    const auto answer = AnswerOf(drive, request);
+    if (!answer || answer->refused)
+        return FALSE;
+    bytesReturned = disk::WriteAnswer(request, answer->data, output);
+    return TRUE;
 }
 
 BOOL SimulatedDriver::CloseHandle(HANDLE handle)

@@ -5,8 +5,8 @@
 // the position named by its bDriveNumber. On the NT family an NVMe drive's own device also
 // answers the storage driver's NVMe queries. Every request is recorded for tests to inspect.
 
-#include "DiskBackend.h"
 #include "DriveSet.h"
+#include "RequestAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +35,7 @@ struct DriverRequest {
     DWORD outputLength = 0;
 };
 
-class SimulatedDriver final : public DiskBackend {
+class SimulatedDriver final : public disk::RequestAnsweringBackend {
 public:
     enum class Log { Keep, Discard };
 
@@ -73,12 +73,18 @@ private:
     bool DeviceSwitchSet(int position, bool SimulatedPosition::*failure) const;
     const OpenDevice* FindOpen(HANDLE handle) const;
 
-    BOOL AnswerVersion(const OpenDevice& device, void* out, DWORD outSize,
+    // The open device, when its access allows the control code; else nothing.
+    const OpenDevice* FindAllowed(HANDLE handle, DWORD ioControlCode) const;
+    BOOL Answer(HANDLE device, const disk::CalledRequest& call, std::span<BYTE> output,
+                DWORD& bytesReturned) override;
+    BOOL AnswerOtherCall(HANDLE device, DWORD ioControlCode, void* outBuffer,
+                         DWORD outBufferSize) override;
+    BOOL AnswerVersion(const OpenDevice& device, std::span<BYTE> output,
                        DWORD& bytesReturned) const;
-    BOOL AnswerCommand(DWORD ioControlCode, const void* in, DWORD inSize, void* out, DWORD outSize,
+    BOOL AnswerCommand(const disk::CalledRequest& call, std::span<BYTE> output,
                        DWORD& bytesReturned) const;
-    BOOL AnswerNvmeQuery(const OpenDevice& device, const void* in, DWORD inSize, void* out,
-                         DWORD outSize, DWORD& bytesReturned) const;
+    BOOL AnswerNvmeQuery(const OpenDevice& device, disk::DiskRequest request,
+                         std::span<BYTE> output, DWORD& bytesReturned) const;
 
     DriveSet drives_;
     Log log_;

@@ -6,11 +6,12 @@
 #include <vector>
 
 using namespace platform::ata;
+using platform::disk::DiskRequest;
 
 namespace {
 
 struct CdbCase {
-    AtaRequest request;
+    DiskRequest request;
     PassThroughCdb cdb;
 };
 
@@ -18,13 +19,13 @@ struct CdbCase {
 // (each as a high and a low byte), device, command, control. Only the non-data enable asks
 // for the registers back (CK_COND, 0x20); the reads transfer one block from the device (0x0E).
 const CdbCase kCdbCases[] = {
-    {AtaRequest::EnableSmart,
+    {DiskRequest::EnableSmart,
      {0x85, 3 << 1, 0x20, 0, 0xD8, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
-    {AtaRequest::Identify,
+    {DiskRequest::Identify,
      {0x85, 4 << 1, 0x0E, 0, 0x00, 0, 1, 0, 1, 0, 0x00, 0, 0x00, 0xA0, 0xEC, 0}},
-    {AtaRequest::ReadSmartData,
+    {DiskRequest::ReadSmartData,
      {0x85, 4 << 1, 0x0E, 0, 0xD0, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
-    {AtaRequest::ReadThresholds,
+    {DiskRequest::ReadThresholds,
      {0x85, 4 << 1, 0x0E, 0, 0xD1, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
 };
 
@@ -34,51 +35,6 @@ TEST(AtaPassThrough, CommandBlockCarriesTheRegistersWithTheRightProtocol)
 {
     for (const CdbCase& c : kCdbCases)
         EXPECT_EQ(BuildPassThroughCdb(c.request), c.cdb) << static_cast<int>(c.request);
-}
-
-TEST(AtaPassThrough, AllowsExactlyTheFourCommandsOfTheReadSequence)
-{
-    const AtaRegisters enable{0xD8, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0};
-    const AtaRegisters identify{0x00, 1, 1, 0x00, 0x00, 0xA0, 0xEC};
-    const AtaRegisters values{0xD0, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0};
-    const AtaRegisters thresholds{0xD1, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0};
-    EXPECT_EQ(AllowedRequest(SMART_SEND_DRIVE_COMMAND, enable), AtaRequest::EnableSmart);
-    EXPECT_EQ(AllowedRequest(SMART_RCV_DRIVE_DATA, identify), AtaRequest::Identify);
-    EXPECT_EQ(AllowedRequest(SMART_RCV_DRIVE_DATA, values), AtaRequest::ReadSmartData);
-    EXPECT_EQ(AllowedRequest(SMART_RCV_DRIVE_DATA, thresholds), AtaRequest::ReadThresholds);
-    // The slave bit of the 9x family's records changes nothing: the kernel picks the device.
-    AtaRegisters slave = values;
-    slave.device = 0xB0;
-    EXPECT_EQ(AllowedRequest(SMART_RCV_DRIVE_DATA, slave), AtaRequest::ReadSmartData);
-}
-
-TEST(AtaPassThrough, RefusesEverythingElse)
-{
-    struct Refused {
-        const char* what;
-        DWORD code;
-        AtaRegisters registers;
-    };
-    const Refused refused[] = {
-        {"enable as a data read", SMART_RCV_DRIVE_DATA, {0xD8, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
-        {"identify as a non-data command", SMART_SEND_DRIVE_COMMAND, {0, 1, 1, 0, 0, 0xA0, 0xEC}},
-        {"read values under another control code",
-         SMART_GET_VERSION,
-         {0xD0, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
-        {"SMART WRITE LOG", SMART_SEND_DRIVE_COMMAND, {0xD6, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
-        {"SMART EXECUTE OFF-LINE", SMART_SEND_DRIVE_COMMAND, {0xD4, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
-        {"SMART DISABLE OPERATIONS",
-         SMART_SEND_DRIVE_COMMAND,
-         {0xD9, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
-        {"SMART without its signature", SMART_RCV_DRIVE_DATA, {0xD0, 1, 1, 0x00, 0x00, 0xA0, 0xB0}},
-        {"read values of two sectors", SMART_RCV_DRIVE_DATA, {0xD0, 2, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
-        {"IDENTIFY PACKET DEVICE", SMART_RCV_DRIVE_DATA, {0, 1, 1, 0, 0, 0xA0, 0xA1}},
-        {"WRITE SECTORS", SMART_RCV_DRIVE_DATA, {0, 1, 1, 0, 0, 0xA0, 0x30}},
-        {"SECURITY ERASE UNIT", SMART_SEND_DRIVE_COMMAND, {0, 1, 1, 0, 0, 0xA0, 0xF4}},
-        {"DOWNLOAD MICROCODE", SMART_SEND_DRIVE_COMMAND, {0x07, 1, 1, 0, 0, 0xA0, 0x92}},
-    };
-    for (const Refused& r : refused)
-        EXPECT_EQ(AllowedRequest(r.code, r.registers), std::nullopt) << r.what;
 }
 
 namespace {
@@ -207,8 +163,8 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfAReadFromItsSenseReply)
         {"driver timeout", {kGood, 0, 0x06, {}, 0}, R::TransportError},
     };
     for (const SenseCase& c : cases)
-        EXPECT_EQ(DecodeCompletion(AtaRequest::Identify, c.completion), c.expected) << c.what;
-    for (const AtaRequest read : {AtaRequest::ReadSmartData, AtaRequest::ReadThresholds})
+        EXPECT_EQ(DecodeCompletion(DiskRequest::Identify, c.completion), c.expected) << c.what;
+    for (const DiskRequest read : {DiskRequest::ReadSmartData, DiskRequest::ReadThresholds})
         EXPECT_EQ(DecodeCompletion(read, Reply(kGood, {})), R::Succeeded);
 }
 
@@ -268,14 +224,14 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfTheEnableFromTheReturnedRegisters)
          R::TransportError},
     };
     for (const SenseCase& c : cases)
-        EXPECT_EQ(DecodeCompletion(AtaRequest::EnableSmart, c.completion), c.expected) << c.what;
+        EXPECT_EQ(DecodeCompletion(DiskRequest::EnableSmart, c.completion), c.expected) << c.what;
 }
 
 TEST(AtaPassThrough, DecodingStaysWithinTheSenseBytesWritten)
 {
     // A descriptor that claims more bytes than were written must not be read past the end.
     const std::vector<std::uint8_t> sense{0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 200, 0x09, 0xF0, 0};
-    EXPECT_EQ(DecodeCompletion(AtaRequest::EnableSmart, Reply(kCheckCondition, sense)),
+    EXPECT_EQ(DecodeCompletion(DiskRequest::EnableSmart, Reply(kCheckCondition, sense)),
               PassThroughResult::NoAtaStatus);
     EXPECT_EQ(ParseSense(sense)->registers, std::nullopt);
 }

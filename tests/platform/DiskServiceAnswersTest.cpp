@@ -94,7 +94,7 @@ TEST(DiskServiceAnswers, AnswersTheNvmeQueriesWithTheDriversDescriptorAndData)
         driver.ClearRequests();
         const ServiceReply reply = Answer(c.position, c.request, driver);
         const std::string what =
-            std::to_string(c.position) + " " + std::string(RequestName(c.request));
+            std::to_string(c.position) + " " + std::string(platform::disk::RowOf(c.request).phrase);
         EXPECT_EQ(reply.status, ReplyStatus::Answered) << what;
         EXPECT_EQ(reply.succeeded, c.succeeded) << what;
         ASSERT_EQ(reply.output.size(), NVME_QUERY_HEADER_LENGTH + c.dataLength) << what;

@@ -3,10 +3,9 @@
 // fit their request refused by the program.
 
 #include "DiskServiceAnswers.h"
+#include "DriverCallTranslation.h"
 #include "MalformedRequests.h"
-#include "NvmeQueries.h"
 #include "Sectors.h"
-#include "ServiceDiskBackend.h"
 #include "sim/SimulatedDriver.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@
 #include <vector>
 
 using namespace platform::diskservice;
-using platform::nvme::NvmeQuery;
+using platform::disk::DriverCall;
 
 namespace {
 
@@ -101,23 +100,27 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
 {
     for (int position = 0; position < kPositionCount; ++position) {
         for (const DiskRequest request : kRequests) {
-            const ServiceRequest sent{position, request};
-            const auto message = EncodeRequest(sent);
-            ASSERT_EQ(ParseRequest(message), sent);
+            const RequestAt sent{position, request};
+            const auto message = platform::disk::EncodeRequest(kChannel, sent);
+            ASSERT_EQ(platform::disk::ParseRequest(kChannel, message), sent);
 
-            const DriverCall call = DriverCallFor(sent);
-            EXPECT_EQ(call.device, "\\\\.\\PhysicalDrive" + std::to_string(position));
-            EXPECT_EQ(call.outputLength, OutputLength(request));
-            // The program's side takes the call back for the same request.
-            EXPECT_EQ(RequestForCall(call.controlCode,
-                                     call.input.empty() ? nullptr : call.input.data(),
-                                     static_cast<DWORD>(call.input.size())),
-                      request);
+            // The service's call: the position's disk, and the call the program would make.
+            platform::sim::SimulatedDriver driver(FourDrives());
+            PositionLocks locks;
+            const ServiceReply reply = AnswerMessage(message, driver, locks);
+            EXPECT_EQ(reply.output.size(), platform::disk::RowOf(request).outputLength);
+            ASSERT_EQ(driver.Requests().size(), 3u);
+            EXPECT_EQ(driver.Requests()[0].path, "\\\\.\\PhysicalDrive" + std::to_string(position));
+            const platform::sim::DriverRequest& made = driver.Requests()[1];
+            const DriverCall call = platform::disk::CallFor(request, position);
+            EXPECT_EQ(made.controlCode, call.controlCode);
+            EXPECT_EQ(made.input, call.input);
+            EXPECT_EQ(made.outputLength, call.outputLength);
             if (request == DiskRequest::DriverVersion) {
                 EXPECT_TRUE(call.input.empty());
                 continue;
             }
-            if (NvmeQueryOf(request)) {
+            if (platform::disk::RowOf(request).family == platform::disk::Family::Nvme) {
                 ExpectNvmeQuery(call, request);
                 continue;
             }
@@ -130,56 +133,25 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
     }
 }
 
-TEST(DiskServiceProtocol, TheProgramSendsNoCallThatIsNoRequest)
+// Every message of two bytes but the 28 requests is refused before a driver call.
+TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
 {
-    const auto record = [](BYTE features, BYTE command) {
-        SENDCMDINPARAMS in{};
-        in.irDriveRegs = {features,          1,       1, SMART_CYL_LOW, SMART_CYL_HI,
-                          DRIVE_HEAD_MASTER, command, 0};
-        std::vector<BYTE> bytes(SENDCMDIN_LENGTH);
-        std::memcpy(bytes.data(), &in, SENDCMDIN_LENGTH);
-        return bytes;
-    };
-    const auto readValues = record(READ_ATTRIBUTES, SMART_CMD);
-    // The program's own NVMe query with the 32-bit field at `at` changed to `value`.
-    const auto nvmeQuery = [](NvmeQuery query, std::size_t at, DWORD value) {
-        const auto header = platform::nvme::QueryHeaderFor(query);
-        std::vector<BYTE> bytes(header.begin(), header.end());
-        bytes.resize(platform::nvme::QueryBufferLength(query));
-        std::memcpy(bytes.data() + at, &value, sizeof value);
-        return bytes;
-    };
-    const struct {
-        const char* what;
-        DWORD code;
-        std::vector<BYTE> input;
-    } others[] = {
-        {"a storage query", 0x002D1400, readValues},
-        {"SMART WRITE LOG", SMART_SEND_DRIVE_COMMAND, record(0xD6, SMART_CMD)},
-        {"WRITE SECTORS", SMART_RCV_DRIVE_DATA, record(0, 0x30)},
-        {"a record cut short", SMART_RCV_DRIVE_DATA,
-         std::vector<BYTE>(readValues.begin(), readValues.end() - 1)},
-        {"NVMe Identify of a namespace (CNS 0)", IOCTL_STORAGE_QUERY_PROPERTY,
-         nvmeQuery(NvmeQuery::IdentifyController, 16, 0)},
-        {"NVMe error log (log identifier 1)", IOCTL_STORAGE_QUERY_PROPERTY,
-         nvmeQuery(NvmeQuery::HealthLog, 16, 1)},
-        {"the device's property, not the adapter's", IOCTL_STORAGE_QUERY_PROPERTY,
-         nvmeQuery(NvmeQuery::HealthLog, 0, StorageDeviceProtocolSpecificProperty)},
-        {"a log page beyond the data's room", IOCTL_STORAGE_QUERY_PROPERTY,
-         nvmeQuery(NvmeQuery::HealthLog, 28, 4096)},
-        {"an NVMe query cut short", IOCTL_STORAGE_QUERY_PROPERTY,
-         [&] {
-             auto query =
-                 nvmeQuery(NvmeQuery::HealthLog, 0, StorageAdapterProtocolSpecificProperty);
-             query.resize(NVME_QUERY_HEADER_LENGTH - 1);
-             return query;
-         }()},
-    };
-    for (const auto& other : others)
-        EXPECT_EQ(
-            RequestForCall(other.code, other.input.data(), static_cast<DWORD>(other.input.size())),
-            std::nullopt)
-            << other.what;
+    platform::sim::SimulatedDriver driver(FourDrives());
+    PositionLocks locks;
+    int answered = 0;
+    for (unsigned position = 0; position < 256; ++position) {
+        for (unsigned number = 0; number < 256; ++number) {
+            const std::uint8_t message[] = {static_cast<std::uint8_t>(position),
+                                            static_cast<std::uint8_t>(number)};
+            const bool valid = position < 4 && number >= 1 && number <= 7;
+            driver.ClearRequests();
+            const ServiceReply reply = AnswerMessage(message, driver, locks);
+            EXPECT_EQ(reply.status != ReplyStatus::Refused, valid) << position << " " << number;
+            EXPECT_EQ(driver.Requests().empty(), !valid) << position << " " << number;
+            answered += valid ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(answered, 28);
 }
 
 TEST(DiskServiceProtocol, RepliesCrossWhole)
@@ -198,7 +170,7 @@ TEST(DiskServiceProtocol, RepliesCrossWhole)
 TEST(DiskServiceProtocol, AnNvmeAnswerFitsOnlyItsOwnQuery)
 {
     const auto answer = [](DiskRequest request) {
-        return EncodeReply(Answered(OutputLength(request), 0xA5));
+        return EncodeReply(Answered(platform::disk::RowOf(request).outputLength, 0xA5));
     };
     const auto identify = answer(DiskRequest::NvmeIdentify);
     const auto healthLog = answer(DiskRequest::NvmeHealthLog);

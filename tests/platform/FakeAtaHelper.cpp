@@ -5,6 +5,7 @@
 // the drive aborted. SMART ENABLE OPERATIONS at position 3 it never answers, as a helper stuck
 // in a failing drive's command.
 
+#include "AtaSense.h"
 #include "HelperProtocol.h"
 #include "HelperServer.h"
 
@@ -15,23 +16,30 @@
 namespace {
 
 using namespace platform::ata;
+using platform::disk::Channel;
+using platform::disk::DiskRequest;
 
-class EchoDevices final : public AtaDevices {
+class EchoDevices final : public HelperDevices {
 public:
-    HelperStatus Run(int position, AtaRequest request, Sector& sector,
-                     ScsiCompletion& kernelReport) override
+    HelperStatus Run(const platform::disk::RequestAt& request, std::span<std::uint8_t> sector,
+                     std::vector<std::uint8_t>& kernelReport) override
     {
-        sector[0] = static_cast<std::uint8_t>(position);
-        sector[1] = static_cast<std::uint8_t>(request);
-        sector[2] = ++served_;
-        if (position == 3 && request == AtaRequest::EnableSmart)
+        const int position = request.position;
+        ++served_;
+        if (!sector.empty()) { // SMART ENABLE OPERATIONS reads none
+            sector[0] = static_cast<std::uint8_t>(position);
+            sector[1] = platform::disk::WireNumber(Channel::AtaHelper, request.request);
+            sector[2] = served_;
+        }
+        if (position == 3 && request.request == DiskRequest::EnableSmart)
             while (true)
                 pause();
         if (position == 1)
             return HelperStatus::NoPermission;
         if (position != 2)
             return HelperStatus::Done;
-        kernelReport = {0x02, 0, kDriverSense, {0x72, 0x0B, 0x00, 0x00, 0, 0, 0, 0}, 0};
+        kernelReport =
+            EncodeKernelReport({0x02, 0, kDriverSense, {0x72, 0x0B, 0x00, 0x00, 0, 0, 0, 0}, 0});
         return HelperStatus::CommandFailed;
     }
 
@@ -46,6 +54,6 @@ int main()
     prctl(PR_SET_PDEATHSIG, SIGKILL); // a test killed half-way takes its stand-in along
     EchoDevices devices;
     return ServeRequests(STDIN_FILENO, [&](std::span<const std::uint8_t> message) {
-        return AnswerMessage(message, devices);
+        return AnswerMessage(Channel::AtaHelper, message, devices);
     });
 }

@@ -4,8 +4,9 @@
 // the health log as a controller would (status code 0x09, invalid log page); position 3 holds
 // no drive.
 
+#include "HelperProtocol.h"
 #include "HelperServer.h"
-#include "NvmeHelperProtocol.h"
+#include "NvmeAdminCommand.h"
 
 #include <csignal>
 #include <fstream>
@@ -15,25 +16,28 @@
 
 namespace {
 
-using namespace platform::nvme;
+using platform::ata::HelperStatus;
+using platform::disk::DiskRequest;
 
-class RecordedController final : public NvmeDevices {
+class RecordedController final : public platform::ata::HelperDevices {
 public:
-    HelperStatus Read(int position, NvmeQuery query, std::span<std::uint8_t> data,
-                      std::uint16_t& controllerStatus) override
+    HelperStatus Run(const platform::disk::RequestAt& request, std::span<std::uint8_t> data,
+                     std::vector<std::uint8_t>& controllerStatus) override
     {
+        const int position = request.position;
+        const DiskRequest query = request.request;
         if (position == 1)
             return HelperStatus::NoPermission;
         if (position == 3)
             return HelperStatus::NoDevice;
-        if (position == 2 && query == NvmeQuery::HealthLog) {
-            controllerStatus = 0x0109;
+        if (position == 2 && query == DiskRequest::NvmeHealthLog) {
+            controllerStatus = platform::nvme::EncodeControllerStatus(0x0109);
             return HelperStatus::CommandFailed;
         }
-        std::ifstream file(
-            std::string(RECORDED_CONTROLLER) +
-                (query == NvmeQuery::IdentifyController ? "/id-ctrl.bin" : "/smart-log.bin"),
-            std::ios::binary);
+        std::ifstream file(std::string(RECORDED_CONTROLLER) + (query == DiskRequest::NvmeIdentify
+                                                                   ? "/id-ctrl.bin"
+                                                                   : "/smart-log.bin"),
+                           std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
         if (bytes.size() != data.size())
             return HelperStatus::NoDevice;
@@ -49,6 +53,6 @@ int main()
     prctl(PR_SET_PDEATHSIG, SIGKILL); // a test killed half-way takes its stand-in along
     RecordedController devices;
     return platform::ata::ServeRequests(STDIN_FILENO, [&](std::span<const std::uint8_t> message) {
-        return AnswerNvmeMessage(message, devices);
+        return platform::ata::AnswerMessage(platform::disk::Channel::NvmeHelper, message, devices);
     });
 }

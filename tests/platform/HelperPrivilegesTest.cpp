@@ -6,7 +6,6 @@
 
 #include "ChildStatus.h"
 #include "HelperSession.h"
-#include "NvmeHelperProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,8 @@
 namespace {
 
 using platform::ata::HelperSession;
+using platform::disk::Channel;
+using platform::disk::DiskRequest;
 
 constexpr const char* kAtRest = "CapInh=0000000000000000 CapPrm=0000000000020004 "
                                 "CapEff=0000000000000000 CapAmb=0000000000000000 NoNewPrivs=1";
@@ -24,16 +25,16 @@ TEST(HelperPrivilegesTest, NoCapabilityIsInEffectWhileTheHelperWaits)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root, whose capabilities the helper must give up";
     std::string problem;
-    const auto session =
-        HelperSession::Start(REAL_ATA_HELPER, problem, platform::ata::kAnswerBound);
+    const auto session = HelperSession::Start(REAL_ATA_HELPER, Channel::AtaHelper, problem,
+                                              platform::ata::kAnswerBound);
     ASSERT_TRUE(session) << problem;
     // The first answer shows the helper has set itself up.
-    ASSERT_TRUE(session->Exchange({0, platform::ata::AtaRequest::Identify}));
+    ASSERT_TRUE(session->Exchange({0, DiskRequest::Identify}));
     const auto helpers = testsupport::ChildrenNamed("quillaro-ata-helper");
     ASSERT_EQ(helpers.size(), 1U);
     EXPECT_EQ(testsupport::PrivilegeFields(helpers[0]), kAtRest);
 
-    ASSERT_TRUE(session->Exchange({3, platform::ata::AtaRequest::ReadSmartData}));
+    ASSERT_TRUE(session->Exchange({3, DiskRequest::ReadSmartData}));
     EXPECT_EQ(testsupport::PrivilegeFields(helpers[0]), kAtRest);
 }
 
@@ -42,12 +43,10 @@ TEST(HelperPrivilegesTest, TheNvmeHelperHoldsOnlyItsTwoCapabilitiesAndNoneInEffe
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root, whose capabilities the helper must give up";
     std::string problem;
-    const auto session =
-        HelperSession::Start(REAL_NVME_HELPER, problem, platform::ata::kAnswerBound);
+    const auto session = HelperSession::Start(REAL_NVME_HELPER, Channel::NvmeHelper, problem,
+                                              platform::ata::kAnswerBound);
     ASSERT_TRUE(session) << problem;
-    using platform::nvme::EncodeNvmeRequest;
-    ASSERT_TRUE(session->Send(EncodeNvmeRequest({0, platform::nvme::NvmeQuery::HealthLog}),
-                              platform::nvme::kLongestNvmeReply));
+    ASSERT_TRUE(session->Exchange({0, DiskRequest::NvmeHealthLog}));
     const auto helpers = testsupport::ChildrenNamed("quillaro-nvme-helper");
     ASSERT_EQ(helpers.size(), 1U);
     EXPECT_EQ(testsupport::PrivilegeFields(helpers[0]),

@@ -1,34 +1,49 @@
+// The disk helpers' messages: what each helper takes from the program, what reaches a drive,
+// and what the program accepts back.
+
 #include "HelperProtocol.h"
+#include "AtaSense.h"
 #include "MalformedRequests.h"
+#include "NvmeAdminCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace platform::ata;
+using platform::disk::Channel;
+using platform::disk::DiskRequest;
+using platform::disk::RequestAt;
 
 namespace {
 
 // Stands in for the drives; remembers whether a request got through.
-class RecordingDevices final : public AtaDevices {
+class RecordingDevices final : public HelperDevices {
 public:
     HelperStatus status = HelperStatus::Done;
-    ScsiCompletion kernelReport;
-    std::vector<HelperRequest> seen;
+    std::vector<std::uint8_t> report;
+    std::vector<RequestAt> seen;
 
-    HelperStatus Run(int position, AtaRequest request, Sector& sector,
-                     ScsiCompletion& report) override
+    HelperStatus Run(const RequestAt& request, std::span<std::uint8_t> data,
+                     std::vector<std::uint8_t>& failure) override
     {
-        seen.push_back({position, request});
-        sector.fill(0x5A);
-        report = kernelReport;
+        seen.push_back(request);
+        std::fill(data.begin(), data.end(), 0x5A);
+        failure = report;
         return status;
     }
 };
 
-std::vector<std::uint8_t> Answer(std::vector<std::uint8_t> message, RecordingDevices& devices)
+std::vector<std::uint8_t> Answer(std::vector<std::uint8_t> message, RecordingDevices& devices,
+                                 Channel channel = Channel::AtaHelper)
 {
-    return AnswerMessage(message, devices);
+    return AnswerMessage(channel, message, devices);
+}
+
+std::vector<std::uint8_t> Message(Channel channel, const RequestAt& request)
+{
+    const auto message = platform::disk::EncodeRequest(channel, request);
+    return {message.begin(), message.end()};
 }
 
 } // namespace
@@ -50,12 +65,12 @@ TEST(HelperProtocol, RefusesMalformedMessagesWithoutTouchingADevice)
 TEST(HelperProtocol, AnswersARequestWithTheDriversOutputRecord)
 {
     RecordingDevices devices;
-    const auto message = EncodeRequest({3, AtaRequest::ReadThresholds});
-    const auto reply = Answer({message.begin(), message.end()}, devices);
+    const auto reply =
+        Answer(Message(Channel::AtaHelper, {3, DiskRequest::ReadThresholds}), devices);
 
     ASSERT_EQ(devices.seen.size(), 1u);
     EXPECT_EQ(devices.seen[0].position, 3);
-    EXPECT_EQ(devices.seen[0].request, AtaRequest::ReadThresholds);
+    EXPECT_EQ(devices.seen[0].request, DiskRequest::ReadThresholds);
     ASSERT_EQ(reply.size(), 1u + 528u);
     EXPECT_EQ(reply[0], 0); // Done
     EXPECT_EQ(std::vector<std::uint8_t>(reply.begin() + 1, reply.begin() + 5),
@@ -65,8 +80,8 @@ TEST(HelperProtocol, AnswersARequestWithTheDriversOutputRecord)
     EXPECT_EQ(reply[17], 0x5A);                  // the sector at byte 16
     EXPECT_EQ(reply.back(), 0x5A);
 
-    const auto enable = EncodeRequest({0, AtaRequest::EnableSmart});
-    EXPECT_EQ(Answer({enable.begin(), enable.end()}, devices), std::vector<std::uint8_t>(17, 0));
+    EXPECT_EQ(Answer(Message(Channel::AtaHelper, {0, DiskRequest::EnableSmart}), devices),
+              std::vector<std::uint8_t>(17, 0));
 }
 
 TEST(HelperProtocol, PassesOnAFailureWithoutData)
@@ -74,61 +89,178 @@ TEST(HelperProtocol, PassesOnAFailureWithoutData)
     for (HelperStatus status : {HelperStatus::NoDevice, HelperStatus::NoPermission}) {
         RecordingDevices devices;
         devices.status = status;
-        const auto message = EncodeRequest({1, AtaRequest::Identify});
-        EXPECT_EQ(Answer({message.begin(), message.end()}, devices),
+        EXPECT_EQ(Answer(Message(Channel::AtaHelper, {1, DiskRequest::Identify}), devices),
                   std::vector<std::uint8_t>{static_cast<std::uint8_t>(status)});
     }
 }
 
 TEST(HelperProtocol, TheProgramAcceptsOnlyRepliesThatFitItsRequest)
 {
-    Sector sector{};
-    sector[0] = 0x42;
-    const auto identify = EncodeReply(HelperStatus::Done, AtaRequest::Identify, sector);
-    const auto parsed = ParseReply(identify, AtaRequest::Identify);
+    RecordingDevices devices;
+    const auto identify = Answer(Message(Channel::AtaHelper, {0, DiskRequest::Identify}), devices);
+    const auto parsed = ParseHelperReply(Channel::AtaHelper, DiskRequest::Identify, identify);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->status, HelperStatus::Done);
-    ASSERT_EQ(parsed->record.size(), 528u);
-    EXPECT_EQ(parsed->record[16], 0x42);
+    ASSERT_EQ(parsed->answer.size(), 528u);
+    EXPECT_EQ(parsed->answer[16], 0x5A);
 
-    EXPECT_FALSE(ParseReply(identify, AtaRequest::EnableSmart)) << "a sector where none fits";
-    EXPECT_FALSE(ParseReply(std::span(identify).first(100), AtaRequest::Identify)) << "cut short";
-    EXPECT_FALSE(ParseReply({}, AtaRequest::Identify)) << "empty";
+    const auto parse = [](std::span<const std::uint8_t> reply, DiskRequest request) {
+        return ParseHelperReply(Channel::AtaHelper, request, reply);
+    };
+    EXPECT_FALSE(parse(identify, DiskRequest::EnableSmart)) << "a sector where none fits";
+    EXPECT_FALSE(parse(std::span(identify).first(100), DiskRequest::Identify)) << "cut short";
+    EXPECT_FALSE(parse({}, DiskRequest::Identify)) << "empty";
     const std::vector<std::uint8_t> unknownStatus{9};
-    EXPECT_FALSE(ParseReply(unknownStatus, AtaRequest::Identify));
+    EXPECT_FALSE(parse(unknownStatus, DiskRequest::Identify));
     const std::vector<std::uint8_t> noDeviceWithData{2, 0, 0};
-    EXPECT_FALSE(ParseReply(noDeviceWithData, AtaRequest::Identify));
+    EXPECT_FALSE(parse(noDeviceWithData, DiskRequest::Identify));
     const std::vector<std::uint8_t> noDevice{2};
-    EXPECT_EQ(ParseReply(noDevice, AtaRequest::Identify)->status, HelperStatus::NoDevice);
+    EXPECT_EQ(parse(noDevice, DiskRequest::Identify)->status, HelperStatus::NoDevice);
 }
 
 TEST(HelperProtocol, AFailedCommandCarriesTheKernelsAnswerToTheProgram)
 {
     RecordingDevices devices;
     devices.status = HelperStatus::CommandFailed;
-    devices.kernelReport = {0x02, 0x0102, 0x0008, {0x72, 0x0B, 0x00, 0x00}, -12};
-    const auto message = EncodeRequest({0, AtaRequest::Identify});
-    const auto reply = Answer({message.begin(), message.end()}, devices);
+    devices.report = EncodeKernelReport({0x02, 0x0102, 0x0008, {0x72, 0x0B, 0x00, 0x00}, -12});
+    const auto message = Message(Channel::AtaHelper, {0, DiskRequest::Identify});
+    const auto reply = Answer(message, devices);
     EXPECT_EQ(reply, (std::vector<std::uint8_t>{4, 0x02, 0x02, 0x01, 0x08, 0x00, 0xF4, 0xFF, 0xFF,
                                                 0xFF, 0x72, 0x0B, 0x00, 0x00}));
 
-    const auto parsed = ParseReply(reply, AtaRequest::Identify);
+    const auto parsed = ParseHelperReply(Channel::AtaHelper, DiskRequest::Identify, reply);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->status, HelperStatus::CommandFailed);
-    EXPECT_EQ(parsed->kernelReport.scsiStatus, 0x02);
-    EXPECT_EQ(parsed->kernelReport.hostStatus, 0x0102);
-    EXPECT_EQ(parsed->kernelReport.driverStatus, 0x0008);
-    EXPECT_EQ(parsed->kernelReport.residual, -12);
-    EXPECT_EQ(parsed->kernelReport.sense, (std::vector<std::uint8_t>{0x72, 0x0B, 0x00, 0x00}));
+    const auto report = ParseKernelReport(parsed->report);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->scsiStatus, 0x02);
+    EXPECT_EQ(report->hostStatus, 0x0102);
+    EXPECT_EQ(report->driverStatus, 0x0008);
+    EXPECT_EQ(report->residual, -12);
+    EXPECT_EQ(report->sense, (std::vector<std::uint8_t>{0x72, 0x0B, 0x00, 0x00}));
 
     // Sense beyond what the program accepts is cut, and a report that long is refused.
-    devices.kernelReport.sense.assign(kMaxSenseLength + 10, 0x70);
-    const auto longReply = Answer({message.begin(), message.end()}, devices);
-    EXPECT_EQ(longReply.size(), 1 + kFailureHeaderLength + kMaxSenseLength);
-    EXPECT_TRUE(ParseReply(longReply, AtaRequest::Identify));
+    ScsiCompletion longSense;
+    longSense.sense.assign(kMaxSenseLength + 10, 0x70);
+    devices.report = EncodeKernelReport(longSense);
+    const auto longReply = Answer(message, devices);
+    EXPECT_EQ(longReply.size(), 1 + kKernelReportHeaderLength + kMaxSenseLength);
+    EXPECT_TRUE(ParseHelperReply(Channel::AtaHelper, DiskRequest::Identify, longReply));
     auto tooLong = longReply;
     tooLong.push_back(0);
-    EXPECT_FALSE(ParseReply(tooLong, AtaRequest::Identify));
+    EXPECT_FALSE(ParseHelperReply(Channel::AtaHelper, DiskRequest::Identify, tooLong));
     const std::vector<std::uint8_t> bare{4};
-    EXPECT_FALSE(ParseReply(bare, AtaRequest::Identify)) << "a failure without the report";
+    EXPECT_FALSE(ParseHelperReply(Channel::AtaHelper, DiskRequest::Identify, bare))
+        << "a failure without the report";
+}
+
+// The NVMe helper's channel: the same frame, its own two requests and numbers.
+TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoQueriesReachADrive)
+{
+    const struct {
+        std::vector<std::uint8_t> message;
+        std::optional<DiskRequest> reaches; // at the message's position
+    } cases[] = {
+        {{0, 1}, DiskRequest::NvmeIdentify},
+        {{3, 2}, DiskRequest::NvmeHealthLog},
+        {{}, {}},
+        {{0}, {}},
+        {{0, 1, 0}, {}},
+        {{4, 1}, {}},
+        {{255, 2}, {}},
+        {{0, 0}, {}},
+        {{0, 3}, {}},    // any other log or identify structure
+        {{0, 0x06}, {}}, // an opcode is not a query
+        {{'/', 'd', 'e', 'v'}, {}},
+    };
+    for (const auto& c : cases) {
+        RecordingDevices devices;
+        const auto reply = Answer(c.message, devices, Channel::NvmeHelper);
+        if (!c.reaches) {
+            EXPECT_EQ(reply, std::vector<std::uint8_t>{1}) << "refused: " << c.message.size();
+            EXPECT_TRUE(devices.seen.empty());
+            continue;
+        }
+        ASSERT_EQ(devices.seen.size(), 1U);
+        EXPECT_EQ(devices.seen[0].position, c.message[0]);
+        EXPECT_EQ(devices.seen[0].request, *c.reaches);
+        ASSERT_EQ(reply.size(), 1 + platform::disk::RowOf(*c.reaches).dataLength);
+        EXPECT_EQ(reply[0], 0);
+        EXPECT_EQ(reply.back(), 0x5A);
+    }
+}
+
+TEST(NvmeHelperProtocol, TheProgramReadsEveryAnswerAsTheHelperGaveIt)
+{
+    for (const DiskRequest request : {DiskRequest::NvmeIdentify, DiskRequest::NvmeHealthLog}) {
+        for (const HelperStatus status :
+             {HelperStatus::Done, HelperStatus::NoDevice, HelperStatus::NoPermission,
+              HelperStatus::CommandFailed}) {
+            RecordingDevices devices;
+            devices.status = status;
+            devices.report = platform::nvme::EncodeControllerStatus(0x0109);
+            const auto reply = ParseHelperReply(
+                Channel::NvmeHelper, request,
+                Answer(Message(Channel::NvmeHelper, {2, request}), devices, Channel::NvmeHelper));
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->status, status);
+            EXPECT_EQ(reply->answer.size(),
+                      status == HelperStatus::Done ? platform::disk::RowOf(request).dataLength : 0);
+            EXPECT_EQ(platform::nvme::ParseControllerStatus(reply->report),
+                      status == HelperStatus::CommandFailed ? std::optional<std::uint16_t>(0x0109)
+                                                            : std::nullopt);
+        }
+    }
+}
+
+TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitTheQueryAskedFor)
+{
+    const std::vector<std::uint8_t> identifyDone(1 + 4096, 0);
+    const std::vector<std::uint8_t> logDone(1 + 512, 0);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> reply;
+        DiskRequest request;
+    } rejected[] = {
+        {"empty", {}, DiskRequest::NvmeHealthLog},
+        {"unknown status", {5}, DiskRequest::NvmeHealthLog},
+        {"identify data for the log", identifyDone, DiskRequest::NvmeHealthLog},
+        {"a log for the identify data", logDone, DiskRequest::NvmeIdentify},
+        {"a failure without the controller's status", {4, 9}, DiskRequest::NvmeHealthLog},
+        {"no permission with data", {3, 0}, DiskRequest::NvmeHealthLog},
+    };
+    for (const auto& r : rejected)
+        EXPECT_FALSE(ParseHelperReply(Channel::NvmeHelper, r.request, r.reply)) << r.what;
+    EXPECT_EQ(platform::nvme::DescribeControllerStatus(0x0109),
+              "status code type 1, status code 0x09");
+}
+
+// Checked against the command layout: opcode, namespace, the CNS or the log identifier with
+// the number of dwords less one, and the buffer the answer lands in.
+TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
+{
+    const struct {
+        DiskRequest request;
+        std::size_t length;
+        std::uint8_t opcode;
+        std::uint32_t namespaceId;
+        std::uint32_t cdw10;
+    } commands[] = {
+        {DiskRequest::NvmeIdentify, 4096, 0x06, 0, 1},                   // CNS 1
+        {DiskRequest::NvmeHealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002}, // 128 dwords of log 2
+    };
+    for (const auto& expected : commands) {
+        std::vector<std::uint8_t> data(expected.length);
+        const nvme_admin_cmd command = platform::nvme::BuildAdminCommand(expected.request, data);
+        EXPECT_EQ(command.opcode, expected.opcode);
+        EXPECT_EQ(command.nsid, expected.namespaceId);
+        EXPECT_EQ(command.cdw10, expected.cdw10);
+        EXPECT_EQ(command.data_len, expected.length);
+        EXPECT_EQ(command.addr, reinterpret_cast<std::uintptr_t>(data.data()));
+        EXPECT_EQ(command.flags, 0);
+        EXPECT_EQ(command.metadata_len, 0U);
+        EXPECT_EQ(command.cdw11 | command.cdw12 | command.cdw13 | command.cdw14 | command.cdw15,
+                  0U);
+        EXPECT_EQ(command.timeout_ms, 15000U);
+    }
 }

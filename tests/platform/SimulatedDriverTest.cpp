@@ -26,11 +26,12 @@ DriveSet TwoDrives(DWORD platformId)
     return set;
 }
 
+// IDENTIFY DEVICE as the driver kit's record carries it.
 SENDCMDINPARAMS IdentifyCommandFor(BYTE driveNumber)
 {
     SENDCMDINPARAMS in{};
     in.cBufferSize = 512;
-    in.irDriveRegs.bCommandReg = ID_CMD;
+    in.irDriveRegs = {0, 1, 1, 0, 0, DRIVE_HEAD_MASTER, ID_CMD, 0};
     in.bDriveNumber = driveNumber;
     return in;
 }

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace platform::ata;
+using platform::disk::DiskRequest;
 
 const char* StatusName(const std::optional<HelperReply>& reply)
 {
@@ -37,18 +38,19 @@ const char* StatusName(const std::optional<HelperReply>& reply)
 int main()
 {
     std::string problem;
-    const auto session = HelperSession::Start(HelperForProgram(), problem, kAnswerBound);
+    const auto session = HelperSession::Start(
+        HelperForProgram(), platform::disk::Channel::AtaHelper, problem, kAnswerBound);
     if (!session) {
         std::puts(problem.c_str());
         return 1;
     }
     const struct {
         const char* name;
-        HelperRequest request;
+        platform::disk::RequestAt request;
     } steps[] = {
-        {"IDENTIFY DEVICE at the empty position 2", {2, AtaRequest::Identify}},
-        {"IDENTIFY DEVICE at position 0", {0, AtaRequest::Identify}},
-        {"SMART READ DATA at position 0", {0, AtaRequest::ReadSmartData}},
+        {"IDENTIFY DEVICE at the empty position 2", {2, DiskRequest::Identify}},
+        {"IDENTIFY DEVICE at position 0", {0, DiskRequest::Identify}},
+        {"SMART READ DATA at position 0", {0, DiskRequest::ReadSmartData}},
     };
     for (const auto& step : steps) {
         const auto reply = session->Exchange(step.request);
