@@ -4,7 +4,7 @@
 
 #include <utility>
 
-std::string GeometryText(const IdeDriveFigures& drive, std::int32_t value)
+std::string GeometryText(const DriveFigures& drive, std::int32_t value)
 {
     return drive.HasGeometry ? std::to_string(value) : std::string();
 }
@@ -15,7 +15,7 @@ ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::st
     if (report.Kind == DriveKind::IdeDrive || report.Kind == DriveKind::NvmeDrive)
         // Shown as the console tools print them: no drive's text can break a label's line,
         // or steer the terminal of whoever prints the report.
-        shown.IdeDrive = IdeDriveFigures{PrintableDriveText(report.Model),
+        shown.Figures = DriveFigures{PrintableDriveText(report.Model),
                                          PrintableDriveText(report.Firmware),
                                          PrintableDriveText(report.SerialNumber),
                                          report.Cylinders,

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-// What the display shows of an IDE or NVMe drive: its identify texts trimmed at both ends, its
+// What the display shows of an ATA (IDE) or NVMe drive: its identify texts made printable, its
 // geometry (an NVMe drive has none: its captions stay blank), and the fixed volumes' total as
 // the capacity ("20.48 GB").
-struct IdeDriveFigures {
+struct DriveFigures {
     std::string Model;
     std::string Firmware;
     std::string SerialNumber;
@@ -26,7 +26,7 @@ struct IdeDriveFigures {
 struct ShownDrive {
     // "Secondary Master : IDE Drive"; "Not Installed" alone for an index off the four positions.
     std::string DriveLine;
-    std::optional<IdeDriveFigures> IdeDrive; // none for a position without an IDE or NVMe drive
+    std::optional<DriveFigures> Figures; // none for a position without an IDE or NVMe drive
 };
 
 // The record of `report`: the drive line is `position` ("Primary Master : ", empty off the four
@@ -35,7 +35,7 @@ struct ShownDrive {
 ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::string capacity);
 
 // A geometry figure as shown: blank for a drive without geometry.
-std::string GeometryText(const IdeDriveFigures& drive, std::int32_t value);
+std::string GeometryText(const DriveFigures& drive, std::int32_t value);
 
 // A tooltip of two lines, either of which may be empty, and so may the tooltip: a position
 // button's shows the device node behind it, then what stood in the way of reading it; the

@@ -7,8 +7,9 @@
 # included only in qt/ folders: the logic above them runs without a display.
 # Inside platform/ the same holds between its concern folders (platform_uses below), and a
 # concern's interface and pure middle never reach down into a back end (linux/, windows/, qt/,
-# fake/): only a back end of the same concern and kind may include one (and the Qt back ends,
-# which run on Linux, the Linux handles of base/).
+# sim/): only a back end of the same concern and kind may include one (and the Qt back ends,
+# which run on Linux, the Linux handles of base/), or the code that puts a concern's back ends
+# together (a program's main, the machine's choice of back end).
 #   check-layers.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -44,25 +45,25 @@ declare -A platform_uses=(
 platform_place() {
   local rest=${1#platform/} kind=top
   local concern=${rest%%/*} below=${rest#*/}
-  case $concern in
-    linux|windows|diskservice|sim|*.*) echo "disk legacy"; return ;;
-  esac
   case ${below%%/*} in
-    linux|windows|qt|fake) [[ $below == */* ]] && kind=${below%%/*} ;;
+    linux|windows|qt|sim) [[ $below == */* ]] && kind=${below%%/*} ;;
   esac
   echo "$concern $kind"
 }
 
-# Why FILE may not include TARGET, both under platform/; nothing when it may.
+# Why FILE may not include TARGET, both under platform/; nothing when it may. A program's main
+# and the machine's choice of back end (Machine*.cpp) put a concern's back ends together, so
+# they may include any of them.
 platform_refusal() {
   local from to
   read -r -a from <<<"$(platform_place "$1")"
   read -r -a to <<<"$(platform_place "$2")"
+  local name=${1##*/}
   if [ "${from[0]}" != "${to[0]}" ] && [[ " ${platform_uses[${from[0]}]-} " != *" ${to[0]} "* ]]; then
     echo "platform/${from[0]}/ must not include $2"
-  elif [ "${to[1]}" != top ] && [ "${to[1]}" != legacy ] && [ "${from[1]}" != legacy ] &&
-       [ "${from[1]}" != "${to[1]}" ] &&
-       ! [ "${from[1]} ${to[0]} ${to[1]}" = "qt base linux" ]; then
+  elif [ "${to[1]}" != top ] && [ "${from[1]}" != "${to[1]}" ] &&
+       ! [ "${from[1]} ${to[0]} ${to[1]}" = "qt base linux" ] &&
+       ! { [ "${from[0]}" = "${to[0]}" ] && [[ $name == Machine*.cpp || $name == *Main.cpp ]]; }; then
     echo "${from[1]} code must not reach into the back end $2"
   fi
 }

@@ -4,7 +4,7 @@ void ShowDriveCaptions(Form1State& form)
 {
     form.Label12.Caption = form.Drive.DriveLine;
     auto& values = form.Label4;
-    const std::optional<IdeDriveFigures>& ide = form.Drive.IdeDrive;
+    const std::optional<DriveFigures>& ide = form.Drive.Figures;
     if (!ide) {
         for (std::size_t index = Label4Index::Model; index <= Label4Index::Capacity; ++index)
             values[index].Caption.clear();

@@ -440,11 +440,11 @@ void Form1::ShowDrive(std::int16_t Index)
     // itself has no room for it), with a sensor's temperature standing in for the drive's own.
     state_.Label12.ToolTip = TwoLineToolTip(note.Shortfall, TemperatureToolTip(note.SensorCelsius));
     ShowDriveCaptions(state_);
-    if (!state_.Drive.IdeDrive)
+    if (!state_.Drive.Figures)
         return;
 
     state_.SelectedDrive = static_cast<std::uint8_t>(Index + 1);
-    ShowManufacturer(state_.Drive.IdeDrive->Model);
+    ShowManufacturer(state_.Drive.Figures->Model);
 
     AttributeTable table = BuildAttributeTable(report);
     state_.RowsShown = static_cast<std::uint8_t>(table.Rows.size());
@@ -465,7 +465,7 @@ void Form1::ShowDrive(std::int16_t Index)
 
 void Form1::ClearDriveDisplay()
 {
-    state_.Drive.IdeDrive.reset();
+    state_.Drive.Figures.reset();
     for (Control& value : state_.Label4)
         value.Caption.clear();
     state_.Label3.Caption.clear();
@@ -501,7 +501,7 @@ void Form1::CheckValueDrops()
 
 void Form1::WriteHtmlReport()
 {
-    const std::optional<IdeDriveFigures>& ide = state_.Drive.IdeDrive;
+    const std::optional<DriveFigures>& ide = state_.Drive.Figures;
     if (!ide)
         return; // no IDE drive on show: the page of the last one stays
     const HtmlReportContent content{state_.Drive.DriveLine,

@@ -14,7 +14,7 @@ make_tree() {
               platform/base/windows/UniqueHandle.h platform/files/RegularFile.h \
               platform/files/linux/StateFolder.h platform/files/windows/Handles.h \
               platform/volumes/VolumeBackend.h platform/registry/Registry.h drive/Drive.h \
-              window/Form1.h; do
+              platform/disk/DiskBackend.h platform/disk/sim/SimulatedDriver.h window/Form1.h; do
     mkdir -p "$scratch/tree/${path%/*}" && : >"$scratch/tree/$path"
   done
 }
@@ -36,6 +36,12 @@ platform/files/windows/FolderOnDisk.cpp|UniqueHandle.h|ok
 platform/files/linux/FolderOnDisk.cpp|StateFolder.h|ok
 platform/registry/linux/RunKey.cpp|RegularFile.h|ok
 platform/windowing/qt/SingleInstance.cpp|UniqueFd.h|ok
+platform/disk/MachineDiskBackend.cpp|SimulatedDriver.h|ok
+platform/disk/windows/service/DiskServiceMain.cpp|SimulatedDriver.h|ok
+platform/disk/sim/InputFile.cpp|RegularFile.h|ok
+platform/disk/DriveReadNotes.cpp|SimulatedDriver.h|top code must not reach into the back end platform/disk/sim/SimulatedDriver.h
+platform/disk/linux/LinuxDiskBackend.cpp|SimulatedDriver.h|linux code must not reach into the back end platform/disk/sim/SimulatedDriver.h
+platform/volumes/linux/Main.cpp|SimulatedDriver.h|platform/volumes/ must not include platform/disk/sim/SimulatedDriver.h
 platform/files/SameContent.cpp|UniqueFd.h|top code must not reach into the back end platform/base/linux/UniqueFd.h
 platform/files/SameContent.cpp|StateFolder.h|top code must not reach into the back end platform/files/linux/StateFolder.h
 platform/files/windows/FolderOnDisk.cpp|StateFolder.h|windows code must not reach into the back end platform/files/linux/StateFolder.h
