@@ -45,6 +45,8 @@ install(FILES ${_debian}/copyright ${_debian_build}/changelog.Debian.gz
               ${PROJECT_BINARY_DIR}/${QUILLARO_HelpPage}
               ${PROJECT_SOURCE_DIR}/doc/driveset.md ${PROJECT_SOURCE_DIR}/doc/nvme-rows.md
         DESTINATION share/doc/quillaro COMPONENT debian)
+install(FILES ${_debian}/lintian-overrides DESTINATION share/lintian/overrides RENAME quillaro
+        COMPONENT debian)
 
 # quillaro-check's systemd units, their program where the package puts it. The maintainer scripts
 # enable none: the admin chooses the user's timer, the system's, or neither.

@@ -100,7 +100,9 @@ grep -qx "Secondary Master : NVMe Drive" "$work/dump.out" &&
 status=0
 run "$program_files/quillaro-check.exe" --state "$(windows_path "$work/check-state")" \
   >"$work/check.out" || status=$?
-[ "$status" -eq 2 ] && grep -q "^Primary Master: primary-master, ST9100821AS, " "$work/check.out" ||
+# ST9100821AS's Start_Stop_Count fails now (an old-age attribute) and the Maxtor has pending
+# sectors: a warning, as smartctl's own view of the two recorded drives has it.
+[ "$status" -eq 1 ] && grep -q "^Primary Master: primary-master, ST9100821AS, " "$work/check.out" ||
   fail "quillaro-check.exe did not check through the service ($status): $(cat "$work/check.out")"
 
 "$wine64" "$program_files/$name_WindowsMainProgram" >"$work/quillaro.log" 2>&1 </dev/null &
