@@ -6,8 +6,8 @@
 # on port 4, and two NVMe controllers whose driver the guest loads after the ATA checks. Inside,
 # an unprivileged user runs quillaro-dump through quillaro-ata-helper and quillaro-nvme-helper,
 # and smartctl and nvme-cli give the reference values; on the AHCI machine root also runs
-# quillaro-check under the textfile unit's capability bounding set and NoNewPrivileges. How long the reads take is measured by
-# bench/vm-read-timing.sh on the same machines.
+# quillaro-check under the textfile unit's capability bounding set and NoNewPrivileges. How
+# long the reads take is measured by bench/vm-read-timing.sh on the same machines.
 #
 #   run-vm-test.sh SOURCE_DIR WORK_DIR
 #
