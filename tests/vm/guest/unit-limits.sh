@@ -10,14 +10,14 @@ unit=/quillaro-check-textfile.service
 capabilities=$(sed -n 's/^CapabilityBoundingSet=//p' "$unit" | tr 'A-Z' 'a-z' |
     sed 's/cap_/+/g; s/ \+/,/g')
 no_new_privs=$(grep -qx 'NoNewPrivileges=yes' "$unit" && echo --no-new-privs)
+limits="$no_new_privs --bounding-set=-all${capabilities:+,$capabilities}"
 section "unit limits"
-echo "$no_new_privs --bounding-set=-all${capabilities:+,$capabilities}" > "$out"
+echo "$limits" > "$out"
 
 section "check as root"
 as_root $q/quillaro-check --state /tmp/root-state
 section "check under the unit's limits"
-as_root /usr/bin/setpriv $no_new_privs --bounding-set=-all${capabilities:+,$capabilities} --inh-caps=-all \
-    $q/quillaro-check --state /tmp/limited-state
+as_root /usr/bin/setpriv $limits --inh-caps=-all $q/quillaro-check --state /tmp/limited-state
 section "check with no capability"
 as_root /usr/bin/setpriv $no_new_privs --bounding-set=-all --inh-caps=-all \
     $q/quillaro-check --state /tmp/no-capability-state
