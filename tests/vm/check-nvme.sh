@@ -99,8 +99,8 @@ for run in "without CAP_SYS_ADMIN|no permission for NVMe admin commands: " \
 done
 
 # Without their health logs the NVMe drives have no grade: their health is unknown, and their
-# temperature is hwmon's. The test disk at Secondary Master is OK (no attribute at or below its
-# threshold, as smartctl -H finds it), so the unknown health decides the status: 3.
+# temperature is hwmon's. The test disk at Secondary Master passes (smartctl's verdict: no
+# attribute at or below its threshold), so the unknown health decides: status 3.
 unread=$(section "nvme check without helper")
 check "check without helper: the NVMe drives' health unknown at hwmon's 50 °C; status 3" \
     "2|3" "$(grep -c '^Primary \(Master\|Slave\): /dev/nvme[01], .*, health unknown, 50 °C, ' <<< "$unread")|$(exit_code "$unread")"

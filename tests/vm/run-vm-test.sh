@@ -5,8 +5,9 @@
 # machine whose built-in AHCI controller has the same devices on ports 0 to 3 and a fifth disk
 # on port 4, and two NVMe controllers whose driver the guest loads after the ATA checks. Inside,
 # an unprivileged user runs quillaro-dump through quillaro-ata-helper and quillaro-nvme-helper,
-# and smartctl and nvme-cli give the reference values. How long the reads take is measured by
-# bench/vm-read-timing.sh on the same machines.
+# and smartctl and nvme-cli give the reference values; on the AHCI machine root also runs
+# quillaro-check under the textfile unit's capability bounding set and NoNewPrivileges. How
+# long the reads take is measured by bench/vm-read-timing.sh on the same machines.
 #
 #   run-vm-test.sh SOURCE_DIR WORK_DIR
 #
@@ -26,6 +27,7 @@ check_layout() { # check_layout LAYOUT
         bash "$here/check-privileges.sh" "$work/results-ide.log" || passed=0
     else
         bash "$here/check-nvme.sh" "$work/results-ahci.log" "$pm_serial" || passed=0
+        bash "$here/check-unit-limits.sh" "$work/results-ahci.log" || passed=0
     fi
     if [ "$passed" -eq 0 ]; then
         echo "vm: the end of the guest's console ($work/console-$1.log):"

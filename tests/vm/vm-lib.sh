@@ -139,11 +139,13 @@ build_initramfs() {
         "$root/opt/quillaro/"
     # Without their symbols: a smaller initramfs unpacks faster on each emulated boot.
     strip "$root"/opt/quillaro/quillaro-*
-    cp "$here/guest/privileges.sh" "$here/guest/nvme.sh" "$root/"
-    cp --parents /usr/bin/strace /usr/sbin/nvme "$root"
+    cp "$here/guest/privileges.sh" "$here/guest/nvme.sh" "$here/guest/unit-limits.sh" "$root/"
+    # The textfile unit, whose limits the check runs under (setpriv).
+    cp "$src/tools/quillaro-check/systemd/system/quillaro-check-textfile.service" "$root/"
+    cp --parents /usr/bin/strace /usr/sbin/nvme /usr/bin/setpriv "$root"
     cp --parents /usr/sbin/smartctl /usr/sbin/setcap /usr/share/smartmontools/drivedb.h "$root"
     copy_libraries "$root" "$root"/opt/quillaro/quillaro-* /usr/sbin/smartctl /usr/sbin/setcap \
-        /usr/bin/strace /usr/sbin/nvme
+        /usr/bin/strace /usr/sbin/nvme /usr/bin/setpriv
     local extra
     for extra in "${guest_files[@]}"; do cp "$extra" "$root/opt/"; done
     for extra in "${guest_programs[@]}"; do cp --remove-destination --parents -L "$extra" "$root"; done

@@ -10,7 +10,9 @@
 #    tells its temperature, the row above it nothing; a help box; its close box ends it;
 #  - Quillaro.exe on Wine's own devices, Primary Master "Not Installed": a picture of it;
 #  - Quillaro.exe started again beside its state file, in icewm's notification area: hidden
-#    with an icon, which brings the window back and opens the menu whose Exit ends it;
+#    with an icon, which brings the window back and opens the menu whose Exit ends it; started
+#    once more, hidden, then a second time: the second ends with status 0 and the first shows
+#    its window;
 #  - Un-Installer.exe against a scratch program folder and Wine's registry, the Run value
 #    registered with quillaro-register.exe: Enter at the question removes nothing; y removes
 #    the Run value (wine reg query no longer finds it) and the five files, leaves the decoy
@@ -329,8 +331,29 @@ xdotool mousemove --window "$menu" 30 $((HEIGHT * 3 / 4)) click 1
 expect_ends "$quillaro" "Quillaro.exe after Exit in the icon's menu"
 for _ in $(seq 25); do [ -z "$(tray_icon)" ] && break; sleep 0.2; done
 [ -z "$(tray_icon)" ] || fail "the icon stayed in the notification area"
-kill "$icewm_pid"
 echo "the notification area: icon added, window restored, Exit ended the program, icon removed"
+
+# A second start while the first copy waits hidden in the notification area: the second ends at
+# once with status 0, the first keeps running and shows its window; the close box ends it.
+QUILLARO_DRIVE_SET=$drive_set start "$program/Quillaro.exe"
+quillaro=$started
+for _ in $(seq 100); do [ -n "$(tray_icon)" ] && break; sleep 0.2; done
+[ -n "$(tray_icon)" ] || fail "no icon in the notification area for the first copy"
+sleep 1
+! xdotool search --onlyvisible --name '^Quillaro v1\.0$' >/dev/null || fail "the first copy's window shows"
+QUILLARO_DRIVE_SET=$drive_set start "$program/Quillaro.exe"
+expect_ends "$started" "the second Quillaro.exe"
+kill -0 "$quillaro" 2>/dev/null || fail "the first copy ended with the second start"
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quillaro v1\.0$' | head -n 1 || true)
+[ -n "$window" ] || fail "the second start did not show the first copy's window"
+[ "$(xdotool search --onlyvisible --name '^Quillaro v1\.0$' | wc -l)" -eq 1 ] ||
+  fail "more than one Quillaro window on the screen"
+[ "$(xwininfo -root -tree | grep -c '"YXTrayEmbedder"')" -eq 1 ] || fail "more than one icon"
+shoot "$window" second-start
+close_box "$window" 471
+expect_ends "$quillaro" "the first Quillaro.exe after its close box"
+kill "$icewm_pid"
+echo "a second start showed the first copy's window and ended with status 0"
 
 # The uninstaller in a scratch program folder, with the Run value registered.
 run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
