@@ -17,15 +17,20 @@
 #    registered with quillaro-register.exe: Enter at the question removes nothing; y removes
 #    the Run value (wine reg query no longer finds it) and the five files, leaves the decoy
 #    value "Quillaro", and shows the completion window (picture), which OK closes.
+# Each run starts from a Windows of its own, made afresh in the run's private scratch folder and
+# removed with it however the run ends: no Run value, state file or registry key an earlier run
+# left can reach this one.
 #   wine-e2e.sh BIN_DIR REAL_DRIVES_DIR OUTPUT_DIR NVME_DATA_DIR
 set -euo pipefail
 bin=$1 drives=$2 out=$3 nvme=$4
+source "$(dirname "$0")/../support/x-display.sh"
+source "$(dirname "$0")/../support/drive-sets.sh"
+export WINEPREFIX=$work/wine
 source "$(dirname "$0")/wine-env.sh"
+trap end_wine EXIT
 prepare_wine_prefix
 mkdir -p "$out"
 rm -f "$out"/*.png
-source "$(dirname "$0")/../support/x-display.sh"
-source "$(dirname "$0")/../support/drive-sets.sh"
 fail() {
   echo "FAIL: $*"
   [ ! -s "$work/programs.log" ] || { echo "The programs said:"; cat "$work/programs.log"; }

@@ -29,6 +29,14 @@ REGEDIT4
 REG
 }
 
+# Ends the prefix's Wine server, then the scratch folder of x-display.sh: the exit trap of a test
+# that runs a prefix of its own in that folder.
+end_wine() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w 2>/dev/null || true
+  cleanup
+}
+
 # Makes the prefix on first use and gives it the look above whenever that changed; a second
 # caller waits for the first.
 prepare_wine_prefix() {

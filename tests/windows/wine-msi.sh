@@ -21,11 +21,6 @@ source "$build/installation-names.sh"
 # Its own prefix, also because the service it installs would answer other Wine tests' reads.
 export WINEPREFIX=$work/wine
 source "$here/wine-env.sh"
-end_wine() {
-  /usr/lib/wine/wineserver -k 2>/dev/null || true
-  /usr/lib/wine/wineserver -w 2>/dev/null || true
-  cleanup
-}
 trap end_wine EXIT
 prepare_wine_prefix
 mkdir -p "$out"
