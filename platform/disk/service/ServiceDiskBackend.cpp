@@ -1,6 +1,7 @@
 #include "ServiceDiskBackend.h"
 
 #include "PhysicalDrive.h"
+#include "Product.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,12 +42,13 @@ HANDLE ServiceDiskBackend::CreateFileA(const char* path, DWORD, DWORD, DWORD)
         // A service that is not there is no problem of its own; one that is, is. One busy
         // with other programs says so: the drive was not read, nothing is wrong with it.
         if (error == ERROR_PIPE_BUSY)
-            notes_.AddAccessProblem(*position, "the Quillaro disk service is busy with other "
-                                               "programs; the drive was not read this time");
+            notes_.AddAccessProblem(*position, std::string(kDiskServicePhrase) +
+                                                   " is busy with other programs; the drive was "
+                                                   "not read this time");
         else if (error != ERROR_FILE_NOT_FOUND)
-            notes_.AddAccessProblem(*position,
-                                    "cannot connect to the Quillaro disk service (error " +
-                                        std::to_string(error) + ")");
+            notes_.AddAccessProblem(*position, "cannot connect to " +
+                                                   std::string(kDiskServicePhrase) + " (error " +
+                                                   std::to_string(error) + ")");
         return INVALID_HANDLE_VALUE;
     }
     const HANDLE handle = LongToHandle(nextHandle_++);
@@ -66,14 +68,14 @@ std::optional<ServiceReply> ServiceDiskBackend::Exchange(OpenDevice& device, Dis
         return reply;
     std::string problem;
     if (device.connection->TimedOut())
-        problem = DriveAt(device.position) + " did not answer the Quillaro disk service within " +
+        problem = DriveAt(device.position) + " did not answer " + kDiskServicePhrase + " within " +
                   std::to_string(kAnswerBound.count()) +
                   " ms and is read no further; it may be failing";
     else if (reply)
-        problem = "the Quillaro disk service refused " + std::string(disk::RowOf(request).phrase) +
-                  "; is it of another version?";
+        problem = std::string(kDiskServicePhrase) + " refused " +
+                  std::string(disk::RowOf(request).phrase) + "; is it of another version?";
     else
-        problem = "the Quillaro disk service stopped answering";
+        problem = std::string(kDiskServicePhrase) + " stopped answering";
     notes_.AddAccessProblem(device.position, std::move(problem));
     device.connection.reset();
     return std::nullopt;
@@ -90,8 +92,9 @@ BOOL ServiceDiskBackend::Answer(HANDLE device, const disk::CalledRequest& call,
         return Fail(ERROR_BUSY);
     if (reply->status == ReplyStatus::PositionBusy) {
         notes_.AddAccessProblem(open->second.position,
-                                DriveAt(open->second.position) +
-                                    " is still busy in the Quillaro disk service with an earlier "
+                                DriveAt(open->second.position) + " is still busy in " +
+                                    std::string(kDiskServicePhrase) +
+                                    " with an earlier "
                                     "request that never came back; it may be failing");
         return Fail(ERROR_BUSY);
     }

@@ -7,18 +7,19 @@
 
 #include "DiskBackend.h"
 #include "DriverKit.h"
+#include "Product.h"
 
 #include <bitset>
 #include <map>
 #include <memory>
-#include <string_view>
+#include <string>
 
 namespace platform::diskservice {
 
 // Why a position reads as not installed when the system refused this process the disk and no
 // disk service runs.
-inline constexpr std::string_view kNeedsRightsProblem =
-    "needs administrator rights or the Quillaro disk service";
+inline const std::string kNeedsRightsProblem =
+    std::string("needs administrator rights or ") + kDiskServicePhrase;
 
 class ServiceFallbackBackend final : public DiskBackend {
 public:
