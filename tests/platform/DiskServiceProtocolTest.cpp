@@ -82,7 +82,7 @@ TEST(DiskServiceProtocol, RefusesMalformedRequestsWithoutADriverCall)
 {
     const auto malformed = testsupport::MalformedRequests({
         {"a path", {'\\', '\\', '.', '\\', 'C', ':'}},
-        {"request 8", {0, 8}},
+        {"request 10", {0, 10}},
         {"a command byte (IDENTIFY DEVICE)", {0, 0xEC}},
         {"a control code's low byte", {0, 0x88}},
     });
@@ -133,7 +133,7 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
     }
 }
 
-// Every message of two bytes but the 28 requests is refused before a driver call.
+// Every message of two bytes but the 36 requests is refused before a driver call.
 TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
 {
     platform::sim::SimulatedDriver driver(FourDrives());
@@ -143,7 +143,7 @@ TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
         for (unsigned number = 0; number < 256; ++number) {
             const std::uint8_t message[] = {static_cast<std::uint8_t>(position),
                                             static_cast<std::uint8_t>(number)};
-            const bool valid = position < 4 && number >= 1 && number <= 7;
+            const bool valid = position < 4 && number >= 1 && number <= 9;
             driver.ClearRequests();
             const ServiceReply reply = AnswerMessage(message, driver, locks);
             EXPECT_EQ(reply.status != ReplyStatus::Refused, valid) << position << " " << number;
@@ -151,7 +151,7 @@ TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
             answered += valid ? 1 : 0;
         }
     }
-    EXPECT_EQ(answered, 28);
+    EXPECT_EQ(answered, 36);
 }
 
 TEST(DiskServiceProtocol, RepliesCrossWhole)
