@@ -51,14 +51,14 @@ bool ReadNvmeDrive(platform::DiskBackend& disk, HANDLE device, DriveSectors& sec
     return true;
 }
 
-// A drive on the cable by the device map (not an ATAPI device) that says it is in standby.
-bool InStandby(platform::DiskBackend& disk, HANDLE device, const GETVERSIONINPARAMS& version,
-               DriveSlot slot)
+// The power mode of an ATA drive on the cable by the device map (not an ATAPI device).
+std::optional<BYTE> AskPowerMode(platform::DiskBackend& disk, HANDLE device,
+                                 const GETVERSIONINPARAMS& version, DriveSlot slot)
 {
     if (!IsMapBitSet(version.bIDEDeviceMap, slot) || IsMapBitSet(version.bIDEDeviceMap, slot + 4))
-        return false;
-    const auto mode = AskRegisters(disk, device, DiskRequest::PowerMode, slot);
-    return mode && mode->bSectorCountReg == ATA_POWER_STANDBY;
+        return std::nullopt;
+    const auto registers = AskRegisters(disk, device, DiskRequest::PowerMode, slot);
+    return registers ? std::optional(registers->bSectorCountReg) : std::nullopt;
 }
 
 } // namespace
@@ -84,7 +84,9 @@ DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot,
         return sectors;
     if (version.fCapabilities == 0 && ReadNvmeDrive(disk, device.Get(), sectors))
         return sectors;
-    if (choices.LeaveStandby && InStandby(disk, device.Get(), version, slot)) {
+    if (choices.AskPowerMode)
+        sectors.PowerMode = AskPowerMode(disk, device.Get(), version, slot);
+    if (choices.LeaveStandby && sectors.PowerMode == ATA_POWER_STANDBY) {
         sectors.Kind = DriveKind::IdeDrive;
         sectors.LeftInStandby = true;
         return sectors;

@@ -23,6 +23,9 @@ struct DriveSectors {
     // or nothing when it refused.
     bool SmartStatusAsked = false;
     std::optional<IDEREGS> SmartStatus{};
+    // An ATA drive's answer to CHECK POWER MODE (its sector count register), when it was asked
+    // and answered: 00h standby, 80h idle, FFh active.
+    std::optional<BYTE> PowerMode{};
     // An ATA drive found in standby and left so: nothing of it was read.
     bool LeftInStandby = false;
 };
@@ -30,8 +33,10 @@ struct DriveSectors {
 // What a read asks beyond the sectors.
 struct ReadChoices {
     bool AskSmartStatus = false; // an ATA drive's SMART RETURN STATUS, after its sectors
-    // CHECK POWER MODE before anything that may spin an ATA drive up; one in standby is left
-    // unread. A drive that refuses the question is read.
+    // CHECK POWER MODE before anything that may spin an ATA drive up.
+    bool AskPowerMode = false;
+    // With AskPowerMode, a drive in standby is left unread; one that refuses the question is
+    // read.
     bool LeaveStandby = false;
 };
 

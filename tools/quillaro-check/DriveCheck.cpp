@@ -197,7 +197,7 @@ std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckStat
     std::vector<DriveCheck> checks;
     for (DriveSlot slot = 0; slot < kPositionCount; ++slot) {
         const DriveSectors sectors =
-            ReadDriveSectors(disk, slot, {.AskSmartStatus = true, .LeaveStandby = !wake});
+            ReadDriveSectors(disk, slot, {.AskSmartStatus = true, .AskPowerMode = !wake, .LeaveStandby = !wake});
         if (sectors.Kind != DriveKind::IdeDrive && sectors.Kind != DriveKind::NvmeDrive)
             continue; // nothing there, or a CD drive
         const auto previous = saved.find(slot);

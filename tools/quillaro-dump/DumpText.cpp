@@ -8,6 +8,7 @@
 #include "Temperature.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -95,5 +96,32 @@ std::string DumpText(std::string_view positionName, const DriveReport& report,
     text += "  " + AttributeHeaderLine() + '\n';
     for (const SmartAttribute& attribute : report.Attributes)
         text += "  " + FormatAttributeLine(attribute) + '\n';
+    return text;
+}
+
+std::string RegisterAnswersText(const DriveSectors& sectors)
+{
+    std::string text;
+    if (sectors.Kind != DriveKind::IdeDrive)
+        return text;
+    if (sectors.PowerMode) {
+        const BYTE mode = *sectors.PowerMode;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, " (%02Xh)", mode);
+        const std::string_view name = mode == ATA_POWER_STANDBY ? "standby"
+                                      : mode == ATA_POWER_IDLE  ? "idle"
+                                      : mode == ATA_POWER_ACTIVE ? "active"
+                                                                 : "unknown";
+        AppendField(text, "Power Mode", std::string(name) + hex);
+    }
+    if (sectors.SmartStatusAsked) {
+        const auto passed =
+            sectors.SmartStatus ? SmartStatusPassed(*sectors.SmartStatus) : std::nullopt;
+        AppendField(text, "SMART Status",
+                    !sectors.SmartStatus ? "not answered"
+                    : !passed            ? "neither PASSED nor FAILING"
+                    : *passed            ? "PASSED"
+                                         : "FAILING");
+    }
     return text;
 }

@@ -2,6 +2,7 @@
 // The dump tool's text for one position.
 
 #include "DriveDatabase.h"
+#include "DriveSectors.h"
 #include "mSMARTCall.h"
 
 #include <string>
@@ -20,3 +21,10 @@
 std::string DumpText(std::string_view positionName, const DriveReport& report,
                      const platform::PositionNote& note = {},
                      const DriveDescription* smartctl = nullptr);
+
+// An ATA drive's answers in its registers, as fields: its power mode before it was read and its
+// own verdict, each only when asked ("not answered" when refused):
+//
+//   Power Mode         standby (00h)
+//   SMART Status       PASSED
+std::string RegisterAnswersText(const DriveSectors& sectors);
