@@ -26,6 +26,11 @@ constexpr BYTE ATA_POWER_STANDBY = 0x00;
 constexpr BYTE ATA_POWER_IDLE = 0x80;
 constexpr BYTE ATA_POWER_ACTIVE = 0xFF;
 
+// SMART RETURN STATUS's answer in the cylinder registers: the signature for PASSED, its
+// complement for FAILING (a threshold exceeded).
+constexpr BYTE SMART_FAILING_CYL_LOW = 0xF4;
+constexpr BYTE SMART_FAILING_CYL_HI = 0x2C;
+
 // Drive/Head: the obsolete bits 7 and 5 set; bit 4 selects the slave device.
 constexpr BYTE DRIVE_HEAD_MASTER = 0xA0;
 constexpr BYTE DRIVE_HEAD_SLAVE_BIT = 0x10;
@@ -56,11 +61,6 @@ constexpr BYTE RETURN_SMART_STATUS = 0xDA;
 // The signature the ATA standard requires in the cylinder registers of every SMART command.
 constexpr BYTE SMART_CYL_LOW = 0x4F;
 constexpr BYTE SMART_CYL_HI = 0xC2;
-
-// SMART RETURN STATUS's answer in the cylinder registers: the signature for PASSED, its
-// complement for FAILING (a threshold exceeded).
-constexpr BYTE SMART_FAILING_CYL_LOW = 0xF4;
-constexpr BYTE SMART_FAILING_CYL_HI = 0x2C;
 
 constexpr DWORD IDENTIFY_BUFFER_SIZE = kSectorSize;
 constexpr DWORD READ_ATTRIBUTE_BUFFER_SIZE = kSectorSize;
