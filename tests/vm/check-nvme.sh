@@ -99,10 +99,11 @@ for run in "without CAP_SYS_ADMIN|no permission for NVMe admin commands: " \
 done
 
 # Without their health logs the NVMe drives have no grade: their health is unknown, and their
-# temperature is hwmon's. The test disk at Secondary Master is CRITICAL, which outranks unknown.
+# temperature is hwmon's. The test disk at Secondary Master is OK by its own verdict and its
+# thresholds (the window grades it CRITICAL, which is no verdict): unknown is the worst.
 unread=$(section "nvme check without helper")
-check "check without helper: the NVMe drives' health unknown at hwmon's 50 °C; status 2" \
-    "2|2" "$(grep -c '^Primary \(Master\|Slave\): /dev/nvme[01], .*, health unknown, 50 °C, ' <<< "$unread")|$(exit_code "$unread")"
+check "check without helper: the NVMe drives' health unknown at hwmon's 50 °C; status 3" \
+    "2|3" "$(grep -c '^Primary \(Master\|Slave\): /dev/nvme[01], .*, health unknown, 50 °C, ' <<< "$unread")|$(exit_code "$unread")"
 check "check without helper: stderr names each NVMe drive and the missing helper" 2 \
     "$(grep -c '^quillaro-check: Primary \(Master\|Slave\): health log needs the NVMe helper; .*cannot start the helper .*/quillaro-nvme-helper ' <<< "$unread")"
 
