@@ -67,7 +67,8 @@ std::optional<bool> SmartStatusPassed(const IDEREGS& registers)
 {
     if (registers.bCylLowReg == SMART_CYL_LOW && registers.bCylHighReg == SMART_CYL_HI)
         return true;
-    if (registers.bCylLowReg == SMART_FAILING_CYL_LOW && registers.bCylHighReg == SMART_FAILING_CYL_HI)
+    if (registers.bCylLowReg == SMART_FAILING_CYL_LOW &&
+        registers.bCylHighReg == SMART_FAILING_CYL_HI)
         return false;
     return std::nullopt;
 }

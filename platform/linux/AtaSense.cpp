@@ -25,9 +25,9 @@ std::optional<SenseData> ParseDescriptorSense(std::span<const std::uint8_t> sens
             descriptor.size() >= kAtaStatusReturnLength) {
             // The low byte of each 16-bit field: count 5, LBA 7, 9 and 11.
             data.registers = AtaOutcome{descriptor[3], descriptor[13]};
-            data.taskfile = AtaTaskfile{descriptor[3],  descriptor[5],  descriptor[7],
-                                        descriptor[9],  descriptor[11], descriptor[12],
-                                        descriptor[13]};
+            data.taskfile =
+                AtaTaskfile{descriptor[3],  descriptor[5],  descriptor[7], descriptor[9],
+                            descriptor[11], descriptor[12], descriptor[13]};
             break;
         }
     }

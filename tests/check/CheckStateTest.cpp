@@ -35,14 +35,13 @@ const std::string kSound = "quillaro-check state 3\n"
 
 TEST(CheckState, ReadsBackWhatItWrites)
 {
-    const CheckState state{
-        {0,
-         {"5NJ0R13A",
-          {"Raw Read Error Rate=97", "Spin Up Time=98"},
-          {{"5", 18446744073709551615u}, {"187", 0}},
-          {"smartmon_device_active{disk=\"/dev/sda\",type=\"sat\"} 1",
-           "quillaro_health_status{disk=\"/dev/sda\"} 1"}}},
-        {3, {"S0MUJ1EP", {}, {}}}};
+    const CheckState state{{0,
+                            {"5NJ0R13A",
+                             {"Raw Read Error Rate=97", "Spin Up Time=98"},
+                             {{"5", 18446744073709551615u}, {"187", 0}},
+                             {"smartmon_device_active{disk=\"/dev/sda\",type=\"sat\"} 1",
+                              "quillaro_health_status{disk=\"/dev/sda\"} 1"}}},
+                           {3, {"S0MUJ1EP", {}, {}}}};
     EXPECT_EQ(CheckStateText(state), kSound);
     EXPECT_EQ(ReadCheckState(TextLines(kSound)), state);
     EXPECT_EQ(ReadCheckState(TextLines("quillaro-check state 3\n")), CheckState{});
@@ -81,10 +80,10 @@ TEST(CheckState, RefusesDamage)
              replaced("187=0", "=0"),
              replaced("187=0", "5=0"), // a key twice
              replaced("5=18446744073709551615", "5=18446744073709551616"),
-             kSound.substr(0, kSound.find("rows 0")),     // cut off in a drive's head
-             kSound.substr(0, kSound.rfind("counters")),  // a drive without its counts line
-             kSound.substr(0, kSound.rfind("series")),    // a drive without its series line
-             replaced("series 2", "series 3"),            // series run into the next drive
+             kSound.substr(0, kSound.find("rows 0")),    // cut off in a drive's head
+             kSound.substr(0, kSound.rfind("counters")), // a drive without its counts line
+             kSound.substr(0, kSound.rfind("series")),   // a drive without its series line
+             replaced("series 2", "series 3"),           // series run into the next drive
              replaced("series 2", "series 256"),
              replaced("quillaro_health_status{disk=\"/dev/sda\"} 1", "no-value"),
              kSound + "garbage\n",

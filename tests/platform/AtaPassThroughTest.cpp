@@ -239,7 +239,7 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfTheEnableFromTheReturnedRegisters)
 TEST(AtaPassThrough, ReadsTheOutputRegistersFromTheStatusReturnDescriptor)
 {
     const auto statusReturn = [](std::uint8_t count, std::uint8_t mid, std::uint8_t high) {
-        return std::vector<std::uint8_t>{0x72, 0x01, 0x00, 0x1D, 0,    0,    0,    14,
+        return std::vector<std::uint8_t>{0x72, 0x01, 0x00, 0x1D, 0,    0,     0,    14,
                                          0x09, 0x0C, 0x00, 0x00, 0xEE, count, 0xEE, 0x00,
                                          0xEE, mid,  0xEE, high, 0xA0, 0x50};
     };
@@ -249,13 +249,21 @@ TEST(AtaPassThrough, ReadsTheOutputRegistersFromTheStatusReturnDescriptor)
         std::vector<std::uint8_t> sense;
         IDEREGS registers; // error, count, LBA low, mid, high, device, status
     } cases[] = {
-        {"PASSED", DiskRequest::SmartStatus, statusReturn(0x00, 0x4F, 0xC2),
+        {"PASSED",
+         DiskRequest::SmartStatus,
+         statusReturn(0x00, 0x4F, 0xC2),
          {0, 0, 0, 0x4F, 0xC2, 0xA0, 0x50, 0}},
-        {"FAILING", DiskRequest::SmartStatus, statusReturn(0x00, 0xF4, 0x2C),
+        {"FAILING",
+         DiskRequest::SmartStatus,
+         statusReturn(0x00, 0xF4, 0x2C),
          {0, 0, 0, 0xF4, 0x2C, 0xA0, 0x50, 0}},
-        {"standby", DiskRequest::PowerMode, statusReturn(0x00, 0, 0),
+        {"standby",
+         DiskRequest::PowerMode,
+         statusReturn(0x00, 0, 0),
          {0, 0x00, 0, 0, 0, 0xA0, 0x50, 0}},
-        {"active", DiskRequest::PowerMode, statusReturn(0xFF, 0, 0),
+        {"active",
+         DiskRequest::PowerMode,
+         statusReturn(0xFF, 0, 0),
          {0, 0xFF, 0, 0, 0, 0xA0, 0x50, 0}},
     };
     for (const auto& c : cases) {
@@ -266,9 +274,9 @@ TEST(AtaPassThrough, ReadsTheOutputRegistersFromTheStatusReturnDescriptor)
         EXPECT_EQ(std::memcmp(answer.data(), &c.registers, sizeof c.registers), 0) << c.what;
     }
     // A drive that aborts RETURN STATUS, as some bridges do: no answer.
-    EXPECT_EQ(DecodeCompletion(DiskRequest::SmartStatus,
-                               Reply(kCheckCondition,
-                                     DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51))),
+    EXPECT_EQ(DecodeCompletion(
+                  DiskRequest::SmartStatus,
+                  Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51))),
               PassThroughResult::AtaError);
     // Fixed-format sense has no place for the LBA registers: the answer is unknown.
     std::array<std::uint8_t, sizeof(IDEREGS)> answer{};

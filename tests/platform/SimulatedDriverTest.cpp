@@ -161,8 +161,10 @@ TEST(SimulatedDriverTest, RegisterRequestsAnswerAsTheDrivesSwitchesSay)
         BYTE count, cylLow, cylHigh;
     } cases[] = {
         {"PASSED", nullptr, DiskRequest::SmartStatus, true, 0, 0x4F, 0xC2},
-        {"FAILING", &SimulatedPosition::smartFailing, DiskRequest::SmartStatus, true, 0, 0xF4, 0x2C},
-        {"refused", &SimulatedPosition::smartStatusRefused, DiskRequest::SmartStatus, false, 0, 0, 0},
+        {"FAILING", &SimulatedPosition::smartFailing, DiskRequest::SmartStatus, true, 0, 0xF4,
+         0x2C},
+        {"refused", &SimulatedPosition::smartStatusRefused, DiskRequest::SmartStatus, false, 0, 0,
+         0},
         {"active", nullptr, DiskRequest::PowerMode, true, 0xFF, 0, 0},
         {"idle", &SimulatedPosition::idle, DiskRequest::PowerMode, true, 0x80, 0, 0},
         {"standby", &SimulatedPosition::standby, DiskRequest::PowerMode, true, 0x00, 0, 0},
@@ -179,8 +181,8 @@ TEST(SimulatedDriverTest, RegisterRequestsAnswerAsTheDrivesSwitchesSay)
         const auto call = platform::disk::CallFor(c.request, 2);
         std::array<BYTE, 24> out{};
         DWORD returned = 0;
-        const BOOL result = driver.DeviceIoControl(device, call.controlCode, call.input.data(),
-                                                   32, out.data(), 24, returned);
+        const BOOL result = driver.DeviceIoControl(device, call.controlCode, call.input.data(), 32,
+                                                   out.data(), 24, returned);
         EXPECT_EQ(result != 0, c.answered);
         if (!c.answered) {
             EXPECT_EQ(out[5], 0x04); // bIDEError: aborted

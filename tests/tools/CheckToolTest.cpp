@@ -299,7 +299,8 @@ TEST_F(CheckToolTest, ReadsTheDriveDatabaseItIsGiven)
               std::string::npos)
         << prom;
 
-    const ProgramRun without = Check(FourDrives() + " --drive-db " + Quote((dir_ / "none").string()));
+    const ProgramRun without =
+        Check(FourDrives() + " --drive-db " + Quote((dir_ / "none").string()));
     EXPECT_TRUE(without.err.starts_with("quillaro-check: no drive database (")) << without.err;
     EXPECT_EQ(without.exitCode, 1);
 }
@@ -311,8 +312,8 @@ TEST_F(CheckToolTest, ReadsTheDriveDatabaseItIsGiven)
 // thresholds alone, and its line says so.
 TEST_F(CheckToolTest, TheDrivesOwnVerdictCountsAndARefusalFallsBackToTheThresholds)
 {
-    const std::string healthy = std::string(QUILLARO_REAL_DRIVES_DIR) +
-                                "/INTEL_SSDSA2MH080G1GC--045C8820/blob";
+    const std::string healthy =
+        std::string(QUILLARO_REAL_DRIVES_DIR) + "/INTEL_SSDSA2MH080G1GC--045C8820/blob";
     const fs::path textfile = dir_ / "metrics";
     fs::create_directory(textfile);
     const struct {
@@ -351,8 +352,8 @@ TEST_F(CheckToolTest, ADriveInStandbyIsLeftAsleepUnlessWoken)
         std::string(QUILLARO_REAL_DRIVES_DIR) + "/INTEL_SSDSA2MH080G1GC--045C8820/blob";
     const fs::path textfile = dir_ / "metrics";
     fs::create_directory(textfile);
-    const std::string options = "--drive-set " + Quote(dir_ / "one.driveset") + " --textfile " +
-                                Quote(textfile.string());
+    const std::string options =
+        "--drive-set " + Quote(dir_ / "one.driveset") + " --textfile " + Quote(textfile.string());
     const auto driveSet = [&](const std::string& switches) {
         testsupport::WriteFile(dir_ / "one.driveset",
                                "[Primary Master]\npresent\nblob = " + blob + "\n" + switches);

@@ -1,10 +1,10 @@
 #include "DriveCheck.h"
 
 #include "AttributeState.h"
+#include "DriveDecoding.h"
 #include "DriveText.h"
 #include "SavedState.h"
 #include "ShownAttributes.h"
-#include "DriveDecoding.h"
 #include "Temperature.h"
 #include "ValueDrops.h"
 
@@ -92,7 +92,8 @@ DriveSelfAssessment SelfAssessmentOf(const DriveSectors& sectors)
 {
     if (!sectors.SmartStatusAsked)
         return DriveSelfAssessment::NotAsked;
-    const auto passed = sectors.SmartStatus ? SmartStatusPassed(*sectors.SmartStatus) : std::nullopt;
+    const auto passed =
+        sectors.SmartStatus ? SmartStatusPassed(*sectors.SmartStatus) : std::nullopt;
     if (!passed)
         return DriveSelfAssessment::Refused;
     return *passed ? DriveSelfAssessment::Passed : DriveSelfAssessment::Failing;
@@ -181,8 +182,8 @@ DriveCheck CheckDriveSectors(DriveSlot position, std::string device, const Drive
     const std::uint16_t rotationRate = sectors.Identify ? RotationRate(*sectors.Identify) : 0;
     const DriveDescription description =
         database != nullptr && sectors.Kind != DriveKind::NvmeDrive
-            ? database->Describe(TrimmedDriveText(report.Model),
-                                 TrimmedDriveText(report.Firmware), rotationRate)
+            ? database->Describe(TrimmedDriveText(report.Model), TrimmedDriveText(report.Firmware),
+                                 rotationRate)
             : BuiltinDescription(rotationRate);
     DriveCheck check = CheckDrive(position, std::move(device), report, previous, &description,
                                   SelfAssessmentOf(sectors));
@@ -196,8 +197,8 @@ std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckStat
 {
     std::vector<DriveCheck> checks;
     for (DriveSlot slot = 0; slot < kPositionCount; ++slot) {
-        const DriveSectors sectors =
-            ReadDriveSectors(disk, slot, {.AskSmartStatus = true, .AskPowerMode = !wake, .LeaveStandby = !wake});
+        const DriveSectors sectors = ReadDriveSectors(
+            disk, slot, {.AskSmartStatus = true, .AskPowerMode = !wake, .LeaveStandby = !wake});
         if (sectors.Kind != DriveKind::IdeDrive && sectors.Kind != DriveKind::NvmeDrive)
             continue; // nothing there, or a CD drive
         const auto previous = saved.find(slot);

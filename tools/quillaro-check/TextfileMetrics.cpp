@@ -106,10 +106,7 @@ public:
         AddLine(name + labels + ' ' + value);
     }
 
-    void AddLine(const std::string& line)
-    {
-        families_[std::string(MetricOf(line))] += line + '\n';
-    }
+    void AddLine(const std::string& line) { families_[std::string(MetricOf(line))] += line + '\n'; }
 
     std::string Text() const
     {

@@ -2,9 +2,9 @@
 
 #include "AttributeLine.h"
 #include "DriveText.h"
-#include "RawValueFormats.h"
 #include "MissingHealthLog.h"
 #include "NvmeRows.h"
+#include "RawValueFormats.h"
 #include "Temperature.h"
 
 #include <algorithm>
@@ -55,8 +55,8 @@ void AppendSmartctlNames(std::string& text, const DriveReport& report,
         std::string name = smartctl.NameOf(attribute.Id);
         id.insert(0, 3 - id.size(), ' ');
         name.resize(std::max<std::size_t>(name.size() + 1, 24), ' ');
-        text += "    " + id + ' ' + name + RawValueText(smartctl.Definitions[attribute.Id], attribute) +
-                '\n';
+        text += "    " + id + ' ' + name +
+                RawValueText(smartctl.Definitions[attribute.Id], attribute) + '\n';
     }
 }
 
@@ -108,8 +108,8 @@ std::string RegisterAnswersText(const DriveSectors& sectors)
         const BYTE mode = *sectors.PowerMode;
         char hex[8];
         std::snprintf(hex, sizeof hex, " (%02Xh)", mode);
-        const std::string_view name = mode == ATA_POWER_STANDBY ? "standby"
-                                      : mode == ATA_POWER_IDLE  ? "idle"
+        const std::string_view name = mode == ATA_POWER_STANDBY  ? "standby"
+                                      : mode == ATA_POWER_IDLE   ? "idle"
                                       : mode == ATA_POWER_ACTIVE ? "active"
                                                                  : "unknown";
         AppendField(text, "Power Mode", std::string(name) + hex);

@@ -12,8 +12,8 @@
 // and attribute or health-log lines. `note` is what the back end noted of the position: for an
 // NVMe drive read only in part, what is missing (after the kind: the window says it in the
 // drive line's tooltip) and the temperature of its sensor. With `smartctl`, an ATA drive's
-// model family (after its temperature) and, before the window's table, each attribute by smartctl's name with its raw
-// value as smartctl prints it:
+// model family (after its temperature) and, before the window's table, each attribute by smartctl's
+// name with its raw value as smartctl prints it:
 //
 //   Model Family       Maxtor DiamondMax 60 ATA 100
 //   smartctl's names:

@@ -167,8 +167,8 @@ int PrintDrives(platform::DiskBackend& disk, const Options& options)
         const DriveSectors sectors =
             ReadDriveSectors(disk, slot, {.AskSmartStatus = true, .AskPowerMode = true});
         const DriveReport report = DecodeDriveReport(sectors);
-        const DriveDescription smartctl = SmartctlDescription(
-            sectors, report, database.Database ? &*database.Database : nullptr);
+        const DriveDescription smartctl =
+            SmartctlDescription(sectors, report, database.Database ? &*database.Database : nullptr);
         text += DumpText(platform::PositionName(slot), report, disk.Notes().At(slot),
                          report.Kind == DriveKind::IdeDrive ? &smartctl : nullptr);
         text += RegisterAnswersText(sectors);
