@@ -19,10 +19,10 @@ using platform::disk::DriverCall;
 
 namespace {
 
-constexpr DiskRequest kRequests[] = {DiskRequest::DriverVersion,  DiskRequest::EnableSmart,
-                                     DiskRequest::Identify,       DiskRequest::ReadSmartData,
-                                     DiskRequest::ReadThresholds, DiskRequest::NvmeIdentify,
-                                     DiskRequest::NvmeHealthLog};
+constexpr DiskRequest kRequests[] = {
+    DiskRequest::DriverVersion, DiskRequest::EnableSmart,    DiskRequest::Identify,
+    DiskRequest::ReadSmartData, DiskRequest::ReadThresholds, DiskRequest::NvmeIdentify,
+    DiskRequest::NvmeHealthLog, DiskRequest::SmartStatus,    DiskRequest::PowerMode};
 
 platform::sim::DriveSet FourDrives()
 {
@@ -128,7 +128,13 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
             ASSERT_EQ(call.input.size(), SENDCMDIN_LENGTH);
             std::memcpy(&in, call.input.data(), SENDCMDIN_LENGTH);
             EXPECT_EQ(in.bDriveNumber, position);
-            EXPECT_EQ(in.cBufferSize, request == DiskRequest::EnableSmart ? 0u : kSectorSize);
+            // No data, the drive's 8 output registers, or a sector.
+            const DWORD expectedBuffer =
+                request == DiskRequest::EnableSmart ? 0u
+                : request == DiskRequest::SmartStatus || request == DiskRequest::PowerMode
+                    ? 8u
+                    : kSectorSize;
+            EXPECT_EQ(in.cBufferSize, expectedBuffer);
         }
     }
 }
