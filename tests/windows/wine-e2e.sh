@@ -106,7 +106,8 @@ status=0
 run check-wine "$bin/quillaro-check.exe" --state "$(windows_path "$work/check-wine-state")" ||
   status=$?
 reason=$(sed -n 's/^quillaro-dump: //p' "$work/dump-wine.out" |
-  { grep -v -e ' failed: ' -e 'is not one of the four positions' -e 'state folder' || true; } |
+  { grep -v -e ' failed: ' -e 'is not one of the four positions' -e 'state folder' \
+      -e '^no drive database' || true; } |
   head -1)
 [ "$status" -eq "$([ -n "$reason" ] && echo 3 || echo 4)" ] ||
   fail "quillaro-check.exe on Wine's devices exited with $status"

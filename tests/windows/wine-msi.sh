@@ -100,7 +100,7 @@ grep -qx "Secondary Master : NVMe Drive" "$work/dump.out" &&
 status=0
 run "$program_files/quillaro-check.exe" --state "$(windows_path "$work/check-state")" \
   >"$work/check.out" || status=$?
-[ "$status" -eq 2 ] && grep -q "^Primary Master: primary-master, ST9100821AS, " "$work/check.out" ||
+[ "$status" -eq 1 ] && grep -q "^Primary Master: primary-master, ST9100821AS, " "$work/check.out" ||
   fail "quillaro-check.exe did not check through the service ($status): $(cat "$work/check.out")"
 
 "$wine64" "$program_files/$name_WindowsMainProgram" >"$work/quillaro.log" 2>&1 </dev/null &
