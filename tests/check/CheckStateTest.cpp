@@ -86,6 +86,12 @@ TEST(CheckState, RefusesDamage)
              replaced("series 2", "series 3"),           // series run into the next drive
              replaced("series 2", "series 256"),
              replaced("quillaro_health_status{disk=\"/dev/sda\"} 1", "no-value"),
+             // Only a drive's own series: nothing else may reach the textfile through the state.
+             replaced("quillaro_health_status{disk=\"/dev/sda\"} 1", "# HELP forged 1"),
+             replaced("quillaro_health_status{disk=\"/dev/sda\"} 1", "node_forged 1"),
+             replaced("quillaro_health_status{disk=\"/dev/sda\"} 1", "quillaro_drives_found 9"),
+             replaced("} 1\nquillaro", "} 1.5\nquillaro"),
+             replaced("} 1\nquillaro", "} x\nquillaro"),
              kSound + "garbage\n",
          }) {
         SCOPED_TRACE(damaged);

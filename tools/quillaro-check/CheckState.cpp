@@ -41,6 +41,23 @@ bool ReadCounters(std::span<const std::string> lines, std::size_t& at, DriveCoun
     return true;
 }
 
+// A drive's series as TextfileMetrics writes it: a smartmon_ or quillaro_ metric name, its
+// labels, a blank and a whole number. Anything else (a comment, a line of another exporter)
+// would be written into the textfile as it stands, so it is damage.
+bool IsDriveSeries(std::string_view line)
+{
+    if (!line.starts_with("smartmon_") && !line.starts_with("quillaro_"))
+        return false;
+    const std::size_t nameEnd = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_");
+    const std::size_t valueAt = line.rfind(' ');
+    if (nameEnd == std::string_view::npos || valueAt == std::string_view::npos ||
+        line.substr(0, nameEnd) == "quillaro_drives_found")
+        return false;
+    const bool labelled = line[nameEnd] == '{' && valueAt > nameEnd && line[valueAt - 1] == '}';
+    return (labelled || nameEnd == valueAt) &&
+           ReadWholeNumber<std::uint64_t>(line.substr(valueAt + 1)).has_value();
+}
+
 // The "series N" line at `at` and its N series lines; `at` moves past them.
 bool ReadSeries(std::span<const std::string> lines, std::size_t& at,
                 std::vector<std::string>& series)
@@ -52,7 +69,7 @@ bool ReadSeries(std::span<const std::string> lines, std::size_t& at,
     if (!count || *count > kMaxSavedSeries || lines.size() - at < *count)
         return false;
     for (const std::string& line : lines.subspan(at, *count)) {
-        if (line.empty() || line.find(' ') == std::string::npos)
+        if (!IsDriveSeries(line))
             return false;
         series.push_back(line);
     }
