@@ -51,9 +51,30 @@ bool ReadNvmeDrive(platform::DiskBackend& disk, HANDLE device, DriveSectors& sec
     return true;
 }
 
+// The power mode of an ATA drive on the cable by the device map (not an ATAPI device).
+std::optional<BYTE> AskPowerMode(platform::DiskBackend& disk, HANDLE device,
+                                 const GETVERSIONINPARAMS& version, DriveSlot slot)
+{
+    if (!IsMapBitSet(version.bIDEDeviceMap, slot) || IsMapBitSet(version.bIDEDeviceMap, slot + 4))
+        return std::nullopt;
+    const auto registers = AskRegisters(disk, device, DiskRequest::PowerMode, slot);
+    return registers ? std::optional(registers->bSectorCountReg) : std::nullopt;
+}
+
 } // namespace
 
-DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot)
+std::optional<bool> SmartStatusPassed(const IDEREGS& registers)
+{
+    if (registers.bCylLowReg == SMART_CYL_LOW && registers.bCylHighReg == SMART_CYL_HI)
+        return true;
+    if (registers.bCylLowReg == SMART_FAILING_CYL_LOW &&
+        registers.bCylHighReg == SMART_FAILING_CYL_HI)
+        return false;
+    return std::nullopt;
+}
+
+DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot,
+                              const ReadChoices& choices)
 {
     DriveSectors sectors;
     const DeviceHandle device(disk, OpenDrive(disk, slot));
@@ -64,6 +85,13 @@ DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot)
         return sectors;
     if (version.fCapabilities == 0 && ReadNvmeDrive(disk, device.Get(), sectors))
         return sectors;
+    if (choices.AskPowerMode)
+        sectors.PowerMode = AskPowerMode(disk, device.Get(), version, slot);
+    if (choices.LeaveStandby && sectors.PowerMode == ATA_POWER_STANDBY) {
+        sectors.Kind = DriveKind::IdeDrive;
+        sectors.LeftInStandby = true;
+        return sectors;
+    }
     sectors.Kind = PrepareDrive(disk, device.Get(), version, slot);
     if (sectors.Kind == DriveKind::NotInstalled)
         return sectors;
@@ -71,5 +99,9 @@ DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot)
     sectors.Identify = IdentifyDrive(disk, device.Get(), slot);
     sectors.Values = ReadAttributeValues(disk, device.Get(), slot);
     sectors.Thresholds = ReadAttributeThresholds(disk, device.Get(), slot);
+    if (choices.AskSmartStatus && sectors.Kind == DriveKind::IdeDrive) {
+        sectors.SmartStatusAsked = true;
+        sectors.SmartStatus = AskRegisters(disk, device.Get(), DiskRequest::SmartStatus, slot);
+    }
     return sectors;
 }

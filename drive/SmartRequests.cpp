@@ -2,6 +2,7 @@
 
 #include "DriverCallTranslation.h"
 
+#include <cstring>
 #include <string>
 
 namespace smart_requests {
@@ -98,6 +99,17 @@ bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device,
         return true;
     out.fill(0); // a driver may leave partial data behind a refusal; it must read as empty
     return false;
+}
+
+std::optional<IDEREGS> AskRegisters(platform::DiskBackend& disk, HANDLE device,
+                                    platform::disk::DiskRequest request, DriveSlot slot)
+{
+    std::array<BYTE, SENDCMDOUT_HEADER_LENGTH + sizeof(IDEREGS)> out{};
+    if (!SendRequest(disk, device, request, slot, DataCommandDriveHead(disk, slot), out))
+        return std::nullopt;
+    IDEREGS registers;
+    std::memcpy(&registers, out.data() + SENDCMDOUT_HEADER_LENGTH, sizeof registers);
+    return registers;
 }
 
 } // namespace smart_requests

@@ -10,6 +10,7 @@
 #include "mSMARTDef.h"
 
 #include <array>
+#include <optional>
 
 namespace smart_requests {
 
@@ -55,5 +56,10 @@ DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device,
 // zero when the driver refuses it.
 bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device,
                       platform::disk::DiskRequest request, DriveSlot slot, OutputRecord& out);
+
+// Sends a request answered by the drive's output registers (SMART RETURN STATUS, CHECK POWER
+// MODE) for the slot; nothing when the driver or the drive refuses it.
+std::optional<IDEREGS> AskRegisters(platform::DiskBackend& disk, HANDLE device,
+                                    platform::disk::DiskRequest request, DriveSlot slot);
 
 } // namespace smart_requests

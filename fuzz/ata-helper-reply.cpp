@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "HelperProtocol.h"
 
+#include <array>
 #include <span>
 
 using namespace platform::ata;
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(EncodeKernelReport(*report) == reply->report,
                 "the kernel's report reads as the helper wrote it");
         DecodeCompletion(request, *report);
+        std::array<std::uint8_t, sizeof(IDEREGS)> registers{};
+        WriteReturnedRegisters(*report, registers);
         DescribeCompletion(*report);
     }
     return 0;

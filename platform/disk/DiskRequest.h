@@ -32,6 +32,8 @@ enum class DiskRequest : std::uint8_t {
     DriverVersion,  // SMART_GET_VERSION: the driver's capabilities and device map
     NvmeIdentify,   // the storage driver's NVMe query: Identify Controller (CNS 1)
     NvmeHealthLog,  // the storage driver's NVMe query: SMART / Health log (log identifier 2)
+    SmartStatus,    // SMART RETURN STATUS: the drive's own verdict, in its output registers
+    PowerMode,      // CHECK POWER MODE: standby, idle or active, in its output registers
 };
 
 // Who answers a request: an ATA drive, an NVMe drive, or the driver itself.
@@ -106,11 +108,15 @@ constexpr DWORD NvmeOutput(DWORD dataLength)
     return NVME_QUERY_HEADER_LENGTH + dataLength;
 }
 
+// A command without data whose answer is the drive's output registers (an IDEREGS: the error
+// register in bFeaturesReg, the status in bCommandReg).
+constexpr DWORD kRegistersLength = sizeof(IDEREGS);
+
 constexpr DWORD kIdentifyLength = sizeof(NVME_IDENTIFY_CONTROLLER_DATA);
 constexpr DWORD kHealthLogLength = sizeof(NVME_HEALTH_INFO_LOG);
 
 // Wire numbers, in Channel order: the ATA helper, the NVMe helper, the disk service.
-inline constexpr std::array<RequestRow, 7> kRows{{
+inline constexpr std::array<RequestRow, 9> kRows{{
     {DiskRequest::EnableSmart,
      "SMART ENABLE OPERATIONS",
      "SMART ENABLE OPERATIONS",
@@ -188,6 +194,28 @@ inline constexpr std::array<RequestRow, 7> kRows{{
      kHealthLogLength,
      NvmeOutput(kHealthLogLength),
      {kNotCarried, 2, 7}},
+    {DiskRequest::SmartStatus,
+     "SMART RETURN STATUS",
+     "SMART RETURN STATUS",
+     Family::Ata,
+     Access::Read,
+     SMART_SEND_DRIVE_COMMAND,
+     SmartRegisters(RETURN_SMART_STATUS),
+     {},
+     kRegistersLength,
+     AtaOutput(kRegistersLength),
+     {5, kNotCarried, 8}},
+    {DiskRequest::PowerMode,
+     "CHECK POWER MODE",
+     "CHECK POWER MODE",
+     Family::Ata,
+     Access::Read,
+     SMART_SEND_DRIVE_COMMAND,
+     {0, 0, 0, 0, 0, DRIVE_HEAD_MASTER, ATA_CHECK_POWER_MODE},
+     {},
+     kRegistersLength,
+     AtaOutput(kRegistersLength),
+     {6, kNotCarried, 9}},
 }};
 
 constexpr bool RowsFollowTheirRequests()
@@ -210,6 +238,13 @@ constexpr std::span<const RequestRow> RequestTable()
 constexpr const RequestRow& RowOf(DiskRequest request)
 {
     return table::kRows[static_cast<std::size_t>(request)];
+}
+
+// An ATA request answered by the drive's output registers rather than by sectors it reads.
+constexpr bool AnswersWithRegisters(DiskRequest request)
+{
+    return RowOf(request).family == Family::Ata &&
+           RowOf(request).dataLength == table::kRegistersLength;
 }
 
 // The request's number on a channel; 0 when the channel does not carry it.

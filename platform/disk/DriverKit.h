@@ -19,6 +19,18 @@ constexpr int kPositionCount = 4;
 constexpr std::size_t kSectorSize = 512;
 using Sector = std::array<BYTE, kSectorSize>;
 
+// CHECK POWER MODE (no data): the sector count register comes back 00h in standby, 80h idle,
+// FFh active or idle.
+constexpr BYTE ATA_CHECK_POWER_MODE = 0xE5;
+constexpr BYTE ATA_POWER_STANDBY = 0x00;
+constexpr BYTE ATA_POWER_IDLE = 0x80;
+constexpr BYTE ATA_POWER_ACTIVE = 0xFF;
+
+// SMART RETURN STATUS's answer in the cylinder registers: the signature for PASSED, its
+// complement for FAILING (a threshold exceeded).
+constexpr BYTE SMART_FAILING_CYL_LOW = 0xF4;
+constexpr BYTE SMART_FAILING_CYL_HI = 0x2C;
+
 // Drive/Head: the obsolete bits 7 and 5 set; bit 4 selects the slave device.
 constexpr BYTE DRIVE_HEAD_MASTER = 0xA0;
 constexpr BYTE DRIVE_HEAD_SLAVE_BIT = 0x10;
@@ -44,6 +56,7 @@ constexpr BYTE SMART_CMD = 0xB0; // SMART, with a sub-command in the features re
 constexpr BYTE READ_ATTRIBUTES = 0xD0;
 constexpr BYTE READ_THRESHOLDS = 0xD1;
 constexpr BYTE ENABLE_SMART = 0xD8;
+constexpr BYTE RETURN_SMART_STATUS = 0xDA;
 
 // The signature the ATA standard requires in the cylinder registers of every SMART command.
 constexpr BYTE SMART_CYL_LOW = 0x4F;

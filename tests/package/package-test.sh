@@ -109,7 +109,7 @@ status=0
 setpriv --reuid="$user" --regid="$user" --clear-groups env -i "PATH=$PATH" "HOME=$home" \
   /usr/bin/quillaro-check --drive-set "$work/drives.driveset" >"$work/check.out" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "quillaro-check exited with $status: $(cat "$work/check.out")"
-grep -q '^Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, WARNING (Start_Stop_Count failing now (old-age)), thresholds only, grade CRITICAL, 34 °C, ' \
+grep -q '^Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, WARNING (Start_Stop_Count failing now (old-age)), grade CRITICAL, 34 °C, ' \
   "$work/check.out" || fail "quillaro-check's line: $(cat "$work/check.out")"
 [ "$(stat -c %u "$home/.local/state/quillaro/check-state")" = "$user" ] ||
   fail "quillaro-check kept no state of the user's in ~/.local/state/quillaro/"

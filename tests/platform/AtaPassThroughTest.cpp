@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 using namespace platform::ata;
@@ -16,8 +18,8 @@ struct CdbCase {
 };
 
 // ATA PASS-THROUGH(16): opcode, protocol, flags, then features, count, LBA low/mid/high
-// (each as a high and a low byte), device, command, control. Only the non-data enable asks
-// for the registers back (CK_COND, 0x20); the reads transfer one block from the device (0x0E).
+// (each as a high and a low byte), device, command, control. The non-data commands ask for
+// the registers back (CK_COND, 0x20); the reads transfer one block from the device (0x0E).
 const CdbCase kCdbCases[] = {
     {DiskRequest::EnableSmart,
      {0x85, 3 << 1, 0x20, 0, 0xD8, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
@@ -27,6 +29,10 @@ const CdbCase kCdbCases[] = {
      {0x85, 4 << 1, 0x0E, 0, 0xD0, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
     {DiskRequest::ReadThresholds,
      {0x85, 4 << 1, 0x0E, 0, 0xD1, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
+    {DiskRequest::SmartStatus,
+     {0x85, 3 << 1, 0x20, 0, 0xDA, 0, 1, 0, 1, 0, 0x4F, 0, 0xC2, 0xA0, 0xB0, 0}},
+    {DiskRequest::PowerMode,
+     {0x85, 3 << 1, 0x20, 0, 0x00, 0, 0, 0, 0, 0, 0x00, 0, 0x00, 0xA0, 0xE5, 0}},
 };
 
 } // namespace
@@ -225,6 +231,58 @@ TEST(AtaPassThrough, DecidesTheOutcomeOfTheEnableFromTheReturnedRegisters)
     };
     for (const SenseCase& c : cases)
         EXPECT_EQ(DecodeCompletion(DiskRequest::EnableSmart, c.completion), c.expected) << c.what;
+}
+
+// SMART RETURN STATUS and CHECK POWER MODE answer in their registers: with CK_COND a command
+// that succeeded comes back as CHECK CONDITION, sense 1/00/1D, and the ATA status return
+// descriptor (09h) holds every output register, each 16-bit field high byte first.
+TEST(AtaPassThrough, ReadsTheOutputRegistersFromTheStatusReturnDescriptor)
+{
+    const auto statusReturn = [](std::uint8_t count, std::uint8_t mid, std::uint8_t high) {
+        return std::vector<std::uint8_t>{0x72, 0x01, 0x00, 0x1D, 0,    0,     0,    14,
+                                         0x09, 0x0C, 0x00, 0x00, 0xEE, count, 0xEE, 0x00,
+                                         0xEE, mid,  0xEE, high, 0xA0, 0x50};
+    };
+    const struct {
+        const char* what;
+        DiskRequest request;
+        std::vector<std::uint8_t> sense;
+        IDEREGS registers; // error, count, LBA low, mid, high, device, status
+    } cases[] = {
+        {"PASSED",
+         DiskRequest::SmartStatus,
+         statusReturn(0x00, 0x4F, 0xC2),
+         {0, 0, 0, 0x4F, 0xC2, 0xA0, 0x50, 0}},
+        {"FAILING",
+         DiskRequest::SmartStatus,
+         statusReturn(0x00, 0xF4, 0x2C),
+         {0, 0, 0, 0xF4, 0x2C, 0xA0, 0x50, 0}},
+        {"standby",
+         DiskRequest::PowerMode,
+         statusReturn(0x00, 0, 0),
+         {0, 0x00, 0, 0, 0, 0xA0, 0x50, 0}},
+        {"active",
+         DiskRequest::PowerMode,
+         statusReturn(0xFF, 0, 0),
+         {0, 0xFF, 0, 0, 0, 0xA0, 0x50, 0}},
+    };
+    for (const auto& c : cases) {
+        const ScsiCompletion completion = Reply(kCheckCondition, c.sense);
+        EXPECT_EQ(DecodeCompletion(c.request, completion), PassThroughResult::Succeeded) << c.what;
+        std::array<std::uint8_t, sizeof(IDEREGS)> answer{};
+        ASSERT_TRUE(WriteReturnedRegisters(completion, answer)) << c.what;
+        EXPECT_EQ(std::memcmp(answer.data(), &c.registers, sizeof c.registers), 0) << c.what;
+    }
+    // A drive that aborts RETURN STATUS, as some bridges do: no answer.
+    EXPECT_EQ(DecodeCompletion(
+                  DiskRequest::SmartStatus,
+                  Reply(kCheckCondition, DescriptorSense(kAbortedCommand, 0x00, 0x00, 0x04, 0x51))),
+              PassThroughResult::AtaError);
+    // Fixed-format sense has no place for the LBA registers: the answer is unknown.
+    std::array<std::uint8_t, sizeof(IDEREGS)> answer{};
+    EXPECT_FALSE(WriteReturnedRegisters(
+        Reply(kCheckCondition, FixedSense(kRecoveredError, 0x00, 0x1D, 0x00, 0x50)), answer));
+    EXPECT_FALSE(WriteReturnedRegisters(Reply(kGood, {}), answer));
 }
 
 TEST(AtaPassThrough, DecodingStaysWithinTheSenseBytesWritten)

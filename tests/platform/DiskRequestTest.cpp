@@ -14,8 +14,9 @@ using namespace platform::disk;
 namespace {
 
 // The numbers the helpers and the disk service have always used, and the driver's output
-// buffers as the driver kit lays them out: the 16-byte status header, then a sector; the
-// 24-byte version record; the 48-byte NVMe descriptor, then the data.
+// buffers as the driver kit lays them out: the 16-byte status header, then a sector or the
+// drive's 8 output registers (an IDEREGS); the 24-byte version record; the 48-byte NVMe
+// descriptor, then the data.
 const struct {
     DiskRequest request;
     std::uint8_t ataHelper, nvmeHelper, service;
@@ -28,6 +29,8 @@ const struct {
     {DiskRequest::DriverVersion, 0, 0, 5, 24},
     {DiskRequest::NvmeIdentify, 0, 1, 6, 48 + 4096},
     {DiskRequest::NvmeHealthLog, 0, 2, 7, 48 + 512},
+    {DiskRequest::SmartStatus, 5, 0, 8, 16 + 8},
+    {DiskRequest::PowerMode, 6, 0, 9, 16 + 8},
 };
 
 constexpr Channel kChannels[] = {Channel::AtaHelper, Channel::NvmeHelper, Channel::DiskService};
@@ -231,6 +234,9 @@ TEST(DriverCallTranslation, AnAtaCommandsRecordIsTheStandardsRegisters)
         {DiskRequest::Identify, 0x0007C088, 512, {0x00, 1, 1, 0x00, 0x00, 0xA0, 0xEC}},
         {DiskRequest::ReadSmartData, 0x0007C088, 512, {0xD0, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
         {DiskRequest::ReadThresholds, 0x0007C088, 512, {0xD1, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
+        // The two register requests: the driver's output holds the drive's registers.
+        {DiskRequest::SmartStatus, 0x0007C084, 8, {0xDA, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
+        {DiskRequest::PowerMode, 0x0007C084, 8, {0x00, 0, 0, 0x00, 0x00, 0xA0, 0xE5}},
     };
     for (const auto& c : commands) {
         const DriverCall call = CallFor(c.request, 2);

@@ -138,7 +138,7 @@ TEST_F(RunningListener, RefusesAnythingButARequestAndKeepsServing)
         bool answered;
     } malformed[] = {
         {"another position", {4, 2}, true},
-        {"an unknown request", {0, 9}, true},
+        {"an unknown request", {0, 10}, true},
         {"an oversized message", std::vector<std::uint8_t>(48, 2), true},
         {"a short message", {0}, true},
         {"a message beyond the buffer", std::vector<std::uint8_t>(65536, 2), false},

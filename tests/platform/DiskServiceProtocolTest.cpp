@@ -19,10 +19,10 @@ using platform::disk::DriverCall;
 
 namespace {
 
-constexpr DiskRequest kRequests[] = {DiskRequest::DriverVersion,  DiskRequest::EnableSmart,
-                                     DiskRequest::Identify,       DiskRequest::ReadSmartData,
-                                     DiskRequest::ReadThresholds, DiskRequest::NvmeIdentify,
-                                     DiskRequest::NvmeHealthLog};
+constexpr DiskRequest kRequests[] = {
+    DiskRequest::DriverVersion, DiskRequest::EnableSmart,    DiskRequest::Identify,
+    DiskRequest::ReadSmartData, DiskRequest::ReadThresholds, DiskRequest::NvmeIdentify,
+    DiskRequest::NvmeHealthLog, DiskRequest::SmartStatus,    DiskRequest::PowerMode};
 
 platform::sim::DriveSet FourDrives()
 {
@@ -82,7 +82,7 @@ TEST(DiskServiceProtocol, RefusesMalformedRequestsWithoutADriverCall)
 {
     const auto malformed = testsupport::MalformedRequests({
         {"a path", {'\\', '\\', '.', '\\', 'C', ':'}},
-        {"request 8", {0, 8}},
+        {"request 10", {0, 10}},
         {"a command byte (IDENTIFY DEVICE)", {0, 0xEC}},
         {"a control code's low byte", {0, 0x88}},
     });
@@ -128,12 +128,18 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
             ASSERT_EQ(call.input.size(), SENDCMDIN_LENGTH);
             std::memcpy(&in, call.input.data(), SENDCMDIN_LENGTH);
             EXPECT_EQ(in.bDriveNumber, position);
-            EXPECT_EQ(in.cBufferSize, request == DiskRequest::EnableSmart ? 0u : kSectorSize);
+            // No data, the drive's 8 output registers, or a sector.
+            const DWORD expectedBuffer =
+                request == DiskRequest::EnableSmart ? 0u
+                : request == DiskRequest::SmartStatus || request == DiskRequest::PowerMode
+                    ? 8u
+                    : kSectorSize;
+            EXPECT_EQ(in.cBufferSize, expectedBuffer);
         }
     }
 }
 
-// Every message of two bytes but the 28 requests is refused before a driver call.
+// Every message of two bytes but the 36 requests is refused before a driver call.
 TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
 {
     platform::sim::SimulatedDriver driver(FourDrives());
@@ -143,7 +149,7 @@ TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
         for (unsigned number = 0; number < 256; ++number) {
             const std::uint8_t message[] = {static_cast<std::uint8_t>(position),
                                             static_cast<std::uint8_t>(number)};
-            const bool valid = position < 4 && number >= 1 && number <= 7;
+            const bool valid = position < 4 && number >= 1 && number <= 9;
             driver.ClearRequests();
             const ServiceReply reply = AnswerMessage(message, driver, locks);
             EXPECT_EQ(reply.status != ReplyStatus::Refused, valid) << position << " " << number;
@@ -151,7 +157,7 @@ TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
             answered += valid ? 1 : 0;
         }
     }
-    EXPECT_EQ(answered, 28);
+    EXPECT_EQ(answered, 36);
 }
 
 TEST(DiskServiceProtocol, RepliesCrossWhole)

@@ -38,6 +38,11 @@ enable-refused
 identify-refused
 values-refused
 thresholds-refused
+smart-failing
+smart-status-refused
+standby
+idle
+power-mode-refused
 identify = 01 02
   0304               # goes on over lines of hex bytes
 values = ff
@@ -51,6 +56,8 @@ thresholds @ 511 = AB
     EXPECT_TRUE(drive.present && drive.atapi && drive.cannotOpen && drive.versionQueryFails &&
                 drive.enableRefused && drive.identifyRefused && drive.valuesRefused &&
                 drive.thresholdsRefused);
+    EXPECT_TRUE(drive.smartFailing && drive.smartStatusRefused && drive.standby && drive.idle &&
+                drive.powerModeRefused);
     EXPECT_EQ((std::vector<std::uint8_t>(drive.identify.begin(), drive.identify.begin() + 5)),
               (std::vector<std::uint8_t>{1, 2, 3, 4, 0}));
     EXPECT_EQ((std::vector<std::uint8_t>(drive.values.begin(), drive.values.begin() + 7)),

@@ -52,7 +52,7 @@ TEST(HelperProtocol, RefusesMalformedMessagesWithoutTouchingADevice)
 {
     const auto malformed = testsupport::MalformedRequests({
         {"a path instead of a request", {'/', 'd', 'e', 'v', '/', 's', 'd', 'a'}},
-        {"request 5", {0, 5}},
+        {"request 7", {0, 7}},
         {"request 0xB0", {0, 0xB0}},
     });
     for (const auto& m : malformed) {

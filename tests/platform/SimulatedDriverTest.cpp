@@ -3,6 +3,7 @@
 
 #include "sim/SimulatedDriver.h"
 
+#include "DriverCallTranslation.h"
 #include "DriverKit.h"
 #include "Sectors.h"
 
@@ -144,3 +145,54 @@ TEST(SimulatedDriverTest, DiscardedLogKeepsNothing)
 }
 
 } // namespace
+
+// SMART RETURN STATUS and CHECK POWER MODE answer with the drive's output registers after the
+// status header, as the driver kit's SENDCMDOUTPARAMS carries them; each drive-set switch gives
+// the registers the ATA standard names for it, or the drive's abort.
+TEST(SimulatedDriverTest, RegisterRequestsAnswerAsTheDrivesSwitchesSay)
+{
+    using platform::disk::DiskRequest;
+    using platform::sim::SimulatedPosition;
+    const struct {
+        const char* what;
+        bool SimulatedPosition::*toggle; // nullptr: the drive as it comes
+        DiskRequest request;
+        bool answered;
+        BYTE count, cylLow, cylHigh;
+    } cases[] = {
+        {"PASSED", nullptr, DiskRequest::SmartStatus, true, 0, 0x4F, 0xC2},
+        {"FAILING", &SimulatedPosition::smartFailing, DiskRequest::SmartStatus, true, 0, 0xF4,
+         0x2C},
+        {"refused", &SimulatedPosition::smartStatusRefused, DiskRequest::SmartStatus, false, 0, 0,
+         0},
+        {"active", nullptr, DiskRequest::PowerMode, true, 0xFF, 0, 0},
+        {"idle", &SimulatedPosition::idle, DiskRequest::PowerMode, true, 0x80, 0, 0},
+        {"standby", &SimulatedPosition::standby, DiskRequest::PowerMode, true, 0x00, 0, 0},
+        {"refused", &SimulatedPosition::powerModeRefused, DiskRequest::PowerMode, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DriveSet set = TwoDrives(VER_PLATFORM_WIN32_NT);
+        if (c.toggle != nullptr)
+            set.positions[2].*c.toggle = true;
+        SimulatedDriver driver(set);
+        const HANDLE device =
+            driver.CreateFileA("\\\\.\\PhysicalDrive2", kReadWrite, 3, OPEN_EXISTING);
+        const auto call = platform::disk::CallFor(c.request, 2);
+        std::array<BYTE, 24> out{};
+        DWORD returned = 0;
+        const BOOL result = driver.DeviceIoControl(device, call.controlCode, call.input.data(), 32,
+                                                   out.data(), 24, returned);
+        EXPECT_EQ(result != 0, c.answered);
+        if (!c.answered) {
+            EXPECT_EQ(out[5], 0x04); // bIDEError: aborted
+            continue;
+        }
+        EXPECT_EQ(returned, 24u);
+        EXPECT_EQ(out[0], 8); // cBufferSize: the registers
+        EXPECT_EQ(out[16 + 1], c.count);
+        EXPECT_EQ(out[16 + 3], c.cylLow);
+        EXPECT_EQ(out[16 + 4], c.cylHigh);
+        EXPECT_EQ(out[16 + 6], 0x50); // status: ready, no error
+    }
+}

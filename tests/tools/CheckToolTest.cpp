@@ -56,10 +56,10 @@ TEST_F(CheckToolTest, PrintsOneLinePerDriveAndKeepsItsState)
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_TRUE(run.out.starts_with(
         "Primary Master: primary-master, ST9100821AS, serial 5NJ0R13A, WARNING (Start_Stop_Count "
-        "failing now (old-age)), thresholds only, grade CRITICAL, 34 \u00b0C, no value dropped\n"))
+        "failing now (old-age)), grade CRITICAL, 34 \u00b0C, no value dropped\n"))
         << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
-    EXPECT_TRUE(testsupport::ReadFile(state_).starts_with("quillaro-check state 2\ndrive 0\n"));
+    EXPECT_TRUE(testsupport::ReadFile(state_).starts_with("quillaro-check state 3\ndrive 0\n"));
     EXPECT_FALSE(fs::exists(dir_ / "smdata.bin"));
 }
 
@@ -81,14 +81,14 @@ TEST_F(CheckToolTest, ADropIsReportedOnceAndTheJournalSeesEachLinesPriority)
     EXPECT_EQ(dropped.exitCode, 1);
     EXPECT_TRUE(dropped.out.starts_with(
         "<4>Primary Master: primary-master, Maxtor 96147H8, serial N80BR8EC, WARNING (2 pending "
-        "sectors, 1 value dropped), thresholds only, grade FAIR, temperature unknown, dropped: "
+        "sectors, 1 value dropped), grade FAIR, temperature unknown, dropped: "
         "SPIN UP TIME\n"))
         << dropped.out;
     EXPECT_NE(dropped.out.find("\n<4>Secondary Slave: "), std::string::npos) << dropped.out;
 
     // The values now saved are those read: the same drop is not reported again.
     const ProgramRun again = Check(twoDrives);
-    EXPECT_NE(again.out.find("WARNING (2 pending sectors), thresholds only, grade FAIR, "
+    EXPECT_NE(again.out.find("WARNING (2 pending sectors), grade FAIR, "
                              "temperature unknown, no value dropped\n"),
               std::string::npos)
         << again.out;
@@ -151,7 +151,11 @@ TEST_F(CheckToolTest, WritesTheStateOnlyWhenItChanges)
     ASSERT_EQ(inode(), written);
     ASSERT_EQ(Check(FourDrives()).exitCode, 1);
     EXPECT_NE(inode(), written);
-    EXPECT_EQ(testsupport::ReadFile(state_), saved);
+    // The values read again; the series kept are this run's, which counts the drop.
+    const auto values = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(".*\\{.*\n"), "");
+    };
+    EXPECT_EQ(values(testsupport::ReadFile(state_)), values(saved));
 }
 
 TEST_F(CheckToolTest, WritesTheTextfileWhole)
@@ -295,9 +299,96 @@ TEST_F(CheckToolTest, ReadsTheDriveDatabaseItIsGiven)
               std::string::npos)
         << prom;
 
-    const ProgramRun without = Check(FourDrives() + " --drive-db " + Quote((dir_ / "none").string()));
+    const ProgramRun without =
+        Check(FourDrives() + " --drive-db " + Quote((dir_ / "none").string()));
     EXPECT_TRUE(without.err.starts_with("quillaro-check: no drive database (")) << without.err;
     EXPECT_EQ(without.exitCode, 1);
 }
 
 } // namespace
+
+// The drive's own SMART RETURN STATUS: FAILING is critical whatever its attributes say, and
+// smartmon's health series follows it; a drive that refuses the question is judged by its
+// thresholds alone, and its line says so.
+TEST_F(CheckToolTest, TheDrivesOwnVerdictCountsAndARefusalFallsBackToTheThresholds)
+{
+    const std::string healthy =
+        std::string(QUILLARO_REAL_DRIVES_DIR) + "/INTEL_SSDSA2MH080G1GC--045C8820/blob";
+    const fs::path textfile = dir_ / "metrics";
+    fs::create_directory(textfile);
+    const struct {
+        const char* drive;
+        int exitCode;
+        const char* verdict;
+        const char* healthySeries;
+    } cases[] = {
+        {"", 0, ", OK, grade ", "} 1\n"},
+        {"smart-failing\n", 2, ", CRITICAL (the drive reports FAILING), grade ", "} 0\n"},
+        {"smart-status-refused\n", 0,
+         ", OK, thresholds only: the drive refused its own verdict, grade ", "} 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drive);
+        fs::remove(state_);
+        testsupport::WriteFile(dir_ / "one.driveset",
+                               "[Primary Master]\npresent\nblob = " + healthy + "\n" + c.drive);
+        const ProgramRun run = Check("--drive-set " + Quote(dir_ / "one.driveset") +
+                                     " --textfile " + Quote(textfile.string()));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.verdict), std::string::npos) << run.out;
+        const std::string prom = testsupport::ReadFile(textfile / "quillaro.prom");
+        const std::size_t series = prom.find("\nsmartmon_device_smart_healthy{");
+        ASSERT_NE(series, std::string::npos) << prom;
+        EXPECT_EQ(prom.substr(prom.find('}', series), 4), c.healthySeries) << prom;
+    }
+}
+
+// A drive in standby is not read, as `smartd -n standby` leaves it: its line says so, its
+// saved values stay, its series are the last ones read with smartmon_device_active 0; --wake
+// reads it.
+TEST_F(CheckToolTest, ADriveInStandbyIsLeftAsleepUnlessWoken)
+{
+    const std::string blob =
+        std::string(QUILLARO_REAL_DRIVES_DIR) + "/INTEL_SSDSA2MH080G1GC--045C8820/blob";
+    const fs::path textfile = dir_ / "metrics";
+    fs::create_directory(textfile);
+    const std::string options =
+        "--drive-set " + Quote(dir_ / "one.driveset") + " --textfile " + Quote(textfile.string());
+    const auto driveSet = [&](const std::string& switches) {
+        testsupport::WriteFile(dir_ / "one.driveset",
+                               "[Primary Master]\npresent\nblob = " + blob + "\n" + switches);
+    };
+    const auto prom = [&] { return testsupport::ReadFile(textfile / "quillaro.prom"); };
+    const std::string active =
+        "smartmon_device_active{disk=\"primary-master\",type=\"sat\",source=\"quillaro\"} ";
+
+    // Never read yet: only the sign of a sleeping drive, and no state for it.
+    driveSet("standby\n");
+    const ProgramRun unknown = Check(options);
+    EXPECT_EQ(unknown.exitCode, 0) << unknown.err;
+    EXPECT_EQ(unknown.out, "Primary Master: primary-master, standby, not read\n");
+    EXPECT_NE(prom().find(active + "0\n"), std::string::npos) << prom();
+    EXPECT_EQ(prom().find("smartmon_device_info"), std::string::npos) << prom();
+
+    driveSet("idle\n"); // idle drives spin: they are read
+    ASSERT_EQ(Check(options).exitCode, 0);
+    const std::string awake = prom();
+    const std::string state = testsupport::ReadFile(state_);
+    ASSERT_NE(awake.find(active + "1\n"), std::string::npos) << awake;
+
+    driveSet("standby\n");
+    const ProgramRun asleep = Check(options, "JOURNAL_STREAM=8:1234");
+    EXPECT_EQ(asleep.exitCode, 0) << asleep.err;
+    EXPECT_EQ(asleep.out, "<6>Primary Master: primary-master, standby, not read\n");
+    EXPECT_EQ(asleep.err, "");
+    EXPECT_EQ(testsupport::ReadFile(state_), state);
+    std::string expected = awake;
+    expected.replace(expected.find(active + "1\n"), active.size() + 1, active + "0");
+    EXPECT_EQ(prom(), expected);
+
+    const ProgramRun woken = Check(options + " --wake");
+    EXPECT_NE(woken.out.find("Primary Master: primary-master, INTEL SSDSA2MH080G1GC, "),
+              std::string::npos)
+        << woken.out;
+    EXPECT_EQ(prom(), awake);
+}

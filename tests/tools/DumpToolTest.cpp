@@ -212,7 +212,8 @@ TEST(DumpToolDriveDatabase, ShowsSmartctlsNamesBesideTheWindows)
         EXPECT_NE(known.out.find("  Model Family       Maxtor DiamondMax 60 ATA 100\n"),
                   std::string::npos)
             << known.out;
-        EXPECT_NE(known.out.find("\n      9 Power_On_Minutes        2016h+57m\n"), std::string::npos)
+        EXPECT_NE(known.out.find("\n      9 Power_On_Minutes        2016h+57m\n"),
+                  std::string::npos)
             << known.out;
         EXPECT_NE(known.out.find("\n    9 POWER ON HOURS"), std::string::npos) << known.out;
     }
@@ -222,4 +223,24 @@ TEST(DumpToolDriveDatabase, ShowsSmartctlsNamesBesideTheWindows)
     EXPECT_EQ(without.out.find("Model Family"), std::string::npos);
     EXPECT_NE(without.out.find("\n      9 Power_On_Hours          121017\n"), std::string::npos)
         << without.out;
+}
+
+// The drive's answers in its registers follow its attributes: the power mode it was in before
+// the read and its own verdict, or that it did not answer.
+TEST_F(DumpToolTest, ShowsThePowerModeAndTheDrivesOwnVerdict)
+{
+    const std::string blob = RealBlob("ST9100821AS--3.CME");
+    std::ofstream(dir_ / "answers.driveset")
+        << "[Primary Master]\npresent\nblob = " << blob << "\nstandby\nsmart-failing\n"
+        << "[Primary Slave]\npresent\nblob = " << blob << "\nidle\nsmart-status-refused\n"
+        << "[Secondary Master]\npresent\nblob = " << blob << "\npower-mode-refused\n";
+    const DumpRun run = Dump("--drive-set " + Quote(dir_ / "answers.driveset"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const char* expected :
+         {"  Power Mode         standby (00h)\n  SMART Status       FAILING\n\nPrimary Slave",
+          "  Power Mode         idle (80h)\n  SMART Status       not answered\n\nSecondary Master",
+          "  SMART Status       PASSED\n\nSecondary Slave : Not Installed\n"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin:\n" << run.out;
+    const std::string refused = run.out.substr(run.out.find("Secondary Master : IDE Drive"));
+    EXPECT_EQ(refused.find("Power Mode"), std::string::npos) << refused; // it refused to say
 }

@@ -75,6 +75,16 @@ compare_disk() { # compare_disk POSITION_NAME PORT DEVICE
     check "$name: smartctl lists attributes" "yes" "$([ -n "$expected" ] && echo yes)"
     check "$name: every attribute's id, current, worst and threshold equal smartctl's" \
         "$expected" "$(dump_attributes "$dump" "$name")"
+    check "$name: smartctl -H has the drive's verdict" "yes" \
+        "$([ -n "$(smartctl_field "$smart" "SMART overall-health self-assessment test result")" ] && echo yes)"
+    check "$name: the drive's own verdict (SMART RETURN STATUS) equals smartctl -H's" \
+        "$(smartctl_field "$smart" "SMART overall-health self-assessment test result")" \
+        "$(dump_field "$dump" "$name" "SMART Status")"
+    check "$name: CHECK POWER MODE says active" "active (FFh)" "$(dump_field "$dump" "$name" "Power Mode")"
+    local line
+    line=$(grep "^$name: /dev/$node, " <<< "$run")
+    check "$name: quillaro-check read it, judged with the drive's own verdict, not FAILING" "yes" \
+        "$([ -n "$line" ] && ! grep -q 'thresholds only\|standby, not read\|reports FAILING' <<< "$line" && echo yes)"
 }
 compare_disk "Primary Master" "${pm_port[@]}"
 compare_disk "Secondary Slave" "${ss_port[@]}"

@@ -32,6 +32,8 @@ std::string VerdictText(const Verdict& verdict)
 std::string CheckLine(const DriveCheck& check)
 {
     std::string line(platform::PositionName(check.Position));
+    if (check.Asleep)
+        return line + ": " + check.Device + ", standby, not read";
     line += ": " + check.Device + ", " + check.Model + ", serial " + check.SerialNumber + ", ";
     line += check.Grade ? VerdictText(check.Judged) + ", grade " +
                               std::string(kGradeNames[static_cast<std::size_t>(*check.Grade)])

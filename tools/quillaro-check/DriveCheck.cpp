@@ -1,10 +1,10 @@
 #include "DriveCheck.h"
 
 #include "AttributeState.h"
+#include "DriveDecoding.h"
 #include "DriveText.h"
 #include "SavedState.h"
 #include "ShownAttributes.h"
-#include "DriveDecoding.h"
 #include "Temperature.h"
 #include "ValueDrops.h"
 
@@ -86,10 +86,39 @@ std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
     return name;
 }
 
+// The drive's own verdict; registers that say neither PASSED nor FAILING count as no answer,
+// as smartctl takes them.
+DriveSelfAssessment SelfAssessmentOf(const DriveSectors& sectors)
+{
+    if (!sectors.SmartStatusAsked)
+        return DriveSelfAssessment::NotAsked;
+    const auto passed =
+        sectors.SmartStatus ? SmartStatusPassed(*sectors.SmartStatus) : std::nullopt;
+    if (!passed)
+        return DriveSelfAssessment::Refused;
+    return *passed ? DriveSelfAssessment::Passed : DriveSelfAssessment::Failing;
+}
+
+// A drive left in standby: what the last run that read it saved stands for it.
+DriveCheck SleepingDrive(DriveSlot position, std::string device, const SavedDrive* previous)
+{
+    DriveCheck check;
+    check.Position = position;
+    check.Device = std::move(device);
+    check.Asleep = true;
+    check.Grade = std::nullopt;
+    if (previous != nullptr) {
+        check.SerialNumber = previous->SerialNumber;
+        check.KeptSeries = previous->Series;
+    }
+    return check;
+}
+
 } // namespace
 
 DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport& report,
-                      const SavedDrive* previous, const DriveDescription* description)
+                      const SavedDrive* previous, const DriveDescription* description,
+                      DriveSelfAssessment selfAssessment)
 {
     const DriveDescription builtin = description ? DriveDescription{} : BuiltinDescription(0);
     if (description == nullptr)
@@ -119,7 +148,7 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
         check.Counters = AtaCounters(check.Attributes);
         const RunFindings run{check.Counters, sameDrive ? &previous->Counters : nullptr,
                               check.Dropped.size()};
-        check.Judged = AtaVerdict(DriveSelfAssessment::NotAsked, Judged(check.Attributes), run);
+        check.Judged = AtaVerdict(selfAssessment, Judged(check.Attributes), run);
         check.Healthy = OverallHealthy(check.Judged, check.Attributes);
     } else {
         if (check.Health)
@@ -136,6 +165,8 @@ DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport&
 
 SavedDrive SavedDriveOf(const DriveCheck& check, const SavedDrive* previous)
 {
+    if (check.Asleep && previous != nullptr)
+        return *previous;
     if (!check.Grade && previous != nullptr && previous->SerialNumber == check.SerialNumber)
         return *previous;
     SavedDrive saved{check.SerialNumber, {}, check.Counters};
@@ -151,24 +182,31 @@ DriveCheck CheckDriveSectors(DriveSlot position, std::string device, const Drive
     const std::uint16_t rotationRate = sectors.Identify ? RotationRate(*sectors.Identify) : 0;
     const DriveDescription description =
         database != nullptr && sectors.Kind != DriveKind::NvmeDrive
-            ? database->Describe(TrimmedDriveText(report.Model),
-                                 TrimmedDriveText(report.Firmware), rotationRate)
+            ? database->Describe(TrimmedDriveText(report.Model), TrimmedDriveText(report.Firmware),
+                                 rotationRate)
             : BuiltinDescription(rotationRate);
-    DriveCheck check = CheckDrive(position, std::move(device), report, previous, &description);
+    DriveCheck check = CheckDrive(position, std::move(device), report, previous, &description,
+                                  SelfAssessmentOf(sectors));
     if (sectors.Identify && sectors.Kind != DriveKind::NvmeDrive)
         check.Smart = SmartSupportOf(*sectors.Identify);
     return check;
 }
 
 std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved,
-                                    const DriveDatabase* database)
+                                    const DriveDatabase* database, bool wake)
 {
     std::vector<DriveCheck> checks;
     for (DriveSlot slot = 0; slot < kPositionCount; ++slot) {
-        const DriveSectors sectors = ReadDriveSectors(disk, slot);
+        const DriveSectors sectors = ReadDriveSectors(
+            disk, slot, {.AskSmartStatus = true, .AskPowerMode = !wake, .LeaveStandby = !wake});
         if (sectors.Kind != DriveKind::IdeDrive && sectors.Kind != DriveKind::NvmeDrive)
             continue; // nothing there, or a CD drive
         const auto previous = saved.find(slot);
+        if (sectors.LeftInStandby) {
+            checks.push_back(SleepingDrive(slot, DeviceName(disk, slot),
+                                           previous != saved.end() ? &previous->second : nullptr));
+            continue;
+        }
         DriveCheck check =
             CheckDriveSectors(slot, DeviceName(disk, slot), sectors,
                               previous != saved.end() ? &previous->second : nullptr, database);

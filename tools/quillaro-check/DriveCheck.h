@@ -50,30 +50,40 @@ struct DriveCheck {
     std::vector<ShownRow> Rows;               // the rows the window grades and saves
     std::vector<CheckedAttribute> Attributes; // an ATA drive's every record, for the metrics
     std::optional<NvmeHealth> Health;         // an NVMe drive's health log
+    // An ATA drive found in standby and left so: nothing above was read but its position and
+    // device; its series are those the last run that read it wrote (TextfileMetrics.h).
+    bool Asleep = false;
+    std::vector<std::string> KeptSeries;
 };
 
 // `previous` is what the last run saved at this position: values are compared only when it
 // held the same drive (by serial number). `description` names the attributes and formats their
 // raw values; none: Quillaro's built-in defaults.
+// `selfAssessment` is the drive's answer to SMART RETURN STATUS (an ATA drive's).
 DriveCheck CheckDrive(DriveSlot position, std::string device, const DriveReport& report,
-                      const SavedDrive* previous, const DriveDescription* description = nullptr);
+                      const SavedDrive* previous, const DriveDescription* description = nullptr,
+                      DriveSelfAssessment selfAssessment = DriveSelfAssessment::NotAsked);
 
 // As above, from the sectors of the drive's read: the database entry is looked up by the model
 // and firmware, and what IDENTIFY says beyond the report (rotation rate, S.M.A.R.T. support)
-// is taken in. No database: the built-in defaults.
+// and the drive's SMART RETURN STATUS, when it was asked, are taken in. No database: the
+// built-in defaults.
 DriveCheck CheckDriveSectors(DriveSlot position, std::string device, const DriveSectors& sectors,
                              const SavedDrive* previous, const DriveDatabase* database);
 
 // Every drive at the four positions (CD drives left out), each compared with what `saved` holds
-// for its position. A drive whose own reading gives no temperature takes its sensor's, as the
-// back end's notes give it.
+// for its position; each ATA drive is asked its SMART RETURN STATUS. A drive whose own reading
+// gives no temperature takes its sensor's, as the back end's notes give it.
+// Unless `wake`, each ATA drive is first asked its power mode and one in standby is left so
+// (as `smartd -n standby`): its check is Asleep.
 std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved,
-                                    const DriveDatabase* database);
+                                    const DriveDatabase* database, bool wake = false);
 
 // Why the back end read no drive: its own reason (no permission, the Windows disk service that
 // is missing, ...), else that there is none.
 std::string NothingCheckedReason(const platform::DiskBackend& disk);
 
-// What to save of the drive for the next run. A drive that could not be graded keeps what
-// `previous` saved of it, so that a value that dropped meanwhile still shows when it is read again.
+// What to save of the drive for the next run. A drive that could not be graded or was left
+// asleep keeps what `previous` saved of it, so that a value that dropped meanwhile still shows
+// when it is read again.
 SavedDrive SavedDriveOf(const DriveCheck& check, const SavedDrive* previous);

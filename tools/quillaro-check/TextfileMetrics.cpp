@@ -62,6 +62,37 @@ std::string AttributeMetric(std::string_view smartctlName)
     return name;
 }
 
+constexpr std::string_view kSmartmonPrefix = "smartmon_";
+
+// Quillaro's own metrics and what each measures; smartmon's are "SMART metric NAME", as its
+// collector says.
+std::string HelpOf(std::string_view name)
+{
+    static const std::map<std::string_view, std::string_view> kOwnHelp{
+        {"quillaro_health_status",
+         "quillaro-check's verdict on the drive, as the drive and smartctl judge it: 0 OK, "
+         "1 warning, 2 critical. Alert on this."},
+        {"quillaro_health_grade",
+         "The Quillaro window's rating of the drive (0 GOOD, 1 FAIR, 2 POOR, 3 CRITICAL): how far "
+         "the values came down from 252 towards their thresholds; for information, not for "
+         "alerts."},
+        {"quillaro_value_dropped",
+         "How many S.M.A.R.T. values dropped since quillaro-check's previous run."},
+        {"quillaro_drives_found", "How many ATA and NVMe drives quillaro-check found."},
+    };
+    if (const auto own = kOwnHelp.find(name); own != kOwnHelp.end())
+        return std::string(own->second);
+    if (name.starts_with(kSmartmonPrefix))
+        name.remove_prefix(kSmartmonPrefix.size());
+    return "SMART metric " + std::string(name);
+}
+
+// A series line's metric name: what stands before its labels.
+std::string_view MetricOf(std::string_view line)
+{
+    return line.substr(0, line.find_first_of("{ "));
+}
+
 // The series by metric name; the HELP and TYPE lines come with each name.
 class Metrics {
 public:
@@ -72,31 +103,44 @@ public:
 
     void Add(const std::string& name, const std::string& labels, const std::string& value)
     {
-        families_[name] += name + labels + ' ' + value + '\n';
+        AddLine(name + labels + ' ' + value);
     }
 
-    std::string Text(const std::map<std::string, std::string>& help) const
+    void AddLine(const std::string& line) { families_[std::string(MetricOf(line))] += line + '\n'; }
+
+    std::string Text() const
     {
         std::string text;
         for (const auto& [name, series] : families_) {
-            text += "# HELP " + name + ' ' + help.at(name) + '\n';
+            text += "# HELP " + name + ' ' + HelpOf(name) + '\n';
             text += "# TYPE " + name + " gauge\n";
             text += series;
         }
         return text;
     }
 
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& [name, series] : families_) {
+            for (std::size_t at = 0; at < series.size();) {
+                const std::size_t end = series.find('\n', at);
+                lines.push_back(series.substr(at, end - at));
+                at = end + 1;
+            }
+        }
+        return lines;
+    }
+
 private:
     std::map<std::string, std::string> families_;
 };
 
-void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, std::string>& help)
+void AddDrive(const DriveCheck& check, Metrics& metrics)
 {
     const auto smartmon = [&](const std::string& metric, const std::string& labels,
                               const auto& value) {
-        const std::string name = "smartmon_" + metric;
-        help.try_emplace(name, "SMART metric " + metric);
-        metrics.Add(name, labels, value);
+        metrics.Add(std::string(kSmartmonPrefix) + metric, labels, value);
     };
     const std::string& disk = check.Device;
     const std::string_view type = DeviceType(check);
@@ -114,7 +158,7 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
                      {"serial_number", check.SerialNumber},
                      {"firmware_version", check.Firmware}}),
              std::uint64_t{1});
-    // Read now, so awake; smartmon's 0 is for a drive it left asleep.
+    // Read now, so awake; a drive left asleep has 0 (AddSleepingDrive).
     smartmon("device_active", driveLabels, std::uint64_t{1});
     if (check.Smart) {
         smartmon("device_smart_available", driveLabels, std::uint64_t{check.Smart->Available});
@@ -154,25 +198,42 @@ void AddDrive(const DriveCheck& check, Metrics& metrics, std::map<std::string, s
     metrics.Add("quillaro_value_dropped", labels, check.Dropped.size());
 }
 
+// A sleeping drive's kept series, with smartmon's sign of a drive left asleep.
+void AddSleepingDrive(const DriveCheck& check, Metrics& metrics)
+{
+    const std::string active = "smartmon_device_active";
+    bool activeKept = false;
+    for (const std::string& line : check.KeptSeries) {
+        if (MetricOf(line) == active) {
+            metrics.AddLine(line.substr(0, line.rfind(' ')) + " 0");
+            activeKept = true;
+        } else {
+            metrics.AddLine(line);
+        }
+    }
+    if (!activeKept)
+        metrics.Add(active, Labels({{"disk", check.Device}, {"type", DeviceType(check)}}),
+                    std::uint64_t{0});
+}
+
 } // namespace
+
+std::vector<std::string> DriveSeries(const DriveCheck& check)
+{
+    Metrics metrics;
+    AddDrive(check, metrics);
+    return metrics.Lines();
+}
 
 std::string TextfileMetrics(std::span<const DriveCheck> checks)
 {
-    std::map<std::string, std::string> help{
-        {"quillaro_health_status",
-         "quillaro-check's verdict on the drive, as the drive and smartctl judge it: 0 OK, "
-         "1 warning, 2 critical. Alert on this."},
-        {"quillaro_health_grade",
-         "The Quillaro window's rating of the drive (0 GOOD, 1 FAIR, 2 POOR, 3 CRITICAL): how far "
-         "the values came down from 252 towards their thresholds; for information, not for "
-         "alerts."},
-        {"quillaro_value_dropped",
-         "How many S.M.A.R.T. values dropped since quillaro-check's previous run."},
-        {"quillaro_drives_found", "How many ATA and NVMe drives quillaro-check found."},
-    };
     Metrics metrics;
     metrics.Add("quillaro_drives_found", Labels({}), checks.size());
-    for (const DriveCheck& check : checks)
-        AddDrive(check, metrics, help);
-    return metrics.Text(help);
+    for (const DriveCheck& check : checks) {
+        if (check.Asleep)
+            AddSleepingDrive(check, metrics);
+        else
+            AddDrive(check, metrics);
+    }
+    return metrics.Text();
 }

@@ -10,7 +10,12 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 // The file's whole text, each metric's series together under one HELP and TYPE line, metrics in
-// name order.
+// name order. A drive left asleep has the series its check kept, smartmon_device_active 0.
 std::string TextfileMetrics(std::span<const DriveCheck> checks);
+
+// The series lines of a drive that was read ("name{labels} value"), what the state keeps for
+// the runs that leave it asleep.
+std::vector<std::string> DriveSeries(const DriveCheck& check);

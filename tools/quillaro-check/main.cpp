@@ -3,7 +3,7 @@
 // run saved, prints one line per drive and exits with a monitoring plugin's status (see
 // CheckStatus.h).
 //
-//   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR] [--drive-db FILE]
+//   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR] [--drive-db FILE] [--wake]
 
 #include "CheckLine.h"
 #include "CheckState.h"
@@ -36,11 +36,12 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
     "Usage: quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]\n"
-    "                      [--drive-db FILE]\n"
+    "                      [--drive-db FILE] [--wake]\n"
     "\n"
     "Checks the drive at each of the four positions: prints one line per drive with its\n"
     "verdict and the reasons for it, the window's grade, the temperature and the values\n"
-    "that dropped since the previous run.\n"
+    "that dropped since the previous run. An ATA drive in standby is left asleep and not\n"
+    "read (its line says \"standby, not read\"; its saved values and series stay).\n"
     "  --drive-set FILE  read a simulated drive set (the format: driveset.md in\n"
     "                    /usr/share/doc/quillaro/ or the source's doc/)\n"
     "  --state FILE      keep the values for the next run in FILE instead of\n"
@@ -50,10 +51,12 @@ constexpr std::string_view kUsage =
     "                    /var/lib/smartmontools/drivedb/drivedb.h or\n"
     "                    /usr/share/smartmontools/drivedb.h: attribute names, raw value\n"
     "                    formats, model families and firmware warnings\n"
+    "  --wake            read drives in standby too, which spins them up\n"
     "Exit status: 0 every drive OK; 1 a warning: an old-age attribute failing now, one that\n"
     "failed in the past, pending or offline uncorrectable sectors, reallocated sectors or\n"
-    "errors that grew, an NVMe drive's endurance used up, or a value dropped; 2 critical: a\n"
-    "pre-fail attribute failing now or an NVMe critical warning; 3 nothing could be checked\n"
+    "errors that grew, an NVMe drive's endurance used up, or a value dropped; 2 critical: the\n"
+    "drive's own SMART RETURN STATUS says FAILING, a pre-fail attribute failing now or an\n"
+    "NVMe critical warning; 3 nothing could be checked\n"
     "(the reason is on stderr); 4 no ATA or NVMe drive at any position (with --textfile,\n"
     "the file then says quillaro_drives_found 0).\n";
 
@@ -69,6 +72,7 @@ struct Options {
     std::optional<fs::path> stateFile;
     std::optional<fs::path> textfileFolder;
     std::optional<fs::path> driveDatabase;
+    bool wake = false;
     bool help = false;
 };
 
@@ -110,6 +114,8 @@ Options ParseOptions(int argc, char** argv)
             options.textfileFolder = fs::absolute(line.Value("a folder"));
         else if (option == "--drive-db")
             options.driveDatabase = line.Value("a file");
+        else if (option == "--wake")
+            options.wake = true;
         else
             throw line.Unknown();
     }
@@ -228,7 +234,7 @@ int Run(const Options& options, const platform::ProgramEnvironment& environment,
     if (!database.Database)
         PrintNote(database.Note, journal);
     const std::vector<DriveCheck> checks =
-        CheckDrives(*disk, saved, database.Database ? &*database.Database : nullptr);
+        CheckDrives(*disk, saved, database.Database ? &*database.Database : nullptr, options.wake);
     if (checks.empty() && !disk->Notes().AccessProblem.empty())
         throw CheckError(NothingCheckedReason(*disk));
     if (checks.empty()) {
@@ -251,7 +257,7 @@ int Run(const Options& options, const platform::ProgramEnvironment& environment,
     // Why a drive's health is unknown: its line has no room to say.
     const platform::DriveReadNotes notes = disk->Notes();
     for (const DriveCheck& check : checks) {
-        if (!check.Grade)
+        if (!check.Grade && !check.Asleep)
             PrintProblem(MissingHealthLogLine(notes, check.Position), journal);
     }
 
@@ -261,8 +267,13 @@ int Run(const Options& options, const platform::ProgramEnvironment& environment,
     CheckState next;
     for (const DriveCheck& check : checks) {
         const auto previous = saved.find(check.Position);
-        next.emplace(check.Position,
-                     SavedDriveOf(check, previous != saved.end() ? &previous->second : nullptr));
+        if (check.Asleep && previous == saved.end())
+            continue; // nothing known of it yet
+        SavedDrive drive =
+            SavedDriveOf(check, previous != saved.end() ? &previous->second : nullptr);
+        if (!check.Asleep)
+            drive.Series = DriveSeries(check);
+        next.emplace(check.Position, std::move(drive));
     }
     stateFile.WriteIfChanged(CheckStateText(next));
     return static_cast<int>(WorstStatus(checks));

@@ -2,12 +2,13 @@
 
 #include "AttributeLine.h"
 #include "DriveText.h"
-#include "RawValueFormats.h"
 #include "MissingHealthLog.h"
 #include "NvmeRows.h"
+#include "RawValueFormats.h"
 #include "Temperature.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -54,8 +55,8 @@ void AppendSmartctlNames(std::string& text, const DriveReport& report,
         std::string name = smartctl.NameOf(attribute.Id);
         id.insert(0, 3 - id.size(), ' ');
         name.resize(std::max<std::size_t>(name.size() + 1, 24), ' ');
-        text += "    " + id + ' ' + name + RawValueText(smartctl.Definitions[attribute.Id], attribute) +
-                '\n';
+        text += "    " + id + ' ' + name +
+                RawValueText(smartctl.Definitions[attribute.Id], attribute) + '\n';
     }
 }
 
@@ -95,5 +96,32 @@ std::string DumpText(std::string_view positionName, const DriveReport& report,
     text += "  " + AttributeHeaderLine() + '\n';
     for (const SmartAttribute& attribute : report.Attributes)
         text += "  " + FormatAttributeLine(attribute) + '\n';
+    return text;
+}
+
+std::string RegisterAnswersText(const DriveSectors& sectors)
+{
+    std::string text;
+    if (sectors.Kind != DriveKind::IdeDrive)
+        return text;
+    if (sectors.PowerMode) {
+        const BYTE mode = *sectors.PowerMode;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, " (%02Xh)", mode);
+        const std::string_view name = mode == ATA_POWER_STANDBY  ? "standby"
+                                      : mode == ATA_POWER_IDLE   ? "idle"
+                                      : mode == ATA_POWER_ACTIVE ? "active"
+                                                                 : "unknown";
+        AppendField(text, "Power Mode", std::string(name) + hex);
+    }
+    if (sectors.SmartStatusAsked) {
+        const auto passed =
+            sectors.SmartStatus ? SmartStatusPassed(*sectors.SmartStatus) : std::nullopt;
+        AppendField(text, "SMART Status",
+                    !sectors.SmartStatus ? "not answered"
+                    : !passed            ? "neither PASSED nor FAILING"
+                    : *passed            ? "PASSED"
+                                         : "FAILING");
+    }
     return text;
 }

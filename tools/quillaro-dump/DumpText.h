@@ -2,6 +2,7 @@
 // The dump tool's text for one position.
 
 #include "DriveDatabase.h"
+#include "DriveSectors.h"
 #include "mSMARTCall.h"
 
 #include <string>
@@ -11,8 +12,8 @@
 // and attribute or health-log lines. `note` is what the back end noted of the position: for an
 // NVMe drive read only in part, what is missing (after the kind: the window says it in the
 // drive line's tooltip) and the temperature of its sensor. With `smartctl`, an ATA drive's
-// model family (after its temperature) and, before the window's table, each attribute by smartctl's name with its raw
-// value as smartctl prints it:
+// model family (after its temperature) and, before the window's table, each attribute by smartctl's
+// name with its raw value as smartctl prints it:
 //
 //   Model Family       Maxtor DiamondMax 60 ATA 100
 //   smartctl's names:
@@ -20,3 +21,10 @@
 std::string DumpText(std::string_view positionName, const DriveReport& report,
                      const platform::PositionNote& note = {},
                      const DriveDescription* smartctl = nullptr);
+
+// An ATA drive's answers in its registers, as fields: its power mode before it was read and its
+// own verdict, each only when asked ("not answered" when refused):
+//
+//   Power Mode         standby (00h)
+//   SMART Status       PASSED
+std::string RegisterAnswersText(const DriveSectors& sectors);

@@ -164,12 +164,14 @@ int PrintDrives(platform::DiskBackend& disk, const Options& options)
     for (DriveSlot slot = 0; slot <= last; ++slot) {
         if (slot > 0)
             text += '\n';
-        const DriveSectors sectors = ReadDriveSectors(disk, slot);
+        const DriveSectors sectors =
+            ReadDriveSectors(disk, slot, {.AskSmartStatus = true, .AskPowerMode = true});
         const DriveReport report = DecodeDriveReport(sectors);
-        const DriveDescription smartctl = SmartctlDescription(
-            sectors, report, database.Database ? &*database.Database : nullptr);
+        const DriveDescription smartctl =
+            SmartctlDescription(sectors, report, database.Database ? &*database.Database : nullptr);
         text += DumpText(platform::PositionName(slot), report, disk.Notes().At(slot),
                          report.Kind == DriveKind::IdeDrive ? &smartctl : nullptr);
+        text += RegisterAnswersText(sectors);
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     const platform::DriveReadNotes notes = disk.Notes();

@@ -1,5 +1,7 @@
 #include "AtaPassThrough.h"
 
+#include <cstring>
+
 namespace platform::ata {
 namespace {
 
@@ -99,7 +101,7 @@ PassThroughResult DecodeRegisterReply(const ScsiCompletion& completion)
 
 bool TransfersData(disk::DiskRequest request)
 {
-    return disk::RowOf(request).dataLength != 0;
+    return disk::RowOf(request).dataLength != 0 && !disk::AnswersWithRegisters(request);
 }
 
 } // namespace
@@ -132,6 +134,18 @@ PassThroughResult DecodeCompletion(disk::DiskRequest request, const ScsiCompleti
     if (completion.hostStatus != 0 || (completion.driverStatus & ~kDriverSense) != 0)
         return PassThroughResult::TransportError;
     return TransfersData(request) ? DecodeDataIn(completion) : DecodeRegisterReply(completion);
+}
+
+bool WriteReturnedRegisters(const ScsiCompletion& completion, std::span<std::uint8_t> answer)
+{
+    const auto sense = ParseSense(completion.sense);
+    if (!sense || !sense->taskfile || answer.size() < sizeof(IDEREGS))
+        return false;
+    const AtaTaskfile& t = *sense->taskfile;
+    const IDEREGS registers{t.error,   t.sectorCount, t.lbaLow, t.lbaMid,
+                            t.lbaHigh, t.device,      t.status, 0};
+    std::memcpy(answer.data(), &registers, sizeof registers);
+    return true;
 }
 
 } // namespace platform::ata

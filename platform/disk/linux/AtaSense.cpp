@@ -15,14 +15,19 @@ std::optional<SenseData> ParseDescriptorSense(std::span<const std::uint8_t> sens
 {
     if (sense.size() < 8)
         return std::nullopt;
-    SenseData data{static_cast<std::uint8_t>(sense[1] & 0x0F), sense[2], sense[3], std::nullopt};
+    SenseData data{static_cast<std::uint8_t>(sense[1] & 0x0F), sense[2], sense[3], std::nullopt,
+                   std::nullopt};
     const std::size_t end = std::min<std::size_t>(sense.size(), 8u + sense[7]);
     for (std::size_t at = 8; at + 2 <= end; at += 2u + sense[at + 1]) {
         const auto descriptor =
             sense.subspan(at, std::min<std::size_t>(end - at, 2u + sense[at + 1]));
         if (descriptor[0] == kAtaStatusReturnDescriptor &&
             descriptor.size() >= kAtaStatusReturnLength) {
+            // The low byte of each 16-bit field: count 5, LBA 7, 9 and 11.
             data.registers = AtaOutcome{descriptor[3], descriptor[13]};
+            data.taskfile =
+                AtaTaskfile{descriptor[3],  descriptor[5],  descriptor[7], descriptor[9],
+                            descriptor[11], descriptor[12], descriptor[13]};
             break;
         }
     }
@@ -37,7 +42,8 @@ std::optional<SenseData> ParseFixedSense(std::span<const std::uint8_t> sense)
 {
     if (sense.size() < 14)
         return std::nullopt;
-    SenseData data{static_cast<std::uint8_t>(sense[2] & 0x0F), sense[12], sense[13], std::nullopt};
+    SenseData data{static_cast<std::uint8_t>(sense[2] & 0x0F), sense[12], sense[13], std::nullopt,
+                   std::nullopt};
     if ((sense[0] & kInformationValid) != 0)
         data.registers = AtaOutcome{sense[3], sense[4]};
     else

@@ -29,11 +29,26 @@ struct AtaOutcome {
     std::uint8_t status = 0;
 };
 
+// Every output register of a 28-bit command, as the ATA status return descriptor carries them.
+struct AtaTaskfile {
+    std::uint8_t error = 0;
+    std::uint8_t sectorCount = 0;
+    std::uint8_t lbaLow = 0;
+    std::uint8_t lbaMid = 0;
+    std::uint8_t lbaHigh = 0;
+    std::uint8_t device = 0;
+    std::uint8_t status = 0;
+
+    friend bool operator==(const AtaTaskfile&, const AtaTaskfile&) = default;
+};
+
 struct SenseData {
     std::uint8_t key = 0;
     std::uint8_t asc = 0;
     std::uint8_t ascq = 0;
     std::optional<AtaOutcome> registers; // when the sense carries the ATA registers
+    // All of them, when the sense is in descriptor format; fixed format loses the LBA.
+    std::optional<AtaTaskfile> taskfile;
 };
 
 // Fixed (0x70, 0x71) or descriptor (0x72, 0x73) format; nothing for anything else or for

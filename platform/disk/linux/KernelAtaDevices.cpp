@@ -36,7 +36,8 @@ HelperStatus SendPassThrough(int fd, disk::DiskRequest request, std::span<std::u
     io.sbp = sense.data();
     io.mx_sb_len = static_cast<unsigned char>(sense.size());
     io.timeout = static_cast<unsigned>(kDriveCommandTimeout.count());
-    if (!data.empty()) {
+    const bool transfers = !data.empty() && !disk::AnswersWithRegisters(request);
+    if (transfers) {
         io.dxfer_direction = SG_DXFER_FROM_DEV;
         io.dxferp = data.data();
         io.dxfer_len = static_cast<unsigned>(data.size());
@@ -52,7 +53,8 @@ HelperStatus SendPassThrough(int fd, disk::DiskRequest request, std::span<std::u
                                     io.driver_status,
                                     {sense.begin(), sense.begin() + senseWritten},
                                     io.resid};
-    if (DecodeCompletion(request, completion) == PassThroughResult::Succeeded)
+    if (DecodeCompletion(request, completion) == PassThroughResult::Succeeded &&
+        (transfers || data.empty() || WriteReturnedRegisters(completion, data)))
         return HelperStatus::Done;
     report = EncodeKernelReport(completion);
     return HelperStatus::CommandFailed;

@@ -194,9 +194,11 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, disk::DiskRequest request,
     }
     if (reply->status == ata::HelperStatus::NoPermission)
         notes_.AddAccessProblem(device.position, NoPermissionProblem(kAtaAccess, helper_));
-    // A refused enable is how a device without S.M.A.R.T. shows as not installed; a read that
+    // A refused enable is how a device without S.M.A.R.T. shows as not installed, and a refused
+    // register request (RETURN STATUS on some bridges) is answered by its caller; a read that
     // fails after it is worth telling.
-    if (reply->status == ata::HelperStatus::CommandFailed && disk::RowOf(request).dataLength != 0)
+    if (reply->status == ata::HelperStatus::CommandFailed && disk::RowOf(request).dataLength != 0 &&
+        !disk::AnswersWithRegisters(request))
         notes_.AddFailedRead(
             {device.position, std::string(disk::RowOf(request).command),
              ata::DescribeCompletion(

@@ -35,6 +35,14 @@ struct SimulatedPosition {
     bool nvmeIdentifyRefused = false;
     bool healthLogRefused = false;
 
+    // An ATA drive's own verdict (SMART RETURN STATUS answers PASSED unless it fails or
+    // refuses) and its power mode (CHECK POWER MODE answers active unless it sleeps).
+    bool smartFailing = false;
+    bool smartStatusRefused = false;
+    bool standby = false;
+    bool idle = false;
+    bool powerModeRefused = false;
+
     friend bool operator==(const SimulatedPosition&, const SimulatedPosition&) = default;
 };
 

@@ -70,7 +70,7 @@ bool IsHexLine(std::string_view line)
 }
 
 using Switch = bool SimulatedPosition::*;
-constexpr std::array<std::pair<std::string_view, Switch>, 11> kSwitches = {{
+constexpr std::array<std::pair<std::string_view, Switch>, 16> kSwitches = {{
     {"present", &SimulatedPosition::present},
     {"atapi", &SimulatedPosition::atapi},
     {"nvme", &SimulatedPosition::nvme},
@@ -82,6 +82,11 @@ constexpr std::array<std::pair<std::string_view, Switch>, 11> kSwitches = {{
     {"thresholds-refused", &SimulatedPosition::thresholdsRefused},
     {"nvme-identify-refused", &SimulatedPosition::nvmeIdentifyRefused},
     {"health-log-refused", &SimulatedPosition::healthLogRefused},
+    {"smart-failing", &SimulatedPosition::smartFailing},
+    {"smart-status-refused", &SimulatedPosition::smartStatusRefused},
+    {"standby", &SimulatedPosition::standby},
+    {"idle", &SimulatedPosition::idle},
+    {"power-mode-refused", &SimulatedPosition::powerModeRefused},
 }};
 
 // A block of bytes a drive answers with, as a span over its place in the position.

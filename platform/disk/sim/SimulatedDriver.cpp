@@ -76,10 +76,32 @@ std::optional<DriveAnswer> AnswerOf(const SimulatedPosition& drive, disk::DiskRe
         return DriveAnswer{drive.nvmeIdentify, drive.nvmeIdentifyRefused};
     case disk::DiskRequest::NvmeHealthLog:
         return DriveAnswer{drive.healthLog, drive.healthLogRefused};
+    case disk::DiskRequest::SmartStatus:
+    case disk::DiskRequest::PowerMode:
     case disk::DiskRequest::DriverVersion:
-        break; // the driver's, not a drive's
+        break; // the drive's registers (OutputRegisters), or the driver's
     }
     return std::nullopt;
+}
+
+// The registers a drive answers a register request with; nothing when it aborts it.
+std::optional<IDEREGS> OutputRegisters(const SimulatedPosition& drive, disk::DiskRequest request)
+{
+    constexpr BYTE kReady = 0x50; // DRDY and DSC, no error
+    IDEREGS registers{0, 0, 0, 0, 0, DRIVE_HEAD_MASTER, kReady, 0};
+    if (request == disk::DiskRequest::SmartStatus) {
+        if (drive.smartStatusRefused)
+            return std::nullopt;
+        registers.bCylLowReg = drive.smartFailing ? SMART_FAILING_CYL_LOW : SMART_CYL_LOW;
+        registers.bCylHighReg = drive.smartFailing ? SMART_FAILING_CYL_HI : SMART_CYL_HI;
+        return registers;
+    }
+    if (drive.powerModeRefused)
+        return std::nullopt;
+    registers.bSectorCountReg = drive.standby ? ATA_POWER_STANDBY
+                                : drive.idle  ? ATA_POWER_IDLE
+                                              : ATA_POWER_ACTIVE;
+    return registers;
 }
 
 } // namespace
@@ -234,6 +256,15 @@ BOOL SimulatedDriver::AnswerCommand(const disk::CalledRequest& call, std::span<B
     const SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(call.driveNumber)];
     if (!drive.present)
         return FALSE; // nothing on the cable answers
+    if (disk::AnswersWithRegisters(call.request)) {
+        const auto registers = OutputRegisters(drive, call.request);
+        if (!registers)
+            return Abort(output.data(), static_cast<DWORD>(output.size()));
+        bytesReturned = disk::WriteAnswer(
+            call.request, std::span(reinterpret_cast<const BYTE*>(&*registers), sizeof *registers),
+            output);
+        return TRUE;
+    }
     const auto answer = AnswerOf(drive, call.request);
     if (!answer)
         return FALSE;
