@@ -47,6 +47,10 @@ private:
 // length): the status header or the descriptor, then the data. Returns the bytes written.
 DWORD WriteAnswer(DiskRequest request, std::span<const BYTE> data, std::span<BYTE> output);
 
+// CHECK POWER MODE's answer where the system only tells whether the disk is spun up: active
+// (FFh in the sector count) when it is, standby (00h) when not, from a drive that reports ready.
+DWORD WriteSpinStateAnswer(bool spunUp, std::span<BYTE> output);
+
 // The version query's answer: the device map, and the S.M.A.R.T. capabilities unless the
 // device is one (an NVMe drive's) that takes no ATA commands.
 DWORD WriteVersion(BYTE deviceMap, bool smartCommands, std::span<BYTE> output);

@@ -2,6 +2,8 @@
 // The system's own disk driver: every call goes to the operating system as it stands, the disk
 // driver's S.M.A.R.T. interface on the NT family and SMARTVSD on the 9x family. The disk service
 // reads the disks with it, and so does a program that may open them itself (an elevated one).
+// One request is answered here instead: CHECK POWER MODE, which disk drivers refuse, comes from
+// the system's GetDevicePowerState.
 
 #include "DiskBackend.h"
 
