@@ -54,8 +54,8 @@ DWORD WriteAnswer(DiskRequest request, std::span<const BYTE> data, std::span<BYT
 DWORD WriteSpinStateAnswer(bool spunUp, std::span<BYTE> output)
 {
     constexpr BYTE kReady = 0x50; // DRDY and DSC, no error
-    const IDEREGS registers{0, spunUp ? ATA_POWER_ACTIVE : ATA_POWER_STANDBY, 0, 0, 0,
-                            DRIVE_HEAD_MASTER, kReady, 0};
+    const IDEREGS registers{
+        0, spunUp ? ATA_POWER_ACTIVE : ATA_POWER_STANDBY, 0, 0, 0, DRIVE_HEAD_MASTER, kReady, 0};
     return WriteAnswer(DiskRequest::PowerMode,
                        std::span(reinterpret_cast<const BYTE*>(&registers), sizeof registers),
                        output);

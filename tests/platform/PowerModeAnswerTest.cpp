@@ -32,10 +32,12 @@ TEST(PowerModeAnswerTest, SpinStateIsActiveOrStandbyInTheSectorCount)
         std::array<BYTE, kAnswerLength> out;
         out.fill(0xCC);
         EXPECT_EQ(platform::disk::WriteSpinStateAnswer(c.spunUp, out), kAnswerLength);
+        // clang-format off
         const std::array<BYTE, kAnswerLength> expected{
-            8, 0, 0, 0,                                     // cBufferSize: the registers
-            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,             // driver status: no error
-            0, c.sectorCount, 0, 0, 0, 0xA0, 0x50, 0};      // ready, no error
+            8, 0, 0, 0,                                 // cBufferSize: the registers
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,         // driver status: no error
+            0, c.sectorCount, 0, 0, 0, 0xA0, 0x50, 0};  // ready, no error
+        // clang-format on
         EXPECT_EQ(out, expected);
     }
 }
@@ -70,10 +72,10 @@ TEST(PowerModeAnswerTest, WindowsBackEndAnswersPowerModeWithoutTheDriver)
     const auto status = platform::disk::CallFor(DiskRequest::SmartStatus, 0);
     std::array<BYTE, kAnswerLength> direct{};
     DWORD directReturned = 0;
-    const BOOL directResult = ::DeviceIoControl(
-        device, status.controlCode, const_cast<BYTE*>(status.input.data()),
-        static_cast<DWORD>(status.input.size()), direct.data(), static_cast<DWORD>(direct.size()),
-        &directReturned, nullptr);
+    const BOOL directResult =
+        ::DeviceIoControl(device, status.controlCode, const_cast<BYTE*>(status.input.data()),
+                          static_cast<DWORD>(status.input.size()), direct.data(),
+                          static_cast<DWORD>(direct.size()), &directReturned, nullptr);
     const DWORD directError = ::GetLastError();
     out.fill(0);
     const BOOL result = disk.DeviceIoControl(device, status.controlCode, status.input.data(),
