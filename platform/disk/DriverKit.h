@@ -26,6 +26,9 @@ constexpr BYTE ATA_POWER_STANDBY = 0x00;
 constexpr BYTE ATA_POWER_IDLE = 0x80;
 constexpr BYTE ATA_POWER_ACTIVE = 0xFF;
 
+// The status register of a drive that completed a non-data command: DRDY and DSC, no error.
+constexpr BYTE ATA_STATUS_READY = 0x50;
+
 // SMART RETURN STATUS's answer in the cylinder registers: the signature for PASSED, its
 // complement for FAILING (a threshold exceeded).
 constexpr BYTE SMART_FAILING_CYL_LOW = 0xF4;

@@ -53,9 +53,8 @@ DWORD WriteAnswer(DiskRequest request, std::span<const BYTE> data, std::span<BYT
 
 DWORD WriteSpinStateAnswer(bool spunUp, std::span<BYTE> output)
 {
-    constexpr BYTE kReady = 0x50; // DRDY and DSC, no error
-    const IDEREGS registers{
-        0, spunUp ? ATA_POWER_ACTIVE : ATA_POWER_STANDBY, 0, 0, 0, DRIVE_HEAD_MASTER, kReady, 0};
+    IDEREGS registers{0, 0, 0, 0, 0, DRIVE_HEAD_MASTER, ATA_STATUS_READY, 0};
+    registers.bSectorCountReg = spunUp ? ATA_POWER_ACTIVE : ATA_POWER_STANDBY;
     return WriteAnswer(DiskRequest::PowerMode,
                        std::span(reinterpret_cast<const BYTE*>(&registers), sizeof registers),
                        output);

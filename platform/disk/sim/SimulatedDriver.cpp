@@ -87,8 +87,7 @@ std::optional<DriveAnswer> AnswerOf(const SimulatedPosition& drive, disk::DiskRe
 // The registers a drive answers a register request with; nothing when it aborts it.
 std::optional<IDEREGS> OutputRegisters(const SimulatedPosition& drive, disk::DiskRequest request)
 {
-    constexpr BYTE kReady = 0x50; // DRDY and DSC, no error
-    IDEREGS registers{0, 0, 0, 0, 0, DRIVE_HEAD_MASTER, kReady, 0};
+    IDEREGS registers{0, 0, 0, 0, 0, DRIVE_HEAD_MASTER, ATA_STATUS_READY, 0};
     if (request == disk::DiskRequest::SmartStatus) {
         if (drive.smartStatusRefused)
             return std::nullopt;
