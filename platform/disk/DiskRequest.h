@@ -25,15 +25,24 @@
 namespace platform::disk {
 
 enum class DiskRequest : std::uint8_t {
-    EnableSmart,    // SMART ENABLE OPERATIONS, no data
-    Identify,       // IDENTIFY DEVICE, one sector in
-    ReadSmartData,  // SMART READ DATA, one sector in
-    ReadThresholds, // SMART READ ATTRIBUTE THRESHOLDS, one sector in
-    DriverVersion,  // SMART_GET_VERSION: the driver's capabilities and device map
-    NvmeIdentify,   // the storage driver's NVMe query: Identify Controller (CNS 1)
-    NvmeHealthLog,  // the storage driver's NVMe query: SMART / Health log (log identifier 2)
-    SmartStatus,    // SMART RETURN STATUS: the drive's own verdict, in its output registers
-    PowerMode,      // CHECK POWER MODE: standby, idle or active, in its output registers
+    EnableSmart,           // SMART ENABLE OPERATIONS, no data
+    Identify,              // IDENTIFY DEVICE, one sector in
+    ReadSmartData,         // SMART READ DATA, one sector in
+    ReadThresholds,        // SMART READ ATTRIBUTE THRESHOLDS, one sector in
+    DriverVersion,         // SMART_GET_VERSION: the driver's capabilities and device map
+    NvmeIdentify,          // the storage driver's NVMe query: Identify Controller (CNS 1)
+    NvmeHealthLog,         // the storage driver's NVMe query: SMART / Health log (log identifier 2)
+    SmartStatus,           // SMART RETURN STATUS: the drive's own verdict, in its output registers
+    PowerMode,             // CHECK POWER MODE: standby, idle or active, in its output registers
+    ReadSelfTestLog,       // SMART READ LOG of the self-test log (06h), one sector in
+    StartShortSelfTest,    // SMART EXECUTE OFF-LINE IMMEDIATE, short self-test, off-line
+    StartExtendedSelfTest, // ... the extended self-test, off-line
+    StartConveyanceSelfTest,   // ... the conveyance self-test, off-line
+    AbortSelfTest,             // ... abort the self-test running
+    NvmeSelfTestLog,           // the storage driver's NVMe query: Device Self-test log (6)
+    NvmeStartShortSelfTest,    // the storage driver's protocol command: Device Self-test, short
+    NvmeStartExtendedSelfTest, // ... extended
+    NvmeAbortSelfTest,         // ... abort the self-test running
 };
 
 // Who answers a request: an ATA drive, an NVMe drive, or the driver itself.
@@ -69,6 +78,14 @@ struct NvmeQuery {
     DWORD requestValue = 0; // the CNS, or the log identifier
 };
 
+// An NVMe admin command the storage driver passes through as a protocol command
+// (IOCTL_STORAGE_PROTOCOL_COMMAND); only Device Self-test is ever one.
+struct NvmeCommand {
+    BYTE opcode = 0;
+    DWORD namespaceId = 0;
+    DWORD dword10 = 0;
+};
+
 // The transports a request crosses, each numbering the requests it carries its own way.
 enum class Channel : std::uint8_t { AtaHelper, NvmeHelper, DiskService };
 constexpr std::size_t kChannelCount = 3;
@@ -82,6 +99,7 @@ struct RequestRow {
     DWORD controlCode;      // the driver call that asks for it
     AtaRegisters registers; // an ATA request's registers, as the NT family's driver takes them
     NvmeQuery nvme;         // an NVMe request's query
+    NvmeCommand admin;      // or the admin command it passes through
     DWORD dataLength;       // the bytes read from the drive
     DWORD outputLength;     // the driver's output buffer: its header, then the data
     std::array<std::uint8_t, kChannelCount> wireNumbers; // 0 where a channel does not carry it
@@ -108,6 +126,18 @@ constexpr DWORD NvmeOutput(DWORD dataLength)
     return NVME_QUERY_HEADER_LENGTH + dataLength;
 }
 
+// EXECUTE OFF-LINE IMMEDIATE with a self-test subcommand: no data either way.
+constexpr AtaRegisters SelfTestRegisters(std::uint8_t subCommand)
+{
+    return {EXECUTE_OFFLINE_DIAGS, 0,        subCommand, SMART_CYL_LOW, SMART_CYL_HI,
+            DRIVE_HEAD_MASTER,     SMART_CMD};
+}
+
+constexpr NvmeCommand DeviceSelfTest(DWORD code)
+{
+    return {NVME_ADMIN_COMMAND_DEVICE_SELF_TEST, NVME_ALL_NAMESPACES, code};
+}
+
 // A command without data whose answer is the drive's output registers (an IDEREGS: the error
 // register in bFeaturesReg, the status in bCommandReg).
 constexpr DWORD kRegistersLength = sizeof(IDEREGS);
@@ -116,7 +146,7 @@ constexpr DWORD kIdentifyLength = sizeof(NVME_IDENTIFY_CONTROLLER_DATA);
 constexpr DWORD kHealthLogLength = sizeof(NVME_HEALTH_INFO_LOG);
 
 // Wire numbers, in Channel order: the ATA helper, the NVMe helper, the disk service.
-inline constexpr std::array<RequestRow, 9> kRows{{
+inline constexpr std::array<RequestRow, 18> kRows{{
     {DiskRequest::EnableSmart,
      "SMART ENABLE OPERATIONS",
      "SMART ENABLE OPERATIONS",
@@ -124,6 +154,7 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      Access::Read,
      SMART_SEND_DRIVE_COMMAND,
      SmartRegisters(ENABLE_SMART),
+     {},
      {},
      0,
      AtaOutput(0),
@@ -136,6 +167,7 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      SMART_RCV_DRIVE_DATA,
      {0, 1, 1, 0, 0, DRIVE_HEAD_MASTER, ID_CMD},
      {},
+     {},
      kSectorSize,
      AtaOutput(kSectorSize),
      {2, kNotCarried, 2}},
@@ -146,6 +178,7 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      Access::Read,
      SMART_RCV_DRIVE_DATA,
      SmartRegisters(READ_ATTRIBUTES),
+     {},
      {},
      kSectorSize,
      AtaOutput(kSectorSize),
@@ -158,6 +191,7 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      SMART_RCV_DRIVE_DATA,
      SmartRegisters(READ_THRESHOLDS),
      {},
+     {},
      kSectorSize,
      AtaOutput(kSectorSize),
      {4, kNotCarried, 4}},
@@ -167,6 +201,7 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      Family::Driver,
      Access::Read,
      SMART_GET_VERSION,
+     {},
      {},
      {},
      0,
@@ -180,6 +215,7 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      IOCTL_STORAGE_QUERY_PROPERTY,
      {},
      {NVMeDataTypeIdentify, NVME_IDENTIFY_CNS_CONTROLLER},
+     {},
      kIdentifyLength,
      NvmeOutput(kIdentifyLength),
      {kNotCarried, 1, 6}},
@@ -191,6 +227,7 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      IOCTL_STORAGE_QUERY_PROPERTY,
      {},
      {NVMeDataTypeLogPage, NVME_LOG_PAGE_HEALTH_INFO},
+     {},
      kHealthLogLength,
      NvmeOutput(kHealthLogLength),
      {kNotCarried, 2, 7}},
@@ -201,6 +238,7 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      Access::Read,
      SMART_SEND_DRIVE_COMMAND,
      SmartRegisters(RETURN_SMART_STATUS),
+     {},
      {},
      kRegistersLength,
      AtaOutput(kRegistersLength),
@@ -213,9 +251,119 @@ inline constexpr std::array<RequestRow, 9> kRows{{
      SMART_SEND_DRIVE_COMMAND,
      {0, 0, 0, 0, 0, DRIVE_HEAD_MASTER, ATA_CHECK_POWER_MODE},
      {},
+     {},
      kRegistersLength,
      AtaOutput(kRegistersLength),
      {6, kNotCarried, 9}},
+    {DiskRequest::ReadSelfTestLog,
+     "SMART READ LOG (SELF-TEST)",
+     "the self-test log's read",
+     Family::Ata,
+     Access::Read,
+     SMART_RCV_DRIVE_DATA,
+     {SMART_READ_LOG, 1, SMART_SELF_TEST_LOG_ADDRESS, SMART_CYL_LOW, SMART_CYL_HI,
+      DRIVE_HEAD_MASTER, SMART_CMD},
+     {},
+     {},
+     kSectorSize,
+     AtaOutput(kSectorSize),
+     {7, kNotCarried, 10}},
+    {DiskRequest::StartShortSelfTest,
+     "SMART EXECUTE OFF-LINE IMMEDIATE (SHORT SELF-TEST)",
+     "the start of a short self-test",
+     Family::Ata,
+     Access::ChangesDrive,
+     SMART_SEND_DRIVE_COMMAND,
+     SelfTestRegisters(SMART_SHORT_SELFTEST_OFFLINE),
+     {},
+     {},
+     0,
+     AtaOutput(0),
+     {8, kNotCarried, 11}},
+    {DiskRequest::StartExtendedSelfTest,
+     "SMART EXECUTE OFF-LINE IMMEDIATE (EXTENDED SELF-TEST)",
+     "the start of an extended self-test",
+     Family::Ata,
+     Access::ChangesDrive,
+     SMART_SEND_DRIVE_COMMAND,
+     SelfTestRegisters(SMART_EXTENDED_SELFTEST_OFFLINE),
+     {},
+     {},
+     0,
+     AtaOutput(0),
+     {9, kNotCarried, 12}},
+    {DiskRequest::StartConveyanceSelfTest,
+     "SMART EXECUTE OFF-LINE IMMEDIATE (CONVEYANCE SELF-TEST)",
+     "the start of a conveyance self-test",
+     Family::Ata,
+     Access::ChangesDrive,
+     SMART_SEND_DRIVE_COMMAND,
+     SelfTestRegisters(SMART_CONVEYANCE_SELFTEST_OFFLINE),
+     {},
+     {},
+     0,
+     AtaOutput(0),
+     {10, kNotCarried, 13}},
+    {DiskRequest::AbortSelfTest,
+     "SMART EXECUTE OFF-LINE IMMEDIATE (ABORT SELF-TEST)",
+     "the abort of a self-test",
+     Family::Ata,
+     Access::ChangesDrive,
+     SMART_SEND_DRIVE_COMMAND,
+     SelfTestRegisters(SMART_ABORT_OFFLINE_SELFTEST),
+     {},
+     {},
+     0,
+     AtaOutput(0),
+     {11, kNotCarried, 14}},
+    {DiskRequest::NvmeSelfTestLog,
+     "GET LOG PAGE (DEVICE SELF-TEST)",
+     "the NVMe self-test log query",
+     Family::Nvme,
+     Access::Read,
+     IOCTL_STORAGE_QUERY_PROPERTY,
+     {},
+     {NVMeDataTypeLogPage, NVME_LOG_PAGE_DEVICE_SELF_TEST},
+     {},
+     NVME_SELF_TEST_LOG_LENGTH,
+     NvmeOutput(NVME_SELF_TEST_LOG_LENGTH),
+     {kNotCarried, 3, 15}},
+    {DiskRequest::NvmeStartShortSelfTest,
+     "DEVICE SELF-TEST (SHORT)",
+     "the start of a short NVMe self-test",
+     Family::Nvme,
+     Access::ChangesDrive,
+     IOCTL_STORAGE_PROTOCOL_COMMAND,
+     {},
+     {},
+     DeviceSelfTest(NVME_SELF_TEST_SHORT),
+     0,
+     NVME_PROTOCOL_COMMAND_LENGTH,
+     {kNotCarried, 4, 16}},
+    {DiskRequest::NvmeStartExtendedSelfTest,
+     "DEVICE SELF-TEST (EXTENDED)",
+     "the start of an extended NVMe self-test",
+     Family::Nvme,
+     Access::ChangesDrive,
+     IOCTL_STORAGE_PROTOCOL_COMMAND,
+     {},
+     {},
+     DeviceSelfTest(NVME_SELF_TEST_EXTENDED),
+     0,
+     NVME_PROTOCOL_COMMAND_LENGTH,
+     {kNotCarried, 5, 17}},
+    {DiskRequest::NvmeAbortSelfTest,
+     "DEVICE SELF-TEST (ABORT)",
+     "the abort of an NVMe self-test",
+     Family::Nvme,
+     Access::ChangesDrive,
+     IOCTL_STORAGE_PROTOCOL_COMMAND,
+     {},
+     {},
+     DeviceSelfTest(NVME_SELF_TEST_ABORT),
+     0,
+     NVME_PROTOCOL_COMMAND_LENGTH,
+     {kNotCarried, 6, 18}},
 }};
 
 constexpr bool RowsFollowTheirRequests()
@@ -238,6 +386,13 @@ constexpr std::span<const RequestRow> RequestTable()
 constexpr const RequestRow& RowOf(DiskRequest request)
 {
     return table::kRows[static_cast<std::size_t>(request)];
+}
+
+// An NVMe request the storage driver passes through as an admin command of our own making,
+// rather than a query it builds itself.
+constexpr bool IsProtocolCommand(DiskRequest request)
+{
+    return RowOf(request).controlCode == IOCTL_STORAGE_PROTOCOL_COMMAND;
 }
 
 // An ATA request answered by the drive's output registers rather than by sectors it reads.

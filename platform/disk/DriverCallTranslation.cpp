@@ -38,6 +38,43 @@ std::vector<BYTE> NvmeQueryBuffer(const RequestRow& row)
     return buffer;
 }
 
+} // namespace
+
+std::vector<BYTE> ProtocolCommandBuffer(DiskRequest request)
+{
+    const RequestRow& row = RowOf(request);
+    STORAGE_PROTOCOL_COMMAND header{};
+    header.Version = STORAGE_PROTOCOL_STRUCTURE_VERSION;
+    header.Length = sizeof header;
+    header.ProtocolType = ProtocolTypeNvme;
+    header.Flags = STORAGE_PROTOCOL_COMMAND_FLAG_ADAPTER_REQUEST;
+    header.CommandLength = STORAGE_PROTOCOL_COMMAND_LENGTH_NVME;
+    header.TimeOutValue = kProtocolCommandTimeoutSeconds;
+    header.CommandSpecific = STORAGE_PROTOCOL_SPECIFIC_NVME_ADMIN_COMMAND;
+
+    std::vector<BYTE> buffer(NVME_PROTOCOL_COMMAND_LENGTH, 0);
+    constexpr std::size_t commandAt = offsetof(STORAGE_PROTOCOL_COMMAND, Command);
+    std::memcpy(buffer.data(), &header, commandAt);
+    buffer[commandAt] = row.admin.opcode;
+    std::memcpy(buffer.data() + commandAt + NVME_COMMAND_NSID_OFFSET, &row.admin.namespaceId,
+                sizeof row.admin.namespaceId);
+    std::memcpy(buffer.data() + commandAt + NVME_COMMAND_CDW10_OFFSET, &row.admin.dword10,
+                sizeof row.admin.dword10);
+    return buffer;
+}
+
+namespace {
+
+// What the call for an NVMe row carries in: its query header, or its whole protocol command.
+std::vector<BYTE> NvmeCallInput(const RequestRow& row)
+{
+    if (IsProtocolCommand(row.request))
+        return ProtocolCommandBuffer(row.request);
+    std::vector<BYTE> query = NvmeQueryBuffer(row);
+    query.resize(NVME_QUERY_HEADER_LENGTH);
+    return query;
+}
+
 std::optional<CalledRequest> AtaRequestOfCall(DWORD controlCode, const void* in, DWORD inSize)
 {
     if (in == nullptr || inSize < SENDCMDIN_LENGTH)
@@ -60,16 +97,16 @@ std::optional<CalledRequest> AtaRequestOfCall(DWORD controlCode, const void* in,
     return std::nullopt;
 }
 
-std::optional<CalledRequest> NvmeRequestOfCall(const void* in, DWORD inSize)
+std::optional<CalledRequest> NvmeRequestOfCall(DWORD controlCode, const void* in, DWORD inSize)
 {
-    if (in == nullptr || inSize < NVME_QUERY_HEADER_LENGTH)
+    if (in == nullptr)
         return std::nullopt;
     const auto* given = static_cast<const BYTE*>(in);
     for (const RequestRow& row : RequestTable()) {
-        if (row.family != Family::Nvme)
+        if (row.family != Family::Nvme || row.controlCode != controlCode)
             continue;
-        const std::vector<BYTE> expected = NvmeQueryBuffer(row);
-        if (std::equal(expected.begin(), expected.begin() + NVME_QUERY_HEADER_LENGTH, given))
+        const std::vector<BYTE> expected = NvmeCallInput(row);
+        if (inSize >= expected.size() && std::equal(expected.begin(), expected.end(), given))
             return CalledRequest{row.request, 0};
     }
     return std::nullopt;
@@ -81,7 +118,9 @@ DriverCall CallFor(DiskRequest request, int driveNumber, BYTE driveHead)
 {
     const RequestRow& row = RowOf(request);
     DriverCall call{row.controlCode, {}, row.outputLength};
-    if (row.family == Family::Nvme) {
+    if (IsProtocolCommand(request)) {
+        call.input = ProtocolCommandBuffer(request);
+    } else if (row.family == Family::Nvme) {
         call.input = NvmeQueryBuffer(row);
     } else if (row.family == Family::Ata) {
         const SENDCMDINPARAMS in = CommandRecord(row, driveNumber, driveHead);
@@ -100,7 +139,7 @@ std::optional<CalledRequest> RequestOfCall(DWORD controlCode, const void* in, DW
         case Family::Driver:
             return CalledRequest{row.request, 0};
         case Family::Nvme:
-            return NvmeRequestOfCall(in, inSize);
+            return NvmeRequestOfCall(controlCode, in, inSize);
         case Family::Ata:
             return AtaRequestOfCall(controlCode, in, inSize);
         }

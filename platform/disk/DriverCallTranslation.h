@@ -12,8 +12,8 @@ namespace platform::disk {
 
 struct DriverCall {
     DWORD controlCode = 0;
-    // The ATA command's record, or the NVMe query followed by room for its answer (the query's
-    // one buffer, in and out); empty for the version query.
+    // The ATA command's record, the NVMe query followed by room for its answer (the query's
+    // one buffer, in and out), or the NVMe protocol command; empty for the version query.
     std::vector<BYTE> input;
     DWORD outputLength = 0;
 };
@@ -22,6 +22,13 @@ struct DriverCall {
 // bDriveNumber and carries `driveHead` in its Drive/Head register (the 9x family's driver
 // wants the slave bit there; the NT family's addresses the disk by its handle).
 DriverCall CallFor(DiskRequest request, int driveNumber, BYTE driveHead = DRIVE_HEAD_MASTER);
+
+// How long the storage driver waits for a protocol command's completion.
+constexpr DWORD kProtocolCommandTimeoutSeconds = 30;
+
+// An NVMe protocol command's one buffer, in and out: the driver's header, then the submission
+// entry with the row's opcode, namespace and command dword 10.
+std::vector<BYTE> ProtocolCommandBuffer(DiskRequest request);
 
 struct CalledRequest {
     DiskRequest request = DiskRequest::DriverVersion;

@@ -60,6 +60,14 @@ constexpr BYTE READ_ATTRIBUTES = 0xD0;
 constexpr BYTE READ_THRESHOLDS = 0xD1;
 constexpr BYTE ENABLE_SMART = 0xD8;
 constexpr BYTE RETURN_SMART_STATUS = 0xDA;
+constexpr BYTE EXECUTE_OFFLINE_DIAGS = 0xD4; // SMART EXECUTE OFF-LINE IMMEDIATE
+constexpr BYTE SMART_READ_LOG = 0xD5;        // the log address in the LBA low register
+
+// EXECUTE OFF-LINE IMMEDIATE's subcommands (LBA low register) that start or stop a self-test in
+// the background ("off-line"); the captive forms, which hold the bus until done, are never sent.
+constexpr BYTE SMART_SHORT_SELFTEST_OFFLINE = 1;
+constexpr BYTE SMART_EXTENDED_SELFTEST_OFFLINE = 2;
+constexpr BYTE SMART_ABORT_OFFLINE_SELFTEST = 127;
 
 // The signature the ATA standard requires in the cylinder registers of every SMART command.
 constexpr BYTE SMART_CYL_LOW = 0x4F;
@@ -138,6 +146,13 @@ enum STORAGE_PROTOCOL_NVME_DATA_TYPE : std::int32_t {
 
 constexpr DWORD NVME_IDENTIFY_CNS_CONTROLLER = 1;
 constexpr DWORD NVME_LOG_PAGE_HEALTH_INFO = 2;
+constexpr DWORD NVME_LOG_PAGE_DEVICE_SELF_TEST = 6;
+
+constexpr BYTE NVME_ADMIN_COMMAND_DEVICE_SELF_TEST = 0x14;
+
+// The storage driver's pass-through for the protocol commands it allows (for NVMe: Device
+// Self-test among them).
+constexpr DWORD IOCTL_STORAGE_PROTOCOL_COMMAND = 0x002DD3C0;
 
 struct STORAGE_PROPERTY_QUERY {
     STORAGE_PROPERTY_ID PropertyId;
@@ -205,6 +220,63 @@ struct NVME_HEALTH_INFO_LOG {
 
 #endif
 
+// The conveyance self-test's subcommand, which the driver kit gives no name.
+constexpr BYTE SMART_CONVEYANCE_SELFTEST_OFFLINE = 3;
+
+// SMART READ LOG's address of the self-test log: one sector.
+constexpr BYTE SMART_SELF_TEST_LOG_ADDRESS = 0x06;
+
+// The Device Self-test log (log identifier 6): the operation in progress and its completion,
+// then 20 results of 28 bytes.
+constexpr DWORD NVME_SELF_TEST_LOG_LENGTH = 564;
+
+// Device Self-test's codes in command dword 10 (bits 3:0), sent to every namespace.
+constexpr DWORD NVME_SELF_TEST_SHORT = 0x1;
+constexpr DWORD NVME_SELF_TEST_EXTENDED = 0x2;
+constexpr DWORD NVME_SELF_TEST_ABORT = 0xF;
+constexpr DWORD NVME_ALL_NAMESPACES = 0xFFFFFFFF;
+
+// The storage driver's protocol command: this header, then the command itself (an NVMe
+// submission entry, 64 bytes), then any error information and data. The driver reports the
+// command's outcome in ReturnStatus and, for NVMe, the completion's status in ErrorCode.
+// The system's own headers for this build lack it, so it is laid out here.
+struct STORAGE_PROTOCOL_COMMAND {
+    DWORD Version; // STORAGE_PROTOCOL_STRUCTURE_VERSION
+    DWORD Length;  // sizeof(STORAGE_PROTOCOL_COMMAND)
+    DWORD ProtocolType;
+    DWORD Flags;
+    DWORD ReturnStatus;
+    DWORD ErrorCode;
+    DWORD CommandLength;
+    DWORD ErrorInfoLength;
+    DWORD DataToDeviceTransferLength;
+    DWORD DataFromDeviceTransferLength;
+    DWORD TimeOutValue; // seconds
+    DWORD ErrorInfoOffset;
+    DWORD DataToDeviceBufferOffset;
+    DWORD DataFromDeviceBufferOffset;
+    DWORD CommandSpecific;
+    DWORD Reserved0;
+    DWORD FixedProtocolReturnData;
+    DWORD Reserved1[3];
+    BYTE Command[1];
+};
+
+constexpr DWORD STORAGE_PROTOCOL_STRUCTURE_VERSION = 1;
+constexpr DWORD STORAGE_PROTOCOL_COMMAND_FLAG_ADAPTER_REQUEST = 0x80000000;
+constexpr DWORD STORAGE_PROTOCOL_SPECIFIC_NVME_ADMIN_COMMAND = 0x01;
+constexpr DWORD STORAGE_PROTOCOL_STATUS_SUCCESS = 0x1;
+constexpr DWORD STORAGE_PROTOCOL_COMMAND_LENGTH_NVME = 0x40;
+
+// The submission entry's fields a protocol command here fills: the opcode in byte 0, the
+// namespace from byte 4 and command dword 10 from byte 40.
+constexpr std::size_t NVME_COMMAND_NSID_OFFSET = 4;
+constexpr std::size_t NVME_COMMAND_CDW10_OFFSET = 40;
+
+// One protocol command's buffer, in and out: the header, then the submission entry.
+constexpr DWORD NVME_PROTOCOL_COMMAND_LENGTH =
+    offsetof(STORAGE_PROTOCOL_COMMAND, Command) + STORAGE_PROTOCOL_COMMAND_LENGTH_NVME;
+
 static_assert(SMART_GET_VERSION == 0x00074080);
 static_assert(SMART_SEND_DRIVE_COMMAND == 0x0007C084);
 static_assert(SMART_RCV_DRIVE_DATA == 0x0007C088);
@@ -242,6 +314,14 @@ static_assert(IOCTL_STORAGE_QUERY_PROPERTY == 0x002D1400);
 static_assert(StorageAdapterProtocolSpecificProperty == 49 && PropertyStandardQuery == 0);
 static_assert(ProtocolTypeNvme == 3 && NVMeDataTypeIdentify == 1 && NVMeDataTypeLogPage == 2);
 static_assert(NVME_IDENTIFY_CNS_CONTROLLER == 1 && NVME_LOG_PAGE_HEALTH_INFO == 2);
+static_assert(NVME_LOG_PAGE_DEVICE_SELF_TEST == 6 && NVME_ADMIN_COMMAND_DEVICE_SELF_TEST == 0x14);
+static_assert(IOCTL_STORAGE_PROTOCOL_COMMAND == 0x002DD3C0);
+static_assert(EXECUTE_OFFLINE_DIAGS == 0xD4 && SMART_READ_LOG == 0xD5);
+static_assert(SMART_SHORT_SELFTEST_OFFLINE == 1 && SMART_EXTENDED_SELFTEST_OFFLINE == 2 &&
+              SMART_ABORT_OFFLINE_SELFTEST == 127);
+static_assert(offsetof(STORAGE_PROTOCOL_COMMAND, Command) == 80);
+static_assert(sizeof(STORAGE_PROTOCOL_COMMAND) == 84);
+static_assert(NVME_PROTOCOL_COMMAND_LENGTH == 144);
 static_assert(sizeof(STORAGE_PROPERTY_QUERY) == 12);
 static_assert(offsetof(STORAGE_PROPERTY_QUERY, AdditionalParameters) == 8);
 static_assert(sizeof(STORAGE_PROTOCOL_SPECIFIC_DATA) == 40);
@@ -270,6 +350,7 @@ static_assert(offsetof(NVME_HEALTH_INFO_LOG, ErrorInfoLogEntryCount) == 176);
 // An NVMe drive's two answers, as bytes.
 using NvmeIdentifyData = std::array<BYTE, sizeof(NVME_IDENTIFY_CONTROLLER_DATA)>;
 using NvmeHealthLog = std::array<BYTE, sizeof(NVME_HEALTH_INFO_LOG)>;
+using NvmeSelfTestLog = std::array<BYTE, NVME_SELF_TEST_LOG_LENGTH>;
 
 // One protocol-specific query travels in one buffer, in and out: the property query with its
 // protocol-specific data, then the data asked for; the answer puts the descriptor in its place.

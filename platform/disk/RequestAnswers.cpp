@@ -31,6 +31,14 @@ DWORD WriteAnswer(DiskRequest request, std::span<const BYTE> data, std::span<BYT
 {
     const RequestRow& row = RowOf(request);
     std::fill(output.begin(), output.end(), BYTE{0});
+    if (IsProtocolCommand(request)) {
+        std::vector<BYTE> answer = ProtocolCommandBuffer(request);
+        const DWORD success = STORAGE_PROTOCOL_STATUS_SUCCESS;
+        std::memcpy(answer.data() + offsetof(STORAGE_PROTOCOL_COMMAND, ReturnStatus), &success,
+                    sizeof success);
+        std::copy(answer.begin(), answer.end(), output.begin());
+        return static_cast<DWORD>(answer.size());
+    }
     const std::size_t headerLength =
         row.family == Family::Nvme ? NVME_QUERY_HEADER_LENGTH : SENDCMDOUT_HEADER_LENGTH;
     if (row.family == Family::Nvme) {

@@ -44,7 +44,9 @@ private:
 };
 
 // The driver's output for an ATA command or an NVMe query that read `data` (the row's data
-// length): the status header or the descriptor, then the data. Returns the bytes written.
+// length): the status header or the descriptor, then the data; for an NVMe protocol command
+// (no data), the command as sent with the driver's success in ReturnStatus. Returns the bytes
+// written.
 DWORD WriteAnswer(DiskRequest request, std::span<const BYTE> data, std::span<BYTE> output);
 
 // CHECK POWER MODE's answer where the system only tells whether the disk is spun up: active

@@ -21,6 +21,7 @@ const struct {
     DiskRequest request;
     std::uint8_t ataHelper, nvmeHelper, service;
     DWORD outputLength;
+    Access access = Access::Read;
 } kWire[] = {
     {DiskRequest::EnableSmart, 1, 0, 1, 16},
     {DiskRequest::Identify, 2, 0, 2, 16 + 512},
@@ -31,6 +32,16 @@ const struct {
     {DiskRequest::NvmeHealthLog, 0, 2, 7, 48 + 512},
     {DiskRequest::SmartStatus, 5, 0, 8, 16 + 8},
     {DiskRequest::PowerMode, 6, 0, 9, 16 + 8},
+    {DiskRequest::ReadSelfTestLog, 7, 0, 10, 16 + 512},
+    {DiskRequest::StartShortSelfTest, 8, 0, 11, 16, Access::ChangesDrive},
+    {DiskRequest::StartExtendedSelfTest, 9, 0, 12, 16, Access::ChangesDrive},
+    {DiskRequest::StartConveyanceSelfTest, 10, 0, 13, 16, Access::ChangesDrive},
+    {DiskRequest::AbortSelfTest, 11, 0, 14, 16, Access::ChangesDrive},
+    {DiskRequest::NvmeSelfTestLog, 0, 3, 15, 48 + 564},
+    // The protocol command's 80-byte header and the 64-byte submission entry, in and out.
+    {DiskRequest::NvmeStartShortSelfTest, 0, 4, 16, 80 + 64, Access::ChangesDrive},
+    {DiskRequest::NvmeStartExtendedSelfTest, 0, 5, 17, 80 + 64, Access::ChangesDrive},
+    {DiskRequest::NvmeAbortSelfTest, 0, 6, 18, 80 + 64, Access::ChangesDrive},
 };
 
 constexpr Channel kChannels[] = {Channel::AtaHelper, Channel::NvmeHelper, Channel::DiskService};
@@ -85,7 +96,7 @@ TEST(DiskRequestTable, EachTransportKeepsItsNumbersAndTheDriversBuffers)
         const RequestRow& row = RowOf(wire.request);
         EXPECT_EQ(row.request, wire.request);
         EXPECT_EQ(row.outputLength, wire.outputLength) << row.command;
-        EXPECT_EQ(row.access, Access::Read) << row.command;
+        EXPECT_EQ(row.access, wire.access) << row.command;
         for (const Channel channel : kChannels) {
             const std::uint8_t number = ExpectedNumber(channel, wire.request);
             EXPECT_EQ(WireNumber(channel, wire.request), number) << row.command;
@@ -116,22 +127,36 @@ TEST(RequestCodec, EveryTwoByteMessageButTheValidOnesIsRefused)
                 EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), std::begin(message)));
             }
         }
-        int carried = 0;
+        int reads = 0;
         for (const auto& wire : kWire)
-            carried += ExpectedNumber(channel, wire.request) != 0 ? 1 : 0;
-        EXPECT_EQ(taken, 4 * carried) << static_cast<int>(channel);
+            reads += ExpectedNumber(channel, wire.request) != 0 && wire.access == Access::Read;
+        EXPECT_EQ(taken, 4 * reads) << static_cast<int>(channel);
     }
     const std::uint8_t longer[] = {0, 1, 0};
     EXPECT_FALSE(ParseRequest(Channel::DiskService, longer));
     EXPECT_FALSE(ParseRequest(Channel::DiskService, std::span(longer).first(1)));
 }
 
+// A self-test's start or abort is taken only from a caller granted the right to change the drive;
+// such a caller still reaches nothing beyond the table.
 TEST(RequestCodec, ARequestThatChangesTheDriveNeedsThatRight)
 {
-    EXPECT_TRUE(Allows(Access::Read, Access::Read));
-    EXPECT_FALSE(Allows(Access::Read, Access::ChangesDrive));
-    EXPECT_TRUE(Allows(Access::ChangesDrive, Access::ChangesDrive));
-    EXPECT_TRUE(Allows(Access::ChangesDrive, Access::Read));
+    for (const Channel channel : kChannels) {
+        for (const auto& wire : kWire) {
+            const std::uint8_t number = ExpectedNumber(channel, wire.request);
+            if (number == 0)
+                continue;
+            const std::uint8_t message[] = {3, number};
+            const auto asRead = ParseRequest(channel, message, Access::Read);
+            const auto asOwner = ParseRequest(channel, message, Access::ChangesDrive);
+            EXPECT_EQ(asRead.has_value(), wire.access == Access::Read)
+                << RowOf(wire.request).command;
+            ASSERT_TRUE(asOwner) << RowOf(wire.request).command;
+            EXPECT_EQ(asOwner->request, wire.request);
+        }
+        const std::uint8_t unknown[] = {0, 99};
+        EXPECT_FALSE(ParseRequest(channel, unknown, Access::ChangesDrive));
+    }
 }
 
 TEST(RequestCodec, ARepliesBodyMustFitItsStatusAndRequest)
@@ -237,6 +262,13 @@ TEST(DriverCallTranslation, AnAtaCommandsRecordIsTheStandardsRegisters)
         // The two register requests: the driver's output holds the drive's registers.
         {DiskRequest::SmartStatus, 0x0007C084, 8, {0xDA, 1, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
         {DiskRequest::PowerMode, 0x0007C084, 8, {0x00, 0, 0, 0x00, 0x00, 0xA0, 0xE5}},
+        // SMART READ LOG of log address 06h, one sector.
+        {DiskRequest::ReadSelfTestLog, 0x0007C088, 512, {0xD5, 1, 0x06, 0x4F, 0xC2, 0xA0, 0xB0}},
+        // EXECUTE OFF-LINE IMMEDIATE: the subcommand in LBA low, no sector count, no data.
+        {DiskRequest::StartShortSelfTest, 0x0007C084, 0, {0xD4, 0, 1, 0x4F, 0xC2, 0xA0, 0xB0}},
+        {DiskRequest::StartExtendedSelfTest, 0x0007C084, 0, {0xD4, 0, 2, 0x4F, 0xC2, 0xA0, 0xB0}},
+        {DiskRequest::StartConveyanceSelfTest, 0x0007C084, 0, {0xD4, 0, 3, 0x4F, 0xC2, 0xA0, 0xB0}},
+        {DiskRequest::AbortSelfTest, 0x0007C084, 0, {0xD4, 0, 127, 0x4F, 0xC2, 0xA0, 0xB0}},
     };
     for (const auto& c : commands) {
         const DriverCall call = CallFor(c.request, 2);
@@ -268,7 +300,18 @@ TEST(DriverCallTranslation, RefusesEveryOtherCall)
         {"identify as a non-data command", SMART_SEND_DRIVE_COMMAND,
          Record(512, {0, 1, 1, 0, 0, 0xA0, 0xEC})},
         {"SMART WRITE LOG", SMART_SEND_DRIVE_COMMAND, Record(0, Smart(0xD6))},
-        {"SMART EXECUTE OFF-LINE", SMART_SEND_DRIVE_COMMAND, Record(0, Smart(0xD4))},
+        {"off-line data collection (subcommand 0)", SMART_SEND_DRIVE_COMMAND,
+         Record(0, {0xD4, 0, 0, 0x4F, 0xC2, 0xA0, 0xB0})},
+        {"a captive short self-test (subcommand 129)", SMART_SEND_DRIVE_COMMAND,
+         Record(0, {0xD4, 0, 129, 0x4F, 0xC2, 0xA0, 0xB0})},
+        {"a selective self-test (subcommand 4)", SMART_SEND_DRIVE_COMMAND,
+         Record(0, {0xD4, 0, 4, 0x4F, 0xC2, 0xA0, 0xB0})},
+        {"the self-test start as a data read", SMART_RCV_DRIVE_DATA,
+         Record(512, {0xD4, 0, 1, 0x4F, 0xC2, 0xA0, 0xB0})},
+        {"SMART READ LOG of the summary error log (01h)", SMART_RCV_DRIVE_DATA,
+         Record(512, {0xD5, 1, 0x01, 0x4F, 0xC2, 0xA0, 0xB0})},
+        {"SMART READ LOG of two sectors", SMART_RCV_DRIVE_DATA,
+         Record(1024, {0xD5, 2, 0x06, 0x4F, 0xC2, 0xA0, 0xB0})},
         {"SMART DISABLE OPERATIONS", SMART_SEND_DRIVE_COMMAND, Record(0, Smart(0xD9))},
         {"SMART without its signature", SMART_RCV_DRIVE_DATA,
          Record(512, {0xD0, 1, 1, 0x00, 0x00, 0xA0, 0xB0})},
@@ -292,6 +335,26 @@ TEST(DriverCallTranslation, RefusesEveryOtherCall)
          nvmeQuery(DiskRequest::NvmeHealthLog, 0, StorageDeviceProtocolSpecificProperty)},
         {"a log page beyond the data's room", IOCTL_STORAGE_QUERY_PROPERTY,
          nvmeQuery(DiskRequest::NvmeHealthLog, 28, 4096)},
+        {"Device Self-test of namespace 1 only", IOCTL_STORAGE_PROTOCOL_COMMAND,
+         nvmeQuery(DiskRequest::NvmeStartShortSelfTest, 80 + 4, 1)},
+        {"Device Self-test code 3 (reserved)", IOCTL_STORAGE_PROTOCOL_COMMAND,
+         nvmeQuery(DiskRequest::NvmeStartShortSelfTest, 80 + 40, 3)},
+        {"Format NVM (80h) as a protocol command", IOCTL_STORAGE_PROTOCOL_COMMAND,
+         nvmeQuery(DiskRequest::NvmeStartShortSelfTest, 80, 0x80)},
+        {"Sanitize (84h) as a protocol command", IOCTL_STORAGE_PROTOCOL_COMMAND,
+         nvmeQuery(DiskRequest::NvmeAbortSelfTest, 80, 0x84)},
+        {"a self-test carrying data to the device", IOCTL_STORAGE_PROTOCOL_COMMAND,
+         nvmeQuery(DiskRequest::NvmeStartShortSelfTest, 32, 512)},
+        {"an I/O queue command, not an admin one", IOCTL_STORAGE_PROTOCOL_COMMAND,
+         nvmeQuery(DiskRequest::NvmeStartShortSelfTest, 56, 2)},
+        {"the self-test's command as a property query", IOCTL_STORAGE_QUERY_PROPERTY,
+         CallFor(DiskRequest::NvmeStartShortSelfTest, 0).input},
+        {"a protocol command cut short", IOCTL_STORAGE_PROTOCOL_COMMAND,
+         [] {
+             std::vector<BYTE> command = CallFor(DiskRequest::NvmeStartShortSelfTest, 0).input;
+             command.pop_back();
+             return command;
+         }()},
         {"an NVMe query cut short", IOCTL_STORAGE_QUERY_PROPERTY,
          [] {
              std::vector<BYTE> query = CallFor(DiskRequest::NvmeHealthLog, 0).input;
@@ -301,4 +364,42 @@ TEST(DriverCallTranslation, RefusesEveryOtherCall)
     };
     for (const auto& r : refused)
         EXPECT_EQ(RequestOf(r.code, r.input), std::nullopt) << r.what;
+}
+
+// The storage driver's protocol command for Device Self-test, byte for byte as its header and the
+// NVMe submission entry lay it out: version 1, the header's 84 bytes (80 and a 4-byte aligned
+// command array), protocol 3 (NVMe), the adapter-request flag, a 64-byte command, an admin
+// command; then opcode 14h, every namespace, and the test's code in command dword 10.
+TEST(DriverCallTranslation, ADeviceSelfTestIsTheStandardsSubmissionEntry)
+{
+    const auto dword = [](const std::vector<BYTE>& bytes, std::size_t at) {
+        DWORD value = 0;
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        return value;
+    };
+    const struct {
+        DiskRequest request;
+        DWORD code;
+    } tests[] = {{DiskRequest::NvmeStartShortSelfTest, 1},
+                 {DiskRequest::NvmeStartExtendedSelfTest, 2},
+                 {DiskRequest::NvmeAbortSelfTest, 0xF}};
+    for (const auto& t : tests) {
+        const DriverCall call = CallFor(t.request, 0);
+        EXPECT_EQ(call.controlCode, 0x002DD3C0u);
+        ASSERT_EQ(call.input.size(), 144u);
+        EXPECT_EQ(dword(call.input, 0), 1u);           // Version
+        EXPECT_EQ(dword(call.input, 4), 84u);          // Length
+        EXPECT_EQ(dword(call.input, 8), 3u);           // ProtocolType
+        EXPECT_EQ(dword(call.input, 12), 0x80000000u); // Flags
+        EXPECT_EQ(dword(call.input, 24), 64u);         // CommandLength
+        EXPECT_EQ(dword(call.input, 32), 0u);          // DataToDeviceTransferLength
+        EXPECT_EQ(dword(call.input, 36), 0u);          // DataFromDeviceTransferLength
+        EXPECT_EQ(dword(call.input, 56), 1u);          // CommandSpecific: an admin command
+        EXPECT_EQ(call.input[80], 0x14);
+        EXPECT_EQ(dword(call.input, 84), 0xFFFFFFFFu);
+        EXPECT_EQ(dword(call.input, 120), t.code);
+        const BYTE others[] = {81, 82, 83, 88, 100, 124, 143};
+        for (const BYTE at : others)
+            EXPECT_EQ(call.input[at], 0) << int(at);
+    }
 }

@@ -82,7 +82,7 @@ TEST(DiskServiceProtocol, RefusesMalformedRequestsWithoutADriverCall)
 {
     const auto malformed = testsupport::MalformedRequests({
         {"a path", {'\\', '\\', '.', '\\', 'C', ':'}},
-        {"request 10", {0, 10}},
+        {"request 19", {0, 19}},
         {"a command byte (IDENTIFY DEVICE)", {0, 0xEC}},
         {"a control code's low byte", {0, 0x88}},
     });
@@ -139,7 +139,9 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
     }
 }
 
-// Every message of two bytes but the 36 requests is refused before a driver call.
+// Every message of two bytes but the 44 reads is refused before a driver call: requests 1 to 10
+// and 15 at the four positions. The self-test's starts and aborts (11 to 14, 16 to 18) change the
+// drive, which no caller is granted here.
 TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
 {
     platform::sim::SimulatedDriver driver(FourDrives());
@@ -149,7 +151,7 @@ TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
         for (unsigned number = 0; number < 256; ++number) {
             const std::uint8_t message[] = {static_cast<std::uint8_t>(position),
                                             static_cast<std::uint8_t>(number)};
-            const bool valid = position < 4 && number >= 1 && number <= 9;
+            const bool valid = position < 4 && ((number >= 1 && number <= 10) || number == 15);
             driver.ClearRequests();
             const ServiceReply reply = AnswerMessage(message, driver, locks);
             EXPECT_EQ(reply.status != ReplyStatus::Refused, valid) << position << " " << number;
@@ -157,7 +159,7 @@ TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
             answered += valid ? 1 : 0;
         }
     }
-    EXPECT_EQ(answered, 36);
+    EXPECT_EQ(answered, 44);
 }
 
 TEST(DiskServiceProtocol, RepliesCrossWhole)

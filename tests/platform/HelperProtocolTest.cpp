@@ -52,7 +52,7 @@ TEST(HelperProtocol, RefusesMalformedMessagesWithoutTouchingADevice)
 {
     const auto malformed = testsupport::MalformedRequests({
         {"a path instead of a request", {'/', 'd', 'e', 'v', '/', 's', 'd', 'a'}},
-        {"request 7", {0, 7}},
+        {"request 12", {0, 12}},
         {"request 0xB0", {0, 0xB0}},
     });
     for (const auto& m : malformed) {
@@ -169,7 +169,7 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoQueriesReachADrive)
         {{4, 1}, {}},
         {{255, 2}, {}},
         {{0, 0}, {}},
-        {{0, 3}, {}},    // any other log or identify structure
+        {{0, 7}, {}},    // any other log or identify structure
         {{0, 0x06}, {}}, // an opcode is not a query
         {{'/', 'd', 'e', 'v'}, {}},
     };

@@ -80,6 +80,16 @@ std::optional<DriveAnswer> AnswerOf(const SimulatedPosition& drive, disk::DiskRe
     case disk::DiskRequest::PowerMode:
     case disk::DiskRequest::DriverVersion:
         break; // the drive's registers (OutputRegisters), or the driver's
+    case disk::DiskRequest::ReadSelfTestLog:
+    case disk::DiskRequest::StartShortSelfTest:
+    case disk::DiskRequest::StartExtendedSelfTest:
+    case disk::DiskRequest::StartConveyanceSelfTest:
+    case disk::DiskRequest::AbortSelfTest:
+    case disk::DiskRequest::NvmeSelfTestLog:
+    case disk::DiskRequest::NvmeStartShortSelfTest:
+    case disk::DiskRequest::NvmeStartExtendedSelfTest:
+    case disk::DiskRequest::NvmeAbortSelfTest:
+        break; // a simulated drive runs no self-tests
     }
     return std::nullopt;
 }
