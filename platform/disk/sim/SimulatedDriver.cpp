@@ -140,6 +140,18 @@ void TakeSelfTestCommand(SimulatedPosition& drive, disk::DiskRequest request)
 // STORAGE_PROTOCOL_STATUS_ERROR: the storage driver passed the command on and the drive failed it.
 constexpr DWORD kProtocolStatusError = 0x2;
 
+// A drive's refusal of a start or an abort: an ATA drive aborts the command; an NVMe drive fails
+// it, which the storage driver reports in the protocol command's ReturnStatus.
+BOOL RefuseSelfTestCommand(disk::DiskRequest request, std::span<BYTE> output, DWORD& bytesReturned)
+{
+    if (!disk::IsProtocolCommand(request))
+        return Abort(output.data(), static_cast<DWORD>(output.size()));
+    bytesReturned = disk::WriteAnswer(request, {}, output);
+    std::memcpy(output.data() + offsetof(STORAGE_PROTOCOL_COMMAND, ReturnStatus),
+                &kProtocolStatusError, sizeof kProtocolStatusError);
+    return TRUE;
+}
+
 // The registers a drive answers a register request with; nothing when it aborts it.
 std::optional<IDEREGS> OutputRegisters(const SimulatedPosition& drive, disk::DiskRequest request)
 {
@@ -300,17 +312,12 @@ BOOL SimulatedDriver::AnswerSelfTestCommand(const OpenDevice& device,
     SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(position)];
     if (nvme ? !drive.nvme : !drive.present)
         return FALSE; // nothing there takes the command
-    if (drive.selfTestStartRefused && !nvme)
-        return Abort(output.data(), static_cast<DWORD>(output.size()));
-    bytesReturned = disk::WriteAnswer(call.request, {}, output);
-    if (drive.selfTestStartRefused) {
-        std::memcpy(output.data() + offsetof(STORAGE_PROTOCOL_COMMAND, ReturnStatus),
-                    &kProtocolStatusError, sizeof kProtocolStatusError);
-        return TRUE;
-    }
+    if (drive.selfTestStartRefused)
+        return RefuseSelfTestCommand(call.request, output, bytesReturned);
     TakeSelfTestCommand(drive, call.request);
     if (log_ == Log::Keep)
         selfTestCommands_.push_back({position, call.request});
+    bytesReturned = disk::WriteAnswer(call.request, {}, output);
     return TRUE;
 }
 
