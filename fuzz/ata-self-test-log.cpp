@@ -6,27 +6,12 @@
 #include "SelfTestDecoding.h"
 #include "SelfTestText.h"
 
-#include <algorithm>
 #include <numeric>
-
-namespace {
-
-Sector TakeSector(const std::uint8_t*& data, std::size_t& size)
-{
-    Sector sector{};
-    const std::size_t taken = std::min(size, sector.size());
-    std::copy_n(data, taken, sector.begin());
-    data += taken;
-    size -= taken;
-    return sector;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const Sector logSector = TakeSector(data, size);
-    const Sector smartData = TakeSector(data, size);
+    const Sector logSector = TakeRecord<Sector>(data, size);
+    const Sector smartData = TakeRecord<Sector>(data, size);
 
     DriveSelfTests tests;
     tests.capability = AtaSelfTestCapability(smartData);

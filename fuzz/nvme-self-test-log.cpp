@@ -6,27 +6,10 @@
 #include "SelfTestDecoding.h"
 #include "SelfTestText.h"
 
-#include <algorithm>
-
-namespace {
-
-template <typename Page>
-Page TakePage(const std::uint8_t*& data, std::size_t& size)
-{
-    Page page{};
-    const std::size_t taken = std::min(size, page.size());
-    std::copy_n(data, taken, page.begin());
-    data += taken;
-    size -= taken;
-    return page;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto log = TakePage<NvmeSelfTestLog>(data, size);
-    const auto identify = TakePage<NvmeIdentifyData>(data, size);
+    const auto log = TakeRecord<NvmeSelfTestLog>(data, size);
+    const auto identify = TakeRecord<NvmeIdentifyData>(data, size);
 
     DriveSelfTests tests;
     tests.nvme = true;
