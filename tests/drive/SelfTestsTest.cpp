@@ -313,12 +313,7 @@ TEST(SelfTestsThroughDiskService, ReadAsOnTheDriverItself)
     for (int position = 0; position < kPositionCount; ++position) {
         const auto expected = ReadSelfTests(direct, position);
         ASSERT_TRUE(expected && expected->log);
-        const auto read = ReadSelfTests(program, position);
-        ASSERT_TRUE(read) << "position " << position;
-        EXPECT_EQ(read->nvme, expected->nvme);
-        EXPECT_EQ(read->capability, expected->capability);
-        EXPECT_EQ(read->progress, expected->progress);
-        EXPECT_EQ(read->log, expected->log);
+        EXPECT_EQ(ReadSelfTests(program, position), expected) << "position " << position;
     }
 }
 
