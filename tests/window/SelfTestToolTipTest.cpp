@@ -4,6 +4,7 @@
 #include "FakeWorld.h"
 #include "Form1.h"
 #include "TestDrives.h"
+#include "sim/SimulatedDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,39 @@ TEST_F(SelfTestToolTipTest, APositionWithoutADriveIsNotAskedAndShowsNone)
     form.ShowDrive(3);
     EXPECT_EQ(state().Label12.ToolTip, "");
     EXPECT_EQ(world.selfTestReads, std::vector<DriveSlot>{0});
+}
+
+// Through the simulated driver, the drive set of drives with self-test logs: what the tooltip
+// says of each follows from the logs' reading by smartctl (ATA) and by hand (NVMe, whose layout
+// the logs' README gives), and of the recorded drive caught testing from its SMART data. A test
+// started between two reads shows at the next, and its abort as well.
+TEST(SelfTestToolTipThroughTheDriver, FollowsEachDrivesLogAndProgress)
+{
+    platform::sim::SimulatedDriver driver(platform::sim::LoadDriveSet(QUILLARO_SELF_TESTS_SET));
+    FakeWorld world;
+    Form1Services services = world.Services();
+    services.Disk = ReadersOver(driver);
+    Form1 form(services);
+
+    const std::string failedRead = "Last self-test: extended, failed at LBA 1234567, at 1010 hours";
+    const char* const kToolTips[] = {
+        failedRead.c_str(),                     // # 1 Extended offline, read failure, 1010 h
+        "Self-test in progress, 70% remaining", // execution status F7h
+        // extended (2), failed segment (7), LBA 100000005h, 5000 hours
+        "Last self-test: extended, failed at LBA 4294967301, at 5000 hours",
+        "Self-test in progress, 40% remaining", // extended, 60% complete
+    };
+    for (std::int16_t position = 0; position < 4; ++position) {
+        form.ShowDrive(position);
+        EXPECT_EQ(form.State().Label12.ToolTip, kToolTips[position]) << position;
+    }
+
+    ASSERT_EQ(StartSelfTest(driver, 0, SelfTestCommand::Short), SelfTestStart::Started);
+    form.ShowDrive(0);
+    EXPECT_EQ(form.State().Label12.ToolTip, "Self-test in progress, 90% remaining");
+    ASSERT_EQ(StartSelfTest(driver, 0, SelfTestCommand::Abort), SelfTestStart::Started);
+    form.ShowDrive(0);
+    EXPECT_EQ(form.State().Label12.ToolTip, failedRead);
 }
 
 } // namespace
