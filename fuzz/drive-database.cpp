@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!raw.empty(), "every format prints something");
         const std::string number = LeadingNumber(raw);
         Require(!number.empty(), "every raw value starts with a number, 0 for none");
-        AttributeName(definitions, static_cast<std::uint8_t>(id), static_cast<std::uint16_t>(id % 3));
+        AttributeName(definitions, static_cast<std::uint8_t>(id),
+                      static_cast<std::uint16_t>(id % 3));
     }
     return 0;
 }
