@@ -3,8 +3,9 @@
 // disks for programs without administrator rights. Each is one message of the named pipe
 // \\.\pipe\quillaro-disk, framed as every transport of a request frames it (RequestCodec.h), on
 // the disk service's channel: it carries every request of the table. The requests that change
-// a drive (a self-test's start or abort) are taken only from an elevated client (GrantOf...);
-// every other client's gets NeedsRights, and its connection goes on serving reads.
+// a drive (a self-test's start or abort) are taken only from a client granted that (on Windows,
+// an elevated one); every other client's get NeedsRights, and its connection goes on serving
+// reads.
 //
 // Request: the position and the request's number. The service builds the path, the control
 // code and the driver's record itself: no message can name a path, a control code, a command
