@@ -120,6 +120,19 @@ TEST_F(Schedule, StartsADueTestAtEveryPositionAndKeepsItsTimes)
     EXPECT_EQ(Time("NextExtendedSelfTest"), nextExtended);
 }
 
+// Both due at once: the extended test starts first, as a short one running would keep it out.
+TEST_F(Schedule, WhenBothAreDueTheExtendedTestGoesFirst)
+{
+    TurnOn("WeeklyShortSelfTest");
+    TurnOn("MonthlyExtendedSelfTest");
+    Due("NextShortSelfTest", now - hours(1));
+    Due("NextExtendedSelfTest", now - hours(1));
+    scheduler.Look(now, minutes(0));
+    ASSERT_EQ(checks.size(), 8u);
+    EXPECT_EQ(checks[0], std::make_pair(ScheduledTest::Extended, 0));
+    EXPECT_EQ(checks[4], std::make_pair(ScheduledTest::Short, 0));
+}
+
 TEST_F(Schedule, ADamagedTimeIsMadeAfresh)
 {
     TurnOn("MonthlyExtendedSelfTest");

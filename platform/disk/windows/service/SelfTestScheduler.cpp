@@ -172,10 +172,12 @@ std::optional<sys_seconds> SelfTestScheduler::Step(ScheduledTest test, bool on, 
 std::optional<sys_seconds> SelfTestScheduler::Look(sys_seconds now, minutes localOffset)
 {
     const ServiceConfiguration settings = ReadServiceConfiguration(serviceKey_);
-    const auto nextShort =
-        Step(ScheduledTest::Short, settings.WeeklyShortSelfTest, now, localOffset);
+    // The extended test first: when both are due, a short test started first would leave the
+    // extended one refused as "already running", while the extended test covers the short one's.
     const auto nextExtended =
         Step(ScheduledTest::Extended, settings.MonthlyExtendedSelfTest, now, localOffset);
+    const auto nextShort =
+        Step(ScheduledTest::Short, settings.WeeklyShortSelfTest, now, localOffset);
     if (nextShort && nextExtended)
         return std::min(*nextShort, *nextExtended);
     return nextShort ? nextShort : nextExtended;
@@ -183,7 +185,7 @@ std::optional<sys_seconds> SelfTestScheduler::Look(sys_seconds now, minutes loca
 
 void SelfTestScheduler::Run(HANDLE stop)
 {
-    do {
+    for (;;) {
         const sys_seconds now = Now();
         const auto next = Look(now, LocalOffset());
         const auto wait =
@@ -192,7 +194,7 @@ void SelfTestScheduler::Run(HANDLE stop)
         if (WaitForSingleObject(stop, static_cast<DWORD>(milliseconds(wait).count())) !=
             WAIT_TIMEOUT)
             return;
-    } while (true);
+    }
 }
 
 } // namespace platform::windows

@@ -3,8 +3,9 @@
 // service runs, it reads its Parameters (ServiceConfiguration.h) and, for each test that is on
 // and due, starts that test at every drive position by running
 //   quillaro-check.exe --self-test short|extended POSITION
-// from the service's own folder, one position after the other; quillaro-check checks that the
-// drive supports the test and leaves a test already running alone. It keeps its times in the
+// from the service's own folder, one position after the other (the extended test before the
+// short one when both are due); quillaro-check checks that the drive supports the test and leaves
+// a test already running alone. It keeps its times in the
 // service's key, under SelfTestSchedule, as seconds since 1970-01-01 UTC:
 //   NextShortSelfTest, NextExtendedSelfTest    REG_QWORD  when the test falls due next
 //   LastShortSelfTest, LastExtendedSelfTest    REG_QWORD  when it was last started
