@@ -1,6 +1,7 @@
 #include "DriveVerdict.h"
 
 #include "AttributeState.h"
+#include "SelfTestText.h"
 
 #include <algorithm>
 #include <array>
@@ -78,26 +79,6 @@ std::string CriticalWarningText(std::uint8_t bits)
     return std::string("critical warning ") + hex;
 }
 
-// A self-test's kind as the reasons name it.
-std::string_view TestKindName(SelfTestType type)
-{
-    switch (type) {
-    case SelfTestType::Short:
-        return "short";
-    case SelfTestType::Extended:
-        return "extended";
-    case SelfTestType::Conveyance:
-        return "conveyance";
-    case SelfTestType::Offline:
-        return "off-line";
-    case SelfTestType::Selective:
-        return "selective";
-    case SelfTestType::Other:
-        break;
-    }
-    return "vendor";
-}
-
 bool Completed(const SelfTestEntry& entry)
 {
     return entry.result == SelfTestResult::Passed || entry.result == SelfTestResult::Failed;
@@ -113,10 +94,18 @@ bool Clears(const SelfTestEntry& later, const SelfTestEntry& failure)
 // "short self-test failed", with the first failing LBA when the drive names one.
 std::string FailedTestText(const SelfTestEntry& failure)
 {
-    std::string text = std::string(TestKindName(failure.type)) + " self-test failed";
+    std::string text = SelfTestEntryTypeName(failure) + " self-test failed";
     if (failure.failingLba)
         text += ", LBA " + std::to_string(*failure.failingLba);
     return text;
+}
+
+// The tests whose pass would clear `failure`: "extended", "short or extended".
+std::string ClearingTests(const SelfTestEntry& failure)
+{
+    if (failure.type == SelfTestType::Extended)
+        return "extended";
+    return std::string(SelfTestTypeName(failure.type)) + " or extended";
 }
 
 } // namespace
@@ -136,14 +125,10 @@ void JudgeSelfTestLog(const SelfTestLog& log, Verdict& verdict)
                 std::any_of(entries.begin(), failure,
                             [&](const SelfTestEntry& later) { return Clears(later, *failure); }))
                 continue;
-            const std::string_view kind = TestKindName(failure->type);
-            judged.Add(CheckStatus::Warning,
-                       FailedTestText(*failure) + " at " + std::to_string(failure->powerOnHours) +
-                           " hours, no " +
-                           (failure->type == SelfTestType::Extended
-                                ? std::string("extended")
-                                : std::string(kind) + " or extended") +
-                           " test passed since");
+            judged.Add(CheckStatus::Warning, FailedTestText(*failure) + " at " +
+                                                 std::to_string(failure->powerOnHours) +
+                                                 " hours, no " + ClearingTests(*failure) +
+                                                 " test passed since");
             break; // the newest standing failure says enough
         }
     }
