@@ -96,20 +96,20 @@ public:
                 started_.push_back(drive);
             return;
         case SelfTestStart::NotSupported:
-            console_.Note(drive.Name + ": the drive does not run " +
+            console_.Note(drive.Name + ", does not run " +
                           (order_.Command == SelfTestCommand::Abort ? std::string("self-tests")
                                                                     : test + " self-tests"));
             break;
         case SelfTestStart::AlreadyRunning:
-            console_.Note(drive.Name + ": a self-test is running already, " +
+            console_.Note(drive.Name + ", a self-test is running already, " +
                           std::to_string(drive.Tests.progress.percentRemaining) +
-                          "% remaining; left alone (stop it with --self-test abort)");
+                          "% remaining: left alone (stop it with --self-test abort)");
             break;
         case SelfTestStart::NeedsRights:
-            console_.Problem(drive.Name + ": " + std::string(kRightNeeded));
+            console_.Problem(drive.Name + ", " + std::string(kRightNeeded));
             break;
         case SelfTestStart::Failed:
-            console_.Problem(drive.Name + ": the " + test + " self-test could not be " +
+            console_.Problem(drive.Name + ", the " + test + " self-test could not be " +
                              (order_.Command == SelfTestCommand::Abort ? "aborted" : "started") +
                              ": the drive or its driver refused the command");
             break;
@@ -144,8 +144,7 @@ private:
             console_.Sleep(interval);
             const auto tests = ReadSelfTests(disk_, drive.Position);
             if (!tests) {
-                console_.Problem(drive.Name + ": the drive no longer tells its self-test's "
-                                              "progress");
+                console_.Problem(drive.Name + ", the drive no longer tells its self-test's progress");
                 return CheckStatus::Unknown;
             }
             if (!tests->progress.running)
@@ -164,7 +163,7 @@ private:
         const SelfTestEntry* newest =
             tests.log && !tests.log->newestFirst.empty() ? &tests.log->newestFirst.front() : nullptr;
         if (newest == nullptr || newest->type != TypeOf(order_.Command)) {
-            console_.Problem(drive.Name + ": the drive logged no result of its " +
+            console_.Problem(drive.Name + ", the drive logged no result of its " +
                              std::string(CommandName(order_.Command)) + " self-test");
             return CheckStatus::Unknown;
         }
