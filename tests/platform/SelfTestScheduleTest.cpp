@@ -1,5 +1,6 @@
-// The disk service's self-test calendar: Monday 00:00 and the 1st 00:00 in local time, a random
-// delay after each, a missed time made up for, a remembered time kept only while it is to come.
+// The disk service's self-test calendar: Monday 00:00 and the 1st 00:00 in local time, a delay
+// after each that a machine keeps, a missed time made up for, a kept time kept only while it is
+// to come.
 
 #include "SelfTestSchedule.h"
 
@@ -56,30 +57,57 @@ TEST(SelfTestSchedule, NextCalendarTimeInLocalTime)
         EXPECT_EQ(NextOccasion(c.test, c.now, c.localOffset), c.next) << c.what;
 }
 
-TEST(SelfTestSchedule, RunsWhatIsDueAndKeepsOnlyATimeToCome)
+// A Wednesday noon; a fresh delay of 2:13. A kept time carries its delay after its own calendar
+// time to the next one, as long as that delay is within the spread (a day, three for the
+// extended test).
+TEST(SelfTestSchedule, RunsWhatIsDueAndKeepsItsDelay)
 {
-    const sys_seconds now = At(2026y / December / 16, hours(12)); // a Wednesday
-    const seconds delay = hours(2) + minutes(13);
-    const sys_seconds nextShort = At(2026y / December / 21, hours(2), minutes(13));
-    const sys_seconds nextExtended = At(2027y / January / 1, hours(2), minutes(13));
+    const sys_seconds now = At(2026y / December / 16, hours(12));
+    const seconds fresh = hours(2) + minutes(13);
     const struct {
         const char* what;
         ScheduledTest test;
         std::optional<sys_seconds> due;
         ScheduleStep step;
     } cases[] = {
-        {"just turned on: the first calendar time", ScheduledTest::Short, std::nullopt,
-         {false, nextShort}},
-        {"due an hour ago", ScheduledTest::Short, now - hours(1), {true, nextShort}},
-        {"due this second", ScheduledTest::Extended, now, {true, nextExtended}},
-        {"missed for weeks while off", ScheduledTest::Extended, now - days(40),
-         {true, nextExtended}},
+        {"just turned on: the next Monday and a fresh delay",
+         ScheduledTest::Short,
+         std::nullopt,
+         {false, At(2026y / December / 21, hours(2), minutes(13))}},
+        {"missed on Monday at 5:30",
+         ScheduledTest::Short,
+         At(2026y / December / 14, hours(5), minutes(30)),
+         {true, At(2026y / December / 21, hours(5), minutes(30))}},
+        {"due now, two days and a half after Monday: beyond the spread",
+         ScheduledTest::Short,
+         now,
+         {true, At(2026y / December / 21, hours(2), minutes(13))}},
         {"due tomorrow", ScheduledTest::Short, now + days(1), {false, now + days(1)}},
-        {"due in a month", ScheduledTest::Extended, now + days(30), {false, now + days(30)}},
-        {"a week and the spread ahead: a clock set back", ScheduledTest::Short,
-         now + days(7) + hours(7), {false, nextShort}},
-        {"a year ahead", ScheduledTest::Extended, now + days(365), {false, nextExtended}},
+        {"weeks ahead: a clock set back",
+         ScheduledTest::Short,
+         At(2027y / January / 4, hours(3)),
+         {false, At(2026y / December / 21, hours(3))}},
+        {"missed for weeks while off",
+         ScheduledTest::Extended,
+         At(2026y / November / 2, hours(10)),
+         {true, At(2027y / January / 2, hours(10))}},
+        {"due after the next 1st",
+         ScheduledTest::Extended,
+         At(2027y / January / 2, hours(10)),
+         {false, At(2027y / January / 2, hours(10))}},
+        {"a year ahead",
+         ScheduledTest::Extended,
+         At(2028y / January / 2, hours(1)),
+         {false, At(2027y / January / 2, hours(1))}},
+        {"three days and an hour after the 1st: beyond the spread",
+         ScheduledTest::Extended,
+         At(2026y / December / 4, hours(1)),
+         {true, At(2027y / January / 1, hours(2), minutes(13))}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StepSchedule(c.test, now, c.due, minutes(0), delay), c.step) << c.what;
+        EXPECT_EQ(StepSchedule(c.test, now, c.due, minutes(0), fresh), c.step) << c.what;
+    // In local time: a time missed on Monday 5:30 an hour east keeps 5:30 there.
+    EXPECT_EQ(StepSchedule(ScheduledTest::Short, now,
+                           At(2026y / December / 14, hours(4), minutes(30)), minutes(60), fresh),
+              (ScheduleStep{true, At(2026y / December / 21, hours(4), minutes(30))}));
 }

@@ -1,7 +1,7 @@
-// The disk service's self-test schedule in the registry of a Windows of its own (a key of this
-// test's own, made afresh and removed): off until an administrator turns a test on, a test due
-// started at every position and its times kept, nothing started before its time; and the check
-// program run with the test and the position, from a folder whose name has a space.
+// The disk service's self-test schedule in the registry (a key of this test's own, made afresh
+// and removed): off until an administrator turns a test on, a test due started and its times
+// kept, nothing started before its time; and the check program run with the test, from a folder
+// whose name has a space.
 
 #include "SelfTestScheduler.h"
 #include "UniqueHandle.h"
@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace std::chrono;
@@ -25,14 +24,14 @@ protected:
         R"(SOFTWARE\quillaro-schedule-test-)" + std::to_string(GetCurrentProcessId());
     const std::string parameters = serviceKey + R"(\Parameters)";
     const std::string state = serviceKey + R"(\SelfTestSchedule)";
-    std::vector<std::pair<ScheduledTest, int>> checks;                 // every check run, in order
-    std::vector<std::optional<DWORD>> statuses{0, 3, std::nullopt, 1}; // at positions 0 to 3
+    std::vector<ScheduledTest> checks; // every check run, in order
+    std::optional<DWORD> status = 3;   // what each returns
     SelfTestScheduler scheduler{serviceKey,
-                                [this](ScheduledTest test, int position) {
-                                    checks.emplace_back(test, position);
-                                    return statuses[static_cast<std::size_t>(position)];
+                                [this](ScheduledTest test) {
+                                    checks.push_back(test);
+                                    return status;
                                 },
-                                [] { return seconds(hours(1) + minutes(7)); }};
+                                [](ScheduledTest) { return seconds(hours(1) + minutes(7)); }};
     // A Wednesday, 12:00 UTC; the next Monday and the next 1st, and the delay after them.
     const sys_seconds now = sys_days(2026y / December / 16) + hours(12);
     const sys_seconds nextShort = sys_days(2026y / December / 21) + hours(1) + minutes(7);
@@ -64,12 +63,14 @@ protected:
             return std::nullopt;
         return sys_seconds(std::chrono::seconds(seconds));
     }
-    std::string Text(const char* name) const
+    std::optional<DWORD> Status(const char* name) const
     {
-        char text[64] = {};
-        DWORD size = sizeof text;
-        RegGetValueA(HKEY_LOCAL_MACHINE, state.c_str(), name, RRF_RT_REG_SZ, nullptr, text, &size);
-        return text;
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, state.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value,
+                         &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        return value;
     }
 };
 
@@ -91,32 +92,30 @@ TEST_F(Schedule, OffUntilTurnedOnAndThenWaitsForItsTime)
     EXPECT_EQ(Time("LastShortSelfTest"), std::nullopt);
 }
 
-TEST_F(Schedule, StartsADueTestAtEveryPositionAndKeepsItsTimes)
+TEST_F(Schedule, StartsADueTestAndKeepsItsTimes)
 {
     TurnOn("WeeklyShortSelfTest");
     TurnOn("MonthlyExtendedSelfTest");
     Due("NextShortSelfTest", now - hours(3)); // missed while the machine was off
     Due("NextExtendedSelfTest", now + days(2));
     EXPECT_EQ(scheduler.Look(now, minutes(0)), now + days(2));
-    const std::vector<std::pair<ScheduledTest, int>> shortTests{{ScheduledTest::Short, 0},
-                                                                {ScheduledTest::Short, 1},
-                                                                {ScheduledTest::Short, 2},
-                                                                {ScheduledTest::Short, 3}};
-    EXPECT_EQ(checks, shortTests);
+    EXPECT_EQ(checks, std::vector{ScheduledTest::Short});
     EXPECT_EQ(Time("LastShortSelfTest"), now);
-    EXPECT_EQ(Text("LastShortSelfTestStatuses"), "0 3 - 1");
+    EXPECT_EQ(Status("LastShortSelfTestStatus"), 3u);
     EXPECT_EQ(Time("NextShortSelfTest"), nextShort);
     EXPECT_EQ(Time("NextExtendedSelfTest"), now + days(2)) << "not yet due";
     EXPECT_EQ(Time("LastExtendedSelfTest"), std::nullopt);
 
-    // A minute later nothing is due; two days later the extended test is.
+    // A minute later nothing is due; two days later the extended test is, and its check cannot
+    // be run.
     checks.clear();
     scheduler.Look(now + minutes(1), minutes(0));
     EXPECT_TRUE(checks.empty());
+    status = std::nullopt;
     scheduler.Look(now + days(2), minutes(0));
-    EXPECT_EQ(checks.size(), 4u);
-    EXPECT_EQ(checks.front().first, ScheduledTest::Extended);
+    EXPECT_EQ(checks, std::vector{ScheduledTest::Extended});
     EXPECT_EQ(Time("LastExtendedSelfTest"), now + days(2));
+    EXPECT_EQ(Status("LastExtendedSelfTestStatus"), 0xFFFFFFFFu);
     EXPECT_EQ(Time("NextExtendedSelfTest"), nextExtended);
 }
 
@@ -128,9 +127,7 @@ TEST_F(Schedule, WhenBothAreDueTheExtendedTestGoesFirst)
     Due("NextShortSelfTest", now - hours(1));
     Due("NextExtendedSelfTest", now - hours(1));
     scheduler.Look(now, minutes(0));
-    ASSERT_EQ(checks.size(), 8u);
-    EXPECT_EQ(checks[0], std::make_pair(ScheduledTest::Extended, 0));
-    EXPECT_EQ(checks[4], std::make_pair(ScheduledTest::Short, 0));
+    EXPECT_EQ(checks, (std::vector{ScheduledTest::Extended, ScheduledTest::Short}));
 }
 
 TEST_F(Schedule, ADamagedTimeIsMadeAfresh)
@@ -143,8 +140,8 @@ TEST_F(Schedule, ADamagedTimeIsMadeAfresh)
 }
 
 // The check program, copied where its folder's name has a space as Program Files has, gets the
-// test and the position as its own arguments; none runs once the service stops.
-TEST(CheckProgram, RunsWithTheTestAndThePosition)
+// test as its own arguments; none runs once the service stops.
+TEST(CheckProgram, RunsWithTheTest)
 {
     char temp[MAX_PATH];
     ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
@@ -156,13 +153,13 @@ TEST(CheckProgram, RunsWithTheTestAndThePosition)
     std::filesystem::copy_file(CHECK_STAND_IN, program);
     const platform::windows::UniqueHandle stop(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     const auto run = platform::windows::RunCheckProgram(program.string(), stop.get());
-    EXPECT_EQ(run(ScheduledTest::Short, 2), 12u);
-    EXPECT_EQ(run(ScheduledTest::Extended, 3), 23u);
+    EXPECT_EQ(run(ScheduledTest::Short), 10u);
+    EXPECT_EQ(run(ScheduledTest::Extended), 20u);
     EXPECT_EQ(platform::windows::RunCheckProgram((folder / "missing.exe").string(),
-                                                 stop.get())(ScheduledTest::Short, 0),
+                                                 stop.get())(ScheduledTest::Short),
               std::nullopt);
     SetEvent(stop.get());
-    EXPECT_EQ(run(ScheduledTest::Short, 0), std::nullopt);
+    EXPECT_EQ(run(ScheduledTest::Short), std::nullopt);
     std::filesystem::remove_all(folder);
 }
 

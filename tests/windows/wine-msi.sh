@@ -3,7 +3,7 @@
 #  - msiexec /i installs the programs in Program Files\Quillaro (no Un-Installer), the Run value
 #    (wine reg query) and the disk service, running (sc query);
 #  - the self-test schedule off as installed; turned on by an administrator, a weekly short test
-#    due long ago (the machine was off) runs quillaro-check at every position at the service's
+#    due long ago (the machine was off) runs quillaro-check --self-test short at the service's
 #    next start, and the schedule keeps its times;
 #  - the service told by its own configuration to answer from recorded drives: the installed
 #    quillaro-dump.exe, quillaro-check.exe and Quillaro.exe, given no drive set, show those
@@ -96,16 +96,16 @@ run sc stop "$name_DiskServiceName" >/dev/null
 await_service STOPPED
 run sc start "$name_DiskServiceName" >/dev/null
 await_service RUNNING
-# The due test ran at its start: quillaro-check's exit status at each of the four positions, and
-# the next time a week or so ahead (regedit exports a REG_QWORD as its eight bytes, low first).
+# The due test ran at its start: quillaro-check started it on every drive that runs it (0) or
+# left some drive alone (3), and the next time is a week or so ahead (regedit exports a
+# REG_QWORD as its eight bytes, low first).
 for _ in $(seq 100); do
-  statuses=$(run reg query "$schedule" /v LastShortSelfTestStatuses |
-    awk '/REG_SZ/ { $1 = $2 = ""; print }' || true)
-  [ -n "$statuses" ] && break
+  status=$(run reg query "$schedule" /v LastShortSelfTestStatus |
+    awk '/REG_DWORD/ { print $3 }' || true)
+  [ -n "$status" ] && break
   sleep 0.2
 done
-[[ "$statuses" =~ ^\ *[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]] ||
-  fail "the due short test did not run quillaro-check at every position: '$statuses'"
+[[ "$status" =~ ^0x[03]$ ]] || fail "the due short test's check did not run as it should: '$status'"
 run regedit /E "$(windows_path "$work/schedule.reg")" "${schedule/HKLM/HKEY_LOCAL_MACHINE}" >/dev/null
 next=$(iconv -f utf-16 -t utf-8 "$work/schedule.reg" | tr -d '\r' |
   sed -n 's/^"NextShortSelfTest"=hex(b):\(.*\)$/\1/p' | awk -F, '{ for (i = NF; i > 0; i--) printf "%s", $i }')
@@ -113,7 +113,7 @@ next=$(iconv -f utf-16 -t utf-8 "$work/schedule.reg" | tr -d '\r' |
   fail "the next short test is not due days ahead: '$next'"
 ! iconv -f utf-16 -t utf-8 "$work/schedule.reg" | grep -q Extended ||
   fail "the extended test, never turned on, has times"
-echo "the schedule: off as installed; a due short test ran at every position (statuses$statuses)"
+echo "the schedule: off as installed; a due short test ran quillaro-check (status $status)"
 
 unset QUILLARO_DRIVE_SET
 run "$program_files/quillaro-dump.exe" >"$work/dump.out" || true

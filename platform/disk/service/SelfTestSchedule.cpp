@@ -10,13 +10,23 @@ constexpr days Period(ScheduledTest test)
     return test == ScheduledTest::Short ? days(7) : days(31);
 }
 
-// The calendar time of `test` at or before the local day `day`.
+// The calendar time of `test` on or before the local day `day`.
 sys_days LatestOccasionOnOrBefore(ScheduledTest test, sys_days day)
 {
     if (test == ScheduledTest::Short)
         return day - (weekday(day) - Monday);
     const year_month_day date(day);
     return sys_days(date.year() / date.month() / 1);
+}
+
+// The delay after its calendar time that `due` carries; nothing beyond the spread.
+std::optional<seconds> CarriedDelay(ScheduledTest test, sys_seconds due, minutes localOffset)
+{
+    const sys_seconds local = due + localOffset;
+    const seconds delay = local - sys_seconds(LatestOccasionOnOrBefore(test, floor<days>(local)));
+    if (delay > ScheduleSpread(test))
+        return std::nullopt;
+    return delay;
 }
 
 } // namespace
@@ -32,14 +42,16 @@ sys_seconds NextOccasion(ScheduledTest test, sys_seconds now, minutes localOffse
 }
 
 ScheduleStep StepSchedule(ScheduledTest test, sys_seconds now, std::optional<sys_seconds> due,
-                          minutes localOffset, seconds delay)
+                          minutes localOffset, seconds freshDelay)
 {
     ScheduleStep step;
     step.run = due && *due <= now;
-    if (due && !step.run && *due <= now + Period(test) + kScheduleSpread)
+    if (due && !step.run && *due <= now + Period(test) + ScheduleSpread(test)) {
         step.nextDue = *due;
-    else
-        step.nextDue = NextOccasion(test, now, localOffset) + delay;
+        return step;
+    }
+    const auto carried = due ? CarriedDelay(test, *due, localOffset) : std::nullopt;
+    step.nextDue = NextOccasion(test, now, localOffset) + carried.value_or(freshDelay);
     return step;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// When the disk service starts the drives' own self-tests on its schedule: a short test every
-// week and an extended test every month, each at its calendar time (Monday 00:00, the 1st of the
-// month 00:00, local time) and a random delay of up to kScheduleSpread after it, drawn anew each
-// time, so that a fleet of machines does not test at once. A time missed while the machine was
-// off is made up for at the service's next start. The first test comes at the first calendar
-// time after the schedule is turned on, not at once. Pure calendar arithmetic: the service keeps
-// the times and starts the tests (SelfTestScheduler).
+// When the disk service starts the drives' own self-tests on its schedule, the one the Debian
+// package's timers keep: a short test every week and an extended test every month, each at its
+// calendar time (Monday 00:00, the 1st of the month 00:00, local time) and a delay after it of
+// up to a day (short) or three days (extended), drawn at random once and then kept, so that a
+// fleet of machines does not test at once while each keeps its own time. A time missed while the
+// machine was off is made up for at the service's next start. The first test comes at the first
+// calendar time after the schedule is turned on, not at once. Pure calendar arithmetic: the
+// service keeps the times and starts the tests (SelfTestScheduler).
 
 #include <chrono>
 #include <cstdint>
@@ -15,7 +16,11 @@ namespace platform::diskservice {
 
 enum class ScheduledTest : std::uint8_t { Short, Extended };
 
-constexpr std::chrono::seconds kScheduleSpread = std::chrono::hours(6);
+// The longest delay after a test's calendar time.
+constexpr std::chrono::seconds ScheduleSpread(ScheduledTest test)
+{
+    return test == ScheduledTest::Short ? std::chrono::days(1) : std::chrono::days(3);
+}
 
 // The first calendar time of `test` after `now`, in the local time that is `now` plus
 // `localOffset`.
@@ -31,10 +36,11 @@ struct ScheduleStep {
 
 // What to do at `now` about a test that was due at `due` (nothing when no time is kept): run it
 // when that time has come; and when it falls due next: at `due` while that is still to come,
-// else (also after a run, and for a time that lies further ahead than the test's period and the
-// spread, as a clock set back leaves it) at the next calendar time and `delay`.
+// else (also after a run, and for a time further ahead than the test's period and spread, as a
+// clock set back leaves it) at the next calendar time and the delay `due` carries after its own
+// calendar time, or `freshDelay` (up to the spread) where there is none to carry.
 ScheduleStep StepSchedule(ScheduledTest test, std::chrono::sys_seconds now,
                           std::optional<std::chrono::sys_seconds> due,
-                          std::chrono::minutes localOffset, std::chrono::seconds delay);
+                          std::chrono::minutes localOffset, std::chrono::seconds freshDelay);
 
 } // namespace platform::diskservice

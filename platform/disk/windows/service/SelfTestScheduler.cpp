@@ -1,6 +1,5 @@
 #include "SelfTestScheduler.h"
 
-#include "DriverKit.h"
 #include "ServiceConfiguration.h"
 #include "UniqueHandle.h"
 
@@ -17,8 +16,11 @@ using diskservice::ScheduledTest;
 // Installed beside the service (installer/windows/Quillaro.wxs).
 constexpr char kCheckProgram[] = "quillaro-check.exe";
 
-// A start returns at once; a check still running after this is stuck on its drive.
-constexpr DWORD kCheckWaitMs = 120000;
+// The status kept for a check that could not be run or did not end in time.
+constexpr DWORD kNotRun = 0xFFFFFFFF;
+
+// Starting a test returns at once; a check still running after this is stuck on a drive.
+constexpr DWORD kCheckWaitMs = 300000;
 
 const char* TestWord(ScheduledTest test)
 {
@@ -86,12 +88,10 @@ std::string CheckProgramBesideService()
 
 CheckRunner RunCheckProgram(std::string program, HANDLE stop)
 {
-    return [program = std::move(program), stop](ScheduledTest test,
-                                                int position) -> std::optional<DWORD> {
+    return [program = std::move(program), stop](ScheduledTest test) -> std::optional<DWORD> {
         if (program.empty() || WaitForSingleObject(stop, 0) == WAIT_OBJECT_0)
             return std::nullopt;
-        std::string command =
-            "\"" + program + "\" --self-test " + TestWord(test) + " " + std::to_string(position);
+        std::string command = "\"" + program + "\" --self-test " + TestWord(test);
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
@@ -112,10 +112,10 @@ CheckRunner RunCheckProgram(std::string program, HANDLE stop)
     };
 }
 
-std::chrono::seconds RandomScheduleDelay()
+std::chrono::seconds RandomScheduleDelay(ScheduledTest test)
 {
     std::random_device source;
-    std::uniform_int_distribution<std::int64_t> delay(0, diskservice::kScheduleSpread.count());
+    std::uniform_int_distribution<std::int64_t> delay(0, diskservice::ScheduleSpread(test).count());
     return std::chrono::seconds(delay(source));
 }
 
@@ -139,7 +139,7 @@ minutes LocalOffset()
 }
 
 SelfTestScheduler::SelfTestScheduler(std::string serviceKey, CheckRunner runCheck,
-                                     std::function<std::chrono::seconds()> randomDelay)
+                                     std::function<seconds(ScheduledTest)> randomDelay)
     : serviceKey_(std::move(serviceKey)), stateKey_(serviceKey_ + R"(\SelfTestSchedule)"),
       runCheck_(std::move(runCheck)), randomDelay_(std::move(randomDelay))
 {
@@ -154,17 +154,12 @@ std::optional<sys_seconds> SelfTestScheduler::Step(ScheduledTest test, bool on, 
         return std::nullopt;
     }
     const diskservice::ScheduleStep step = diskservice::StepSchedule(
-        test, now, ReadTime(stateKey_, next), localOffset, randomDelay_());
+        test, now, ReadTime(stateKey_, next), localOffset, randomDelay_(test));
     WriteTime(stateKey_, next, step.nextDue);
     if (step.run) {
-        std::string statuses;
-        for (int position = 0; position < kPositionCount; ++position) {
-            const auto status = runCheck_(test, position);
-            statuses += (position > 0 ? " " : "") + (status ? std::to_string(*status) : "-");
-        }
+        const DWORD status = runCheck_(test).value_or(kNotRun);
         WriteTime(stateKey_, ValueName("Last", test), now);
-        WriteValue(stateKey_, ValueName("Last", test, "Statuses"), REG_SZ, statuses.c_str(),
-                   static_cast<DWORD>(statuses.size() + 1));
+        WriteValue(stateKey_, ValueName("Last", test, "Status"), REG_DWORD, &status, sizeof status);
     }
     return step.nextDue;
 }

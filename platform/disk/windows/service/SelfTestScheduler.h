@@ -1,18 +1,19 @@
 #pragma once
 // The disk service's self-test schedule at work (the calendar is SelfTestSchedule.h). While the
 // service runs, it reads its Parameters (ServiceConfiguration.h) and, for each test that is on
-// and due, starts that test at every drive position by running
-//   quillaro-check.exe --self-test short|extended POSITION
-// from the service's own folder, one position after the other (the extended test before the
-// short one when both are due); quillaro-check checks that the drive supports the test and leaves
-// a test already running alone. It keeps its times in the
-// service's key, under SelfTestSchedule, as seconds since 1970-01-01 UTC:
-//   NextShortSelfTest, NextExtendedSelfTest    REG_QWORD  when the test falls due next
-//   LastShortSelfTest, LastExtendedSelfTest    REG_QWORD  when it was last started
-//   LastShortSelfTestStatuses, LastExtendedSelfTestStatuses
-//                                              REG_SZ     quillaro-check's exit status at
-//                                                         positions 0 to 3 ("0 3 3 3"; "-" where
-//                                                         it could not be run)
+// and due, starts that test on every drive by running
+//   quillaro-check.exe --self-test short|extended
+// from the service's own folder, as the Debian timers' service does (the extended test before
+// the short one when both are due); quillaro-check checks that each drive supports the test and
+// leaves a test already running alone. It keeps its times in the service's key, under
+// SelfTestSchedule:
+//   NextShortSelfTest, NextExtendedSelfTest      REG_QWORD  when the test falls due next
+//   LastShortSelfTest, LastExtendedSelfTest      REG_QWORD  when it was last started
+//                                                           (both in seconds since 1970 UTC)
+//   LastShortSelfTestStatus, LastExtendedSelfTestStatus
+//                                                REG_DWORD  quillaro-check's exit status then;
+//                                                           FFFFFFFF when it could not be run
+//                                                           or did not end in time
 // A test turned off loses its next time, so that turned on again it waits for its next calendar
 // time. The key goes with the service when it is removed.
 
@@ -27,10 +28,9 @@
 
 namespace platform::windows {
 
-// Runs quillaro-check for `test` at `position` and waits for it: its exit status, nothing when
-// it could not be run or did not end in time.
-using CheckRunner =
-    std::function<std::optional<DWORD>(diskservice::ScheduledTest test, int position)>;
+// Runs quillaro-check for `test` and waits for it: its exit status, nothing when it could not
+// be run or did not end in time.
+using CheckRunner = std::function<std::optional<DWORD>(diskservice::ScheduledTest test)>;
 
 // quillaro-check.exe in the folder of this process's program (the service's); empty when that
 // folder cannot be told.
@@ -40,8 +40,8 @@ std::string CheckProgramBesideService();
 // (one running is then ended).
 CheckRunner RunCheckProgram(std::string program, HANDLE stop);
 
-// A delay drawn evenly from 0 to kScheduleSpread.
-std::chrono::seconds RandomScheduleDelay();
+// A delay drawn evenly from 0 to the test's spread.
+std::chrono::seconds RandomScheduleDelay(diskservice::ScheduledTest test);
 
 // The system's local time now, less UTC.
 std::chrono::minutes LocalOffset();
@@ -54,7 +54,8 @@ public:
 
     // `serviceKey`: the service's key under HKEY_LOCAL_MACHINE.
     SelfTestScheduler(std::string serviceKey, CheckRunner runCheck,
-                      std::function<std::chrono::seconds()> randomDelay = RandomScheduleDelay);
+                      std::function<std::chrono::seconds(diskservice::ScheduledTest)> randomDelay =
+                          RandomScheduleDelay);
 
     // Starts the tests due at `now`, keeps the times, and tells when a test falls due next;
     // nothing while the schedule is off.
@@ -72,7 +73,7 @@ private:
     std::string serviceKey_;
     std::string stateKey_;
     CheckRunner runCheck_;
-    std::function<std::chrono::seconds()> randomDelay_;
+    std::function<std::chrono::seconds(diskservice::ScheduledTest)> randomDelay_;
 };
 
 } // namespace platform::windows
