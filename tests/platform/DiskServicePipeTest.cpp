@@ -11,6 +11,7 @@
 #include "PipeIo.h"
 #include "PipeListener.h"
 #include "PipeSecurity.h"
+#include "SelfTests.h"
 #include "ServiceDiskBackend.h"
 #include "mSMARTCall.h"
 #include "sim/DriveSet.h"
@@ -127,11 +128,12 @@ TEST(ClientGrant, OnlyATokenWithAdministratorsEnabledMayChangeADrive)
     EXPECT_EQ(GrantOfPipeClient(INVALID_HANDLE_VALUE), Access::Read) << "no client to ask";
 }
 
-// A client thread's disks: the drives served, and every control code that reached them.
+// A client thread's disks: the drives served, and every request that reached them.
 class RecordedDisks final : public platform::DiskBackend {
 public:
-    RecordedDisks(platform::sim::DriveSet drives, std::mutex& mutex, std::vector<DWORD>& calls)
-        : driver_(std::move(drives)), mutex_(mutex), calls_(calls)
+    RecordedDisks(platform::sim::DriveSet drives, std::mutex& mutex,
+                  std::vector<DiskRequest>& requests)
+        : driver_(std::move(drives)), mutex_(mutex), requests_(requests)
     {
     }
 
@@ -143,9 +145,9 @@ public:
     BOOL DeviceIoControl(HANDLE device, DWORD code, const void* in, DWORD inSize, void* out,
                          DWORD outSize, DWORD& returned) override
     {
-        {
+        if (const auto call = platform::disk::RequestOfCall(code, in, inSize)) {
             const std::lock_guard lock(mutex_);
-            calls_.push_back(code);
+            requests_.push_back(call->request);
         }
         return driver_.DeviceIoControl(device, code, in, inSize, out, outSize, returned);
     }
@@ -155,7 +157,7 @@ public:
 private:
     platform::sim::SimulatedDriver driver_;
     std::mutex& mutex_;
-    std::vector<DWORD>& calls_;
+    std::vector<DiskRequest>& requests_;
 };
 
 // The service's listener on a pipe of this test's own, over the recorded drives or others the
@@ -167,13 +169,13 @@ protected:
         R"(\\.\pipe\quillaro-disk-test-)" + std::to_string(GetCurrentProcessId());
     std::mutex drivesMutex; // each client's thread takes the drives served when it starts
     platform::sim::DriveSet drives = platform::sim::LoadDriveSet(QUILLARO_REAL_DRIVES_SET);
-    std::vector<DWORD> driverCalls; // under drivesMutex
+    std::vector<DiskRequest> driverRequests; // under drivesMutex
     std::atomic<bool> standardUsers = false;
     PipeListener listener{
         pipe,
         [this] {
             const std::lock_guard lock(drivesMutex);
-            return std::make_unique<RecordedDisks>(drives, drivesMutex, driverCalls);
+            return std::make_unique<RecordedDisks>(drives, drivesMutex, driverRequests);
         },
         [this](HANDLE client) { return standardUsers ? Access::Read : GrantOfPipeClient(client); }};
     std::future<DWORD> running = std::async(std::launch::async, [this] { return listener.Run(); });
@@ -255,8 +257,8 @@ TEST_F(RunningListener, RefusesAnythingButARequestAndKeepsServing)
 }
 
 // A start through the pipe, as a program makes it: an elevated client's reaches the driver; a
-// standard user's is refused with ERROR_ACCESS_DENIED before any call, with the reason, and the
-// same connection goes on reading.
+// standard user's is refused before any call, which the drive layer reads as a want of rights,
+// the position's note says why, and the program goes on reading.
 TEST_F(RunningListener, OnlyAnElevatedClientsStartReachesTheDriver)
 {
     Connect(); // waits for the listener
@@ -264,37 +266,24 @@ TEST_F(RunningListener, OnlyAnElevatedClientsStartReachesTheDriver)
         standardUsers = standardUser;
         {
             const std::lock_guard lock(drivesMutex);
-            driverCalls.clear();
+            driverRequests.clear();
         }
         platform::diskservice::ServiceDiskBackend program(
             [this](DWORD& error) { return ConnectToDiskService(error, pipe.c_str()); });
-        const HANDLE device =
-            program.CreateFileA(R"(\\.\PhysicalDrive0)", GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
-        ASSERT_NE(device, INVALID_HANDLE_VALUE);
-        for (const DiskRequest request : {DiskRequest::StartShortSelfTest, DiskRequest::Identify}) {
-            const auto call = platform::disk::CallFor(request, 0);
-            std::vector<BYTE> output(call.outputLength);
-            DWORD returned = 0;
-            const BOOL answered = program.DeviceIoControl(
-                device, call.controlCode, call.input.data(), static_cast<DWORD>(call.input.size()),
-                output.data(), call.outputLength, returned);
-            if (request == DiskRequest::Identify) {
-                EXPECT_NE(answered, FALSE) << "standard user " << standardUser;
-                continue;
-            }
+        EXPECT_EQ(StartSelfTest(program, 0, SelfTestCommand::Short),
+                  standardUser ? SelfTestStart::NeedsRights : SelfTestStart::Started);
+        {
             const std::lock_guard lock(drivesMutex);
-            const bool reached =
-                std::ranges::count(driverCalls, DWORD{SMART_SEND_DRIVE_COMMAND}) == 1;
-            EXPECT_EQ(reached, !standardUser);
-            if (standardUser) {
-                EXPECT_EQ(answered, FALSE);
-                EXPECT_EQ(program.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-                EXPECT_EQ(program.Notes().At(0).AccessProblem,
-                          "the start of a short self-test needs administrator rights");
-            }
+            EXPECT_EQ(std::ranges::count(driverRequests, DiskRequest::StartShortSelfTest),
+                      standardUser ? 0 : 1);
         }
-        program.CloseHandle(device);
+        if (standardUser) {
+            EXPECT_EQ(program.Notes().At(0).AccessProblem,
+                      "the start of a short self-test needs administrator rights");
+        }
+        const auto tests = ReadSelfTests(program, 0);
+        ASSERT_TRUE(tests) << "reads go on";
+        EXPECT_TRUE(tests->capability.selfTests);
     }
 }
 
