@@ -14,8 +14,8 @@ using platform::disk::Access;
 
 namespace {
 
-constexpr gid_t kDisk = 6;     // Debian's disk group
-constexpr gid_t kCdrom = 24;   // and its cdrom group
+constexpr gid_t kDisk = 6;   // Debian's disk group
+constexpr gid_t kCdrom = 24; // and its cdrom group
 constexpr gid_t kUsers = 100;
 constexpr uid_t kUser = 1000;
 
@@ -34,18 +34,26 @@ TEST(DriveChangeGrant, RootAndTheWritingGroupsMembersMayChangeTheDrive)
     } cases[] = {
         {"root", {0, {0}}, {diskNode}, Access::ChangesDrive},
         {"root, the drive without a node", {0, {0}}, {}, Access::ChangesDrive},
-        {"a user in disk (supplementary)", {kUser, {kUser, kUsers, kDisk}}, {diskNode},
+        {"a user in disk (supplementary)",
+         {kUser, {kUser, kUsers, kDisk}},
+         {diskNode},
          Access::ChangesDrive},
         {"a user whose own group is disk", {kUser, {kDisk}}, {diskNode}, Access::ChangesDrive},
         {"a plain user", {kUser, {kUser, kUsers}}, {diskNode}, Access::Read},
         {"a user with no groups", {kUser, {}}, {diskNode}, Access::Read},
-        {"a user in disk, the node not writable by its group", {kUser, {kDisk}},
-         {readOnlyForGroup}, Access::Read},
+        {"a user in disk, the node not writable by its group",
+         {kUser, {kDisk}},
+         {readOnlyForGroup},
+         Access::Read},
         {"a user in disk, no node to judge by", {kUser, {kDisk}}, {}, Access::Read},
-        {"a user in disk, one of two namespaces another group's", {kUser, {kDisk}},
-         {diskNode, cdromNode}, Access::Read},
-        {"a user in both groups of two namespaces", {kUser, {kCdrom, kDisk}},
-         {diskNode, cdromNode}, Access::ChangesDrive},
+        {"a user in disk, one of two namespaces another group's",
+         {kUser, {kDisk}},
+         {diskNode, cdromNode},
+         Access::Read},
+        {"a user in both groups of two namespaces",
+         {kUser, {kCdrom, kDisk}},
+         {diskNode, cdromNode},
+         Access::ChangesDrive},
         {"group 0 is not root", {kUser, {0}}, {NodeGroup{0, false}}, Access::Read},
     };
     for (const auto& c : cases)
@@ -61,8 +69,7 @@ TEST(DriveChangeGrant, TheCallerIsTheRealUserWithAllItsGroups)
     std::vector<gid_t> supplementary(static_cast<std::size_t>(getgroups(0, nullptr)));
     getgroups(static_cast<int>(supplementary.size()), supplementary.data());
     for (const gid_t group : supplementary)
-        EXPECT_NE(std::find(caller.groups.begin(), caller.groups.end(), group),
-                  caller.groups.end())
+        EXPECT_NE(std::find(caller.groups.begin(), caller.groups.end(), group), caller.groups.end())
             << group;
 }
 
@@ -118,7 +125,8 @@ TEST(DriveChangeGrant, TheNodesGroupDecidesAndOnlyTheKernelsOwnDeviceCounts)
     FakeSysfs sysfs;
     sysfs.AddDevice(1, 0, "ata", "null", "scsi_generic");
     sysfs.DescribeNode("scsi_generic", "null",
-                       std::to_string(major(null.st_rdev)) + ":" + std::to_string(minor(null.st_rdev)));
+                       std::to_string(major(null.st_rdev)) + ":" +
+                           std::to_string(minor(null.st_rdev)));
     sysfs.AddDevice(1, 1, "ata", "sda");
     sysfs.DescribeNode("block", "sda", "8:0");
     const Caller member{kUser, {kUsers, null.st_gid}};

@@ -306,8 +306,8 @@ TEST(NvmeAdminCommand, BuildsIdentifyTheLogReadsAndTheDeviceSelfTests)
         std::uint32_t namespaceId;
         std::uint32_t cdw10;
     } commands[] = {
-        {DiskRequest::NvmeIdentify, 4096, 0x06, 0, 1},                   // CNS 1
-        {DiskRequest::NvmeHealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002}, // 128 dwords of log 2
+        {DiskRequest::NvmeIdentify, 4096, 0x06, 0, 1},                     // CNS 1
+        {DiskRequest::NvmeHealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002},   // 128 dwords of log 2
         {DiskRequest::NvmeSelfTestLog, 564, 0x02, 0xFFFFFFFF, 0x008C0006}, // 141 dwords of log 6
         // Device Self-test of every namespace: code 1 short, 2 extended, Fh abort; no data.
         {DiskRequest::NvmeStartShortSelfTest, 0, 0x14, 0xFFFFFFFF, 0x1},

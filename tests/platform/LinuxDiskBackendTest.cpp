@@ -183,7 +183,8 @@ TEST_F(LinuxDiskBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsItAndReadsTh
     ASSERT_TRUE(log);
     ASSERT_EQ(log->size(), SENDCMDOUT_DATA_LENGTH);
     EXPECT_EQ((std::array<BYTE, 3>{(*log)[16], (*log)[17], (*log)[18]}),
-              (std::array<BYTE, 3>{0, 7, 5})) << "the log, after the four commands";
+              (std::array<BYTE, 3>{0, 7, 5}))
+        << "the log, after the four commands";
     EXPECT_EQ(backend.Notes().At(0).AccessProblem, "");
     backend.CloseHandle(granted);
 
@@ -389,9 +390,9 @@ TEST_F(LinuxNvmeBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsIt)
     using platform::disk::DiskRequest;
     sysfs.AddNamespace("nvme2", "nvme2n1", "259:2");
     const HANDLE granted = backend.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
-    for (const DiskRequest start : {DiskRequest::NvmeStartShortSelfTest,
-                                    DiskRequest::NvmeStartExtendedSelfTest,
-                                    DiskRequest::NvmeAbortSelfTest}) {
+    for (const DiskRequest start :
+         {DiskRequest::NvmeStartShortSelfTest, DiskRequest::NvmeStartExtendedSelfTest,
+          DiskRequest::NvmeAbortSelfTest}) {
         const auto answer = Call(backend, granted, start);
         ASSERT_TRUE(answer) << static_cast<int>(start);
         ASSERT_EQ(answer->size(), NVME_PROTOCOL_COMMAND_LENGTH);
@@ -409,9 +410,9 @@ TEST_F(LinuxNvmeBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsIt)
     backend.CloseHandle(granted);
 
     const HANDLE refused = backend.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING);
-    for (const DiskRequest start : {DiskRequest::NvmeStartShortSelfTest,
-                                    DiskRequest::NvmeStartExtendedSelfTest,
-                                    DiskRequest::NvmeAbortSelfTest}) {
+    for (const DiskRequest start :
+         {DiskRequest::NvmeStartShortSelfTest, DiskRequest::NvmeStartExtendedSelfTest,
+          DiskRequest::NvmeAbortSelfTest}) {
         EXPECT_FALSE(Call(backend, refused, start)) << static_cast<int>(start);
         EXPECT_EQ(backend.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     }

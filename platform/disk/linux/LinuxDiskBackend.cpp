@@ -58,9 +58,10 @@ std::string NoRightToChangeProblem(const std::filesystem::path& sysfsRoot, int p
     std::string holders = "root";
     if (!nodes.empty()) {
         const auto group = GroupNameOf(nodes.front());
-        holders += " or membership of " +
-                   (group ? "the group " + *group + ", which may write " : "the group that may write ") +
-                   nodes.front().string();
+        holders +=
+            " or membership of " +
+            (group ? "the group " + *group + ", which may write " : "the group that may write ") +
+            nodes.front().string();
     }
     return "no right to change the drive at position " + std::to_string(position) +
            ": starting or aborting a self-test needs " + holders;
