@@ -81,6 +81,31 @@ constexpr platform::disk::DiskRequest kAtaChanges[] = {
     platform::disk::DiskRequest::AbortSelfTest,
 };
 
+constexpr platform::disk::DiskRequest kNvmeChanges[] = {
+    platform::disk::DiskRequest::NvmeStartShortSelfTest,
+    platform::disk::DiskRequest::NvmeStartExtendedSelfTest,
+    platform::disk::DiskRequest::NvmeAbortSelfTest,
+};
+
+// Each of `changes` fails as a right the caller lacks, and the position's note says who may:
+// root, or the group that may write `node`, the drive's disk node.
+void ExpectRefused(platform::DiskBackend& backend, HANDLE device,
+                   std::span<const platform::disk::DiskRequest> changes, int position,
+                   const std::string& node)
+{
+    for (const platform::disk::DiskRequest change : changes) {
+        EXPECT_FALSE(Call(backend, device, change)) << static_cast<int>(change);
+        EXPECT_EQ(backend.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    const std::string problem = backend.Notes().At(position).AccessProblem;
+    EXPECT_TRUE(problem.starts_with("no right to change the drive at position " +
+                                    std::to_string(position) +
+                                    ": starting or aborting a self-test needs root or membership "
+                                    "of the group "))
+        << problem;
+    EXPECT_TRUE(problem.ends_with(" may write " + node)) << problem;
+}
+
 } // namespace
 
 TEST_F(LinuxDiskBackendTest, SendsTheAllowedCommandsForTheHandlesPosition)
@@ -189,15 +214,7 @@ TEST_F(LinuxDiskBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsItAndReadsTh
     backend.CloseHandle(granted);
 
     const HANDLE refused = backend.CreateFileA(kDrive[3], GENERIC_READ, 3, OPEN_EXISTING);
-    for (const DiskRequest start : kAtaChanges) {
-        EXPECT_FALSE(Call(backend, refused, start)) << static_cast<int>(start);
-        EXPECT_EQ(backend.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    }
-    const std::string problem = backend.Notes().At(3).AccessProblem;
-    EXPECT_TRUE(problem.starts_with("no right to change the drive at position 3: starting or "
-                                    "aborting a self-test needs root or membership of the group "))
-        << problem;
-    EXPECT_TRUE(problem.ends_with(" may write /dev/sd5")) << problem;
+    ExpectRefused(backend, refused, kAtaChanges, 3, "/dev/sd5");
     const auto readAfter = Call(backend, refused, DiskRequest::ReadSelfTestLog);
     ASSERT_TRUE(readAfter) << "reading stays everyone's";
     EXPECT_EQ((*readAfter)[18], 1) << "the refused commands never reached the helper's drives";
@@ -390,9 +407,7 @@ TEST_F(LinuxNvmeBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsIt)
     using platform::disk::DiskRequest;
     sysfs.AddNamespace("nvme2", "nvme2n1", "259:2");
     const HANDLE granted = backend.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
-    for (const DiskRequest start :
-         {DiskRequest::NvmeStartShortSelfTest, DiskRequest::NvmeStartExtendedSelfTest,
-          DiskRequest::NvmeAbortSelfTest}) {
+    for (const DiskRequest start : kNvmeChanges) {
         const auto answer = Call(backend, granted, start);
         ASSERT_TRUE(answer) << static_cast<int>(start);
         ASSERT_EQ(answer->size(), NVME_PROTOCOL_COMMAND_LENGTH);
@@ -410,17 +425,7 @@ TEST_F(LinuxNvmeBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsIt)
     backend.CloseHandle(granted);
 
     const HANDLE refused = backend.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING);
-    for (const DiskRequest start :
-         {DiskRequest::NvmeStartShortSelfTest, DiskRequest::NvmeStartExtendedSelfTest,
-          DiskRequest::NvmeAbortSelfTest}) {
-        EXPECT_FALSE(Call(backend, refused, start)) << static_cast<int>(start);
-        EXPECT_EQ(backend.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    }
-    const std::string problem = backend.Notes().At(2).AccessProblem;
-    EXPECT_TRUE(problem.starts_with("no right to change the drive at position 2: starting or "
-                                    "aborting a self-test needs root or membership of the group "))
-        << problem;
-    EXPECT_TRUE(problem.ends_with(" may write /dev/nvme2n1")) << problem;
+    ExpectRefused(backend, refused, kNvmeChanges, 2, "/dev/nvme2n1");
     EXPECT_TRUE(Call(backend, refused, DiskRequest::NvmeIdentify)) << "reading stays everyone's";
     backend.CloseHandle(refused);
 }

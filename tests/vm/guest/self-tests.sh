@@ -30,14 +30,12 @@ if [ "$LAYOUT" = ide ]; then
     as_user "$(st 0 short extended conveyance abort log)"
     section "st log after refused"
     as_root smartctl -l selftest /dev/sda
-    section "st short"
-    as_operator $(st 0 short log)
-    section "st log after short"
-    as_root smartctl -l selftest /dev/sda
-    section "st extended"
-    as_operator $(st 0 extended log)
-    section "st log after extended"
-    as_root smartctl -l selftest /dev/sda
+    for test in short extended; do
+        section "st $test"
+        as_operator $(st 0 $test log)
+        section "st log after $test"
+        as_root smartctl -l selftest /dev/sda
+    done
     section "st refused by the drive"
     as_operator $(st 0 conveyance abort)
     section "smartctl conveyance"
