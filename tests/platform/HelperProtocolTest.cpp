@@ -189,7 +189,7 @@ TEST(HelperProtocol, AChangeReachesTheDriveOnlyForACallerGrantedIt)
         EXPECT_EQ(reader.accessAskedAt, std::vector<int>{2});
         const auto refusal = ParseHelperReply(c.channel, c.request, std::vector<std::uint8_t>{5});
         ASSERT_TRUE(refusal);
-        EXPECT_EQ(refusal->status, HelperStatus::NotGranted);
+        EXPECT_EQ(refusal->status, HelperStatus::NeedsRights);
 
         RecordingDevices owner;
         owner.access = Access::ChangesDrive;

@@ -31,7 +31,7 @@ AnswerMessage(disk::Channel channel, std::span<const std::uint8_t> message, Help
                                      : devices.AccessAt(asked->position);
     const auto request = disk::ParseRequest(channel, message, granted);
     if (!request) {
-        reply.status = static_cast<std::uint8_t>(HelperStatus::NotGranted);
+        reply.status = static_cast<std::uint8_t>(HelperStatus::NeedsRights);
         return disk::EncodeReply(reply);
     }
     std::vector<std::uint8_t> data(disk::RowOf(request->request).dataLength);

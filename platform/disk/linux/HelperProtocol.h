@@ -14,7 +14,7 @@
 // data read; after CommandFailed, the status field the controller completed the command with
 // (16-bit, little-endian).
 // A request that changes the drive is served only to a caller the helper grants that
-// (DriveChangeGrant.h); anyone else gets NotGranted and the drive never sees it.
+// (DriveChangeGrant.h); anyone else gets NeedsRights and the drive never sees it.
 
 #include "RequestCodec.h"
 
@@ -42,7 +42,7 @@ enum class HelperStatus : std::uint8_t {
     NoDevice = 2,      // no device of the helper's kind at the position, or it cannot be opened
     NoPermission = 3,  // the helper lacks the capabilities, or the kernel denied access
     CommandFailed = 4, // the drive refused or failed the command
-    NotGranted = 5,    // the request changes the drive, and the caller may not change it
+    NeedsRights = 5,   // the request changes the drive, and the caller may not change it
 };
 
 struct HelperReply {

@@ -204,7 +204,7 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, disk::DiskRequest request,
         notes_.AddAccessProblem(device.position, NoAnswerProblem(device, nvmeHelper_));
         return Fail(ERROR_BUSY);
     }
-    if (reply->status == ata::HelperStatus::NotGranted)
+    if (reply->status == ata::HelperStatus::NeedsRights)
         return RefuseChange(device);
     if (reply->status == ata::HelperStatus::NoPermission) {
         notes_.AddAccessProblem(device.position, NoPermissionProblem(kNvmeAccess, nvmeHelper_));
@@ -235,7 +235,7 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, disk::DiskRequest request,
         notes_.AddAccessProblem(device.position, NoAnswerProblem(device, helper_));
         return Fail(ERROR_BUSY);
     }
-    if (reply->status == ata::HelperStatus::NotGranted)
+    if (reply->status == ata::HelperStatus::NeedsRights)
         return RefuseChange(device);
     if (reply->status == ata::HelperStatus::NoPermission)
         notes_.AddAccessProblem(device.position, NoPermissionProblem(kAtaAccess, helper_));
