@@ -3,24 +3,11 @@
 #include "NvmeRequests.h"
 #include "SmartRequests.h"
 
-#include <algorithm>
-
 using namespace smart_requests;
 
 namespace {
 
 using platform::disk::DiskRequest;
-
-std::optional<Sector> ReceiveSector(platform::DiskBackend& disk, HANDLE device, DiskRequest request,
-                                    DriveSlot slot)
-{
-    OutputRecord out;
-    if (!ReceiveDriveData(disk, device, request, slot, out))
-        return std::nullopt;
-    Sector sector;
-    std::copy_n(out.begin() + SENDCMDOUT_HEADER_LENGTH, sector.size(), sector.begin());
-    return sector;
-}
 
 std::optional<Sector> IdentifyDrive(platform::DiskBackend& disk, HANDLE device, DriveSlot slot)
 {

@@ -53,4 +53,26 @@ std::optional<NvmeHealthLog> ReadHealthLog(platform::DiskBackend& disk, HANDLE d
                                                        platform::disk::DiskRequest::NvmeHealthLog);
 }
 
+std::optional<NvmeSelfTestLog> ReadSelfTestLog(platform::DiskBackend& disk, HANDLE device)
+{
+    return QueryNvmeData<NVME_SELF_TEST_LOG_LENGTH>(disk, device,
+                                                    platform::disk::DiskRequest::NvmeSelfTestLog);
+}
+
+bool SendSelfTestCommand(platform::DiskBackend& disk, HANDLE device,
+                         platform::disk::DiskRequest request)
+{
+    platform::disk::DriverCall call = platform::disk::CallFor(request, 0);
+    std::vector<BYTE>& buffer = call.input;
+    DWORD returned = 0;
+    if (disk.DeviceIoControl(device, call.controlCode, buffer.data(),
+                             static_cast<DWORD>(buffer.size()), buffer.data(), call.outputLength,
+                             returned) == 0)
+        return false;
+    DWORD status = 0;
+    std::memcpy(&status, buffer.data() + offsetof(STORAGE_PROTOCOL_COMMAND, ReturnStatus),
+                sizeof status);
+    return status == STORAGE_PROTOCOL_STATUS_SUCCESS;
+}
+
 } // namespace nvme_requests

@@ -2,6 +2,7 @@
 
 #include "DriverCallTranslation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -99,6 +100,24 @@ bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device,
         return true;
     out.fill(0); // a driver may leave partial data behind a refusal; it must read as empty
     return false;
+}
+
+std::optional<Sector> ReceiveSector(platform::DiskBackend& disk, HANDLE device,
+                                    platform::disk::DiskRequest request, DriveSlot slot)
+{
+    OutputRecord out;
+    if (!ReceiveDriveData(disk, device, request, slot, out))
+        return std::nullopt;
+    Sector sector;
+    std::copy_n(out.begin() + SENDCMDOUT_HEADER_LENGTH, sector.size(), sector.begin());
+    return sector;
+}
+
+bool SendCommand(platform::DiskBackend& disk, HANDLE device, platform::disk::DiskRequest request,
+                 DriveSlot slot)
+{
+    std::array<BYTE, SENDCMDOUT_HEADER_LENGTH> out{};
+    return SendRequest(disk, device, request, slot, DataCommandDriveHead(disk, slot), out);
 }
 
 std::optional<IDEREGS> AskRegisters(platform::DiskBackend& disk, HANDLE device,

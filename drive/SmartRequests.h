@@ -57,6 +57,16 @@ DriveKind PrepareDrive(platform::DiskBackend& disk, HANDLE device,
 bool ReceiveDriveData(platform::DiskBackend& disk, HANDLE device,
                       platform::disk::DiskRequest request, DriveSlot slot, OutputRecord& out);
 
+// One data sector of a data command (IDENTIFY DEVICE, SMART READ DATA, SMART READ ATTRIBUTE
+// THRESHOLDS, SMART READ LOG); nothing when the driver refuses it.
+std::optional<Sector> ReceiveSector(platform::DiskBackend& disk, HANDLE device,
+                                    platform::disk::DiskRequest request, DriveSlot slot);
+
+// Sends a command without data (a self-test's start or abort) for the slot; false when the
+// driver or the drive refuses it, the driver's reason in the back end's GetLastError.
+bool SendCommand(platform::DiskBackend& disk, HANDLE device, platform::disk::DiskRequest request,
+                 DriveSlot slot);
+
 // Sends a request answered by the drive's output registers (SMART RETURN STATUS, CHECK POWER
 // MODE) for the slot; nothing when the driver or the drive refuses it.
 std::optional<IDEREGS> AskRegisters(platform::DiskBackend& disk, HANDLE device,

@@ -2,6 +2,7 @@
 // of the same answers, the health log's fields at their edges, the rows made of them and the
 // temperatures in degrees Celsius.
 
+#include "DataFiles.h"
 #include "NvmeDecoding.h"
 #include "NvmeRows.h"
 #include "SimulatedDriveFixture.h"
@@ -18,18 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::sim::SimulatedPosition;
+using test_support::ReadBytes;
 
 constexpr std::uint64_t kHeld = std::numeric_limits<std::uint64_t>::max();
-
-template <typename Bytes>
-Bytes ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    Bytes bytes{};
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_EQ(file.gcount(), static_cast<std::streamsize>(bytes.size())) << path;
-    return bytes;
-}
 
 SimulatedPosition NvmeDrive(const NvmeIdentifyData& identify, const NvmeHealthLog& log)
 {

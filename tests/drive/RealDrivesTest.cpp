@@ -1,9 +1,11 @@
 // Every real drive's dump, read through the simulated driver and decoded straight from its
-// bytes, against smartctl's decoding of the same sectors.
+// bytes, against smartctl's decoding of the same sectors, and its self-test progress and
+// capability against skdump's.
 
 #include "DriveDatabase.h"
 #include "DriveDecoding.h"
 #include "DriveText.h"
+#include "SelfTests.h"
 #include "SimulatedDriveFixture.h"
 #include "SmartctlAttributes.h"
 #include "mSMARTCall.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -69,6 +72,50 @@ TEST_P(RealDrive, DecodesAsSmartctlDoes)
         EXPECT_EQ(attribute.Threshold, table[i]["thresh"]);
         EXPECT_EQ(attribute.StatusFlags, table[i]["flags"]["value"]);
     }
+}
+
+// skdump's "Name: value" lines.
+std::map<std::string, std::string> SkdumpFields(const fs::path& path)
+{
+    std::map<std::string, std::string> fields;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        if (const auto colon = line.find(": "); colon != std::string::npos)
+            fields[line.substr(0, colon)] = line.substr(colon + 2);
+    return fields;
+}
+
+unsigned Minutes(const std::string& skdumpValue) // "42 min"
+{
+    return static_cast<unsigned>(std::stoul(skdumpValue));
+}
+
+// The drive's self-tests as its SMART data tells them, read through the simulated driver.
+TEST_P(RealDrive, TellsSelfTestProgressAndCapabilityAsSkdumpDoes)
+{
+    Use(test_support::SetWith(1, platform::sim::PositionFromBlob(
+                                     platform::sim::LoadBlob(Folder() / "blob"))));
+    const auto tests = ReadSelfTests(Driver(), 1);
+    ASSERT_TRUE(tests);
+    const auto skdump = SkdumpFields(Folder() / "skdump.txt");
+
+    EXPECT_FALSE(tests->nvme);
+    EXPECT_EQ(tests->progress.running,
+              skdump.at("Self-Test Execution Status") == "[Self-test routine in progress]");
+    if (tests->progress.running)
+        EXPECT_EQ(std::to_string(tests->progress.percentRemaining) + "%",
+                  skdump.at("Percent Self-Test Remaining"));
+    else
+        EXPECT_EQ(tests->progress.percentRemaining, 0);
+    EXPECT_FALSE(tests->progress.type); // ATA does not say which test runs
+
+    const SelfTestCapability& capability = tests->capability;
+    EXPECT_EQ(capability.selfTests, skdump.at("Short/Extended Self-Test Available") == "yes");
+    EXPECT_EQ(capability.conveyance, skdump.at("Conveyance Self-Test Available") == "yes");
+    EXPECT_EQ(capability.shortMinutes, Minutes(skdump.at("Short Self-Test Polling Time")));
+    EXPECT_EQ(capability.extendedMinutes, Minutes(skdump.at("Extended Self-Test Polling Time")));
+    EXPECT_EQ(capability.conveyanceMinutes,
+              Minutes(skdump.at("Conveyance Self-Test Polling Time")));
 }
 
 // The names and raw values smartctl's drive database gives these drives in place of its

@@ -1,8 +1,8 @@
 #pragma once
 // What the simulated disk driver serves: the platform family it pretends to run on and, for
-// each of the four positions, the device-map bits and the three sectors of an IDE drive, or
-// the identify data and health log of an NVMe drive, and a switch for each way the driver or
-// the drive can refuse a request.
+// each of the four positions, the device-map bits and the three sectors of an IDE drive and its
+// self-test log, or the identify data, health log and self-test log of an NVMe drive, and a
+// switch for each way the driver or the drive can refuse a request.
 
 #include "Blob.h"
 #include "Win32Types.h"
@@ -42,6 +42,16 @@ struct SimulatedPosition {
     bool standby = false;
     bool idle = false;
     bool powerModeRefused = false;
+
+    // Self-tests. The drive tells its capability and the test running where a real one does:
+    // an ATA drive in its SMART READ DATA sector (bytes 363 to 376), an NVMe drive in its
+    // identify data (OACS, EDSTT) and at the head of its self-test log. A start the drive takes
+    // shows there as a test running; an abort as no test running.
+    Sector selfTestLog{};                // SMART READ LOG 06h
+    NvmeSelfTestLog nvmeSelfTestLog{};   // the Device Self-test log (page 06h)
+    bool selfTestLogRefused = false;     // the drive aborts the log's read
+    bool nvmeSelfTestLogRefused = false; // the driver refuses the log's query
+    bool selfTestStartRefused = false;   // the drive refuses every start and abort
 
     friend bool operator==(const SimulatedPosition&, const SimulatedPosition&) = default;
 };

@@ -70,7 +70,7 @@ bool IsHexLine(std::string_view line)
 }
 
 using Switch = bool SimulatedPosition::*;
-constexpr std::array<std::pair<std::string_view, Switch>, 16> kSwitches = {{
+constexpr std::array<std::pair<std::string_view, Switch>, 19> kSwitches = {{
     {"present", &SimulatedPosition::present},
     {"atapi", &SimulatedPosition::atapi},
     {"nvme", &SimulatedPosition::nvme},
@@ -87,6 +87,9 @@ constexpr std::array<std::pair<std::string_view, Switch>, 16> kSwitches = {{
     {"standby", &SimulatedPosition::standby},
     {"idle", &SimulatedPosition::idle},
     {"power-mode-refused", &SimulatedPosition::powerModeRefused},
+    {"self-test-log-refused", &SimulatedPosition::selfTestLogRefused},
+    {"nvme-self-test-log-refused", &SimulatedPosition::nvmeSelfTestLogRefused},
+    {"self-test-start-refused", &SimulatedPosition::selfTestStartRefused},
 }};
 
 // A block of bytes a drive answers with, as a span over its place in the position.
@@ -101,12 +104,15 @@ std::span<std::uint8_t> BytesOf(SimulatedPosition& position)
     return position.*Member;
 }
 
-const std::array<std::pair<std::string_view, DataBlock>, 5> kBlocks = {{
+const std::array<std::pair<std::string_view, DataBlock>, 7> kBlocks = {{
     {"identify", {BytesOf<&SimulatedPosition::identify>, "512-byte sector"}},
     {"values", {BytesOf<&SimulatedPosition::values>, "512-byte sector"}},
     {"thresholds", {BytesOf<&SimulatedPosition::thresholds>, "512-byte sector"}},
     {"nvme-identify", {BytesOf<&SimulatedPosition::nvmeIdentify>, "4096-byte identify data"}},
     {"health-log", {BytesOf<&SimulatedPosition::healthLog>, "512-byte health log"}},
+    {"self-test-log", {BytesOf<&SimulatedPosition::selfTestLog>, "512-byte sector"}},
+    {"nvme-self-test-log",
+     {BytesOf<&SimulatedPosition::nvmeSelfTestLog>, "564-byte self-test log"}},
 }};
 
 // "values-file" names the block a file is read into.

@@ -81,18 +81,64 @@ std::optional<DriveAnswer> AnswerOf(const SimulatedPosition& drive, disk::DiskRe
     case disk::DiskRequest::DriverVersion:
         break; // the drive's registers (OutputRegisters), or the driver's
     case disk::DiskRequest::ReadSelfTestLog:
+        return DriveAnswer{drive.selfTestLog, drive.selfTestLogRefused};
+    case disk::DiskRequest::NvmeSelfTestLog:
+        return DriveAnswer{drive.nvmeSelfTestLog, drive.nvmeSelfTestLogRefused};
     case disk::DiskRequest::StartShortSelfTest:
     case disk::DiskRequest::StartExtendedSelfTest:
     case disk::DiskRequest::StartConveyanceSelfTest:
     case disk::DiskRequest::AbortSelfTest:
-    case disk::DiskRequest::NvmeSelfTestLog:
     case disk::DiskRequest::NvmeStartShortSelfTest:
     case disk::DiskRequest::NvmeStartExtendedSelfTest:
     case disk::DiskRequest::NvmeAbortSelfTest:
-        break; // a simulated drive runs no self-tests
+        break; // they change the drive (TakeSelfTestCommand)
     }
     return std::nullopt;
 }
+
+// SMART READ DATA's self-test execution status: a test just started (in progress, 90% left),
+// or one the host aborted. The sector's checksum (its last byte) is kept right.
+constexpr std::size_t kExecutionStatusAt = 363;
+constexpr BYTE kStatusJustStarted = 0xF9;
+constexpr BYTE kStatusAbortedByHost = 0x10;
+
+void SetExecutionStatus(Sector& values, BYTE status)
+{
+    const BYTE old = values[kExecutionStatusAt];
+    values[kExecutionStatusAt] = status;
+    values.back() = static_cast<BYTE>(values.back() + old - status);
+}
+
+// The Device Self-test log's head: the operation running (0 none) and its percent complete.
+void SetCurrentOperation(NvmeSelfTestLog& log, DWORD code)
+{
+    log[0] = static_cast<BYTE>(code);
+    log[1] = 0;
+}
+
+// A drive takes a start or an abort: it shows where the drive tells its progress.
+void TakeSelfTestCommand(SimulatedPosition& drive, disk::DiskRequest request)
+{
+    switch (request) {
+    case disk::DiskRequest::StartShortSelfTest:
+    case disk::DiskRequest::StartExtendedSelfTest:
+    case disk::DiskRequest::StartConveyanceSelfTest:
+        return SetExecutionStatus(drive.values, kStatusJustStarted);
+    case disk::DiskRequest::AbortSelfTest:
+        return SetExecutionStatus(drive.values, kStatusAbortedByHost);
+    case disk::DiskRequest::NvmeStartShortSelfTest:
+        return SetCurrentOperation(drive.nvmeSelfTestLog, NVME_SELF_TEST_SHORT);
+    case disk::DiskRequest::NvmeStartExtendedSelfTest:
+        return SetCurrentOperation(drive.nvmeSelfTestLog, NVME_SELF_TEST_EXTENDED);
+    case disk::DiskRequest::NvmeAbortSelfTest:
+        return SetCurrentOperation(drive.nvmeSelfTestLog, 0);
+    default:
+        return;
+    }
+}
+
+// STORAGE_PROTOCOL_STATUS_ERROR: the storage driver passed the command on and the drive failed it.
+constexpr DWORD kProtocolStatusError = 0x2;
 
 // The registers a drive answers a register request with; nothing when it aborts it.
 std::optional<IDEREGS> OutputRegisters(const SimulatedPosition& drive, disk::DiskRequest request)
@@ -209,11 +255,13 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD ioControlCode, const 
     return result;
 }
 
-const SimulatedDriver::OpenDevice* SimulatedDriver::FindAllowed(HANDLE handle,
-                                                                DWORD ioControlCode) const
+const SimulatedDriver::OpenDevice* SimulatedDriver::FindAllowed(HANDLE handle, DWORD ioControlCode,
+                                                                disk::Access needed) const
 {
     const OpenDevice* open = FindOpen(handle);
-    const DWORD required = RequiredAccess(ioControlCode);
+    // A request that changes the drive needs a handle opened for writing, whatever its code.
+    const DWORD required =
+        RequiredAccess(ioControlCode) | (needed == disk::Access::ChangesDrive ? GENERIC_WRITE : 0);
     if (open == nullptr || (IsNt() && (open->access & required) != required))
         return nullptr;
     return open;
@@ -223,9 +271,11 @@ BOOL SimulatedDriver::Answer(HANDLE device, const disk::CalledRequest& call, std
                              DWORD& bytesReturned)
 {
     const disk::RequestRow& row = disk::RowOf(call.request);
-    const OpenDevice* open = FindAllowed(device, row.controlCode);
+    const OpenDevice* open = FindAllowed(device, row.controlCode, row.access);
     if (open == nullptr)
         return Fail(ERROR_ACCESS_DENIED);
+    if (row.access == disk::Access::ChangesDrive)
+        return AnswerSelfTestCommand(*open, call, output, bytesReturned);
     switch (row.family) {
     case disk::Family::Driver:
         return AnswerVersion(*open, output, bytesReturned);
@@ -237,11 +287,39 @@ BOOL SimulatedDriver::Answer(HANDLE device, const disk::CalledRequest& call, std
     return FALSE;
 }
 
+// An ATA command goes to the position its record names; an NVMe command to its own device's
+// drive. A drive that takes it records it and shows it in its progress.
+BOOL SimulatedDriver::AnswerSelfTestCommand(const OpenDevice& device,
+                                            const disk::CalledRequest& call, std::span<BYTE> output,
+                                            DWORD& bytesReturned)
+{
+    const bool nvme = disk::RowOf(call.request).family == disk::Family::Nvme;
+    const int position = nvme ? device.position : call.driveNumber;
+    if (position < 0)
+        return FALSE; // SMARTVSD passes no NVMe commands
+    SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(position)];
+    if (nvme ? !drive.nvme : !drive.present)
+        return FALSE; // nothing there takes the command
+    if (drive.selfTestStartRefused && !nvme)
+        return Abort(output.data(), static_cast<DWORD>(output.size()));
+    bytesReturned = disk::WriteAnswer(call.request, {}, output);
+    if (drive.selfTestStartRefused) {
+        std::memcpy(output.data() + offsetof(STORAGE_PROTOCOL_COMMAND, ReturnStatus),
+                    &kProtocolStatusError, sizeof kProtocolStatusError);
+        return TRUE;
+    }
+    TakeSelfTestCommand(drive, call.request);
+    if (log_ == Log::Keep)
+        selfTestCommands_.push_back({position, call.request});
+    return TRUE;
+}
+
 // A SMART command the table does not hold is one the drive aborts.
 BOOL SimulatedDriver::AnswerOtherCall(HANDLE device, DWORD ioControlCode, void* outBuffer,
                                       DWORD outBufferSize)
 {
-    if (FindAllowed(device, ioControlCode) != nullptr && IsSmartCommandCode(ioControlCode))
+    if (FindAllowed(device, ioControlCode, disk::Access::Read) != nullptr &&
+        IsSmartCommandCode(ioControlCode))
         return Abort(outBuffer, outBufferSize);
     return FALSE;
 }

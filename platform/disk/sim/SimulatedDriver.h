@@ -3,7 +3,8 @@
 // do: on the NT family "\\.\PhysicalDriveN" opens the drive at position N, on the 9x family
 // "\\.\SMARTVSD" is one device serving all four positions. Either way each command goes to
 // the position named by its bDriveNumber. On the NT family an NVMe drive's own device also
-// answers the storage driver's NVMe queries. Every request is recorded for tests to inspect.
+// answers the storage driver's NVMe queries. Every request is recorded for tests to inspect, and
+// the self-test starts the drives took besides.
 
 #include "DriveSet.h"
 #include "RequestAnswers.h"
@@ -56,6 +57,9 @@ public:
     const std::vector<DriverRequest>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
 
+    // The self-test starts and aborts the drives took, in order.
+    const std::vector<disk::RequestAt>& SelfTestCommands() const { return selfTestCommands_; }
+
     int VersionInfoQueries() const { return versionInfoQueries_; } // GetVersionExA calls
     int HandlesOpened() const { return handlesOpened_; }
     int HandlesClosed() const { return handlesClosed_; }
@@ -73,8 +77,9 @@ private:
     bool DeviceSwitchSet(int position, bool SimulatedPosition::*failure) const;
     const OpenDevice* FindOpen(HANDLE handle) const;
 
-    // The open device, when its access allows the control code; else nothing.
-    const OpenDevice* FindAllowed(HANDLE handle, DWORD ioControlCode) const;
+    // The open device, when its access allows the control code and a request of `needed`
+    // access; else nothing.
+    const OpenDevice* FindAllowed(HANDLE handle, DWORD ioControlCode, disk::Access needed) const;
     BOOL Answer(HANDLE device, const disk::CalledRequest& call, std::span<BYTE> output,
                 DWORD& bytesReturned) override;
     BOOL AnswerOtherCall(HANDLE device, DWORD ioControlCode, void* outBuffer,
@@ -85,10 +90,13 @@ private:
                        DWORD& bytesReturned) const;
     BOOL AnswerNvmeQuery(const OpenDevice& device, disk::DiskRequest request,
                          std::span<BYTE> output, DWORD& bytesReturned) const;
+    BOOL AnswerSelfTestCommand(const OpenDevice& device, const disk::CalledRequest& call,
+                               std::span<BYTE> output, DWORD& bytesReturned);
 
     DriveSet drives_;
     Log log_;
     std::vector<DriverRequest> requests_;
+    std::vector<disk::RequestAt> selfTestCommands_;
     std::vector<OpenDevice> open_;
     std::int32_t nextHandle_ = 0x40;
     int versionInfoQueries_ = 0;
