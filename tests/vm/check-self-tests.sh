@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Checks what the test VMs reported of self-tests through the helpers (guest/self-tests.sh).
-# Legacy IDE: a plain user's starts are refused and leave smartctl's self-test log as it was;
-# the member of disk starts a short and an extended test, and the log the helper reads, decoded
-# here by the ATA layout (revision word, 21 entries of 24 bytes from byte 2, newest index at 508,
-# checksum at 511), holds entry by entry what smartctl -l selftest shows after each; what the
-# drive aborts (conveyance, abort) fails for the member as it fails for smartctl. AHCI: the
-# NVMe controller's starts are refused to the plain user; for the member they reach the
-# controller, which answers each with the status nvme-cli gets for it, as it does for the log.
+# Legacy IDE: a plain user's starts are refused, by quillaro-check and sent as such, and leave
+# smartctl's self-test log as it was; the member of disk starts a short and an extended test
+# with quillaro-check, and after each quillaro-dump prints smartctl's self-test log row by row,
+# and the sector the helper reads, decoded here by the ATA layout (revision word, 21 entries of
+# 24 bytes from byte 2, newest index at 508, checksum at 511), holds smartctl's entries; what
+# the drive cannot do (conveyance) or aborts (abort) fails for the member as for smartctl.
+# AHCI: the NVMe controller's starts are refused to the plain user; for the member they reach
+# the controller, which answers each with the status nvme-cli gets for it, as it does for the
+# log; QEMU's controller claims no Device Self-test, and quillaro-check starts none there.
 #
 #   check-self-tests.sh IDE_RESULTS_LOG AHCI_RESULTS_LOG
 set -uo pipefail
@@ -50,32 +52,55 @@ helper_entries() {
     }'
 }
 
-refused=$(section "st refused")
+pm=$(section "st node")
+for test in short abort; do
+    run=$(section "st refused $test")
+    check "a plain user's --self-test $test is refused for want of the right to change the disk" \
+        "3|1" "$(exit_code "$run")|$(grep -c 'needs root' <<< "$run")"
+done
+refused=$(section "st refused raw")
 for start in short extended conveyance abort; do
-    check "a plain user's $start is refused as needing the right to change the disk" \
-        "$start: error 5|$start: note: $refusal /dev/sda" \
+    check "a plain user's $start, sent as such, is refused as needing the right to change the disk" \
+        "$start: error 5|$start: note: $refusal $pm" \
         "$(grep "^$start: " <<< "$refused" | paste -sd'|')"
 done
 check "a plain user still reads the log" 1 "$(grep -c '^log: done ' <<< "$refused")"
 check "a plain user's refused starts leave the drive's log as it was" \
     "$(section "st log before")" "$(section "st log after refused")"
 
+# The rows of the Primary Master's self-test log in a dump, without their indent.
+dump_rows() {
+    awk 'index($0, "Primary Master : ") == 1 { on = 1 } on && $0 == "" { on = 0 }
+         on && /^  # *[0-9]+ / { print substr($0, 3) }' <<< "$1"
+}
 for test in short extended; do
     run=$(section "st $test")
-    smartctl=$(smartctl_entries "$(section "st log after $test")")
-    check "the member of disk starts the $test test" "$test: done" "$(grep "^$test: " <<< "$run")"
-    check "after the $test test, smartctl lists an entry" yes "$([ -n "$smartctl" ] && echo yes)"
-    check "after the $test test, the helper's log holds smartctl's entries, newest first" \
+    after=$(section "st log after $test")
+    check "the member of disk starts the $test test" \
+        "0|1" "$(exit_code "$run")|$(grep -c "^Primary Master: $pm, $test self-test started" <<< "$run")"
+    check "after the $test test, smartctl lists an entry" yes \
+        "$(grep -q '^# 1 ' <<< "$after" && echo yes)"
+    check "after the $test test, quillaro-dump's log is smartctl's, row by row" \
+        "$(grep -E '^# *[0-9]+ ' <<< "$after")" "$(dump_rows "$(section "st dump after $test")")"
+    smartctl=$(smartctl_entries "$after")
+    check "after the $test test, the sector the helper reads holds smartctl's entries, newest first" \
         "$smartctl
-index $(wc -l <<< "$smartctl") checksum OK" "$(helper_entries "$run")"
+index $(wc -l <<< "$smartctl") checksum OK" "$(helper_entries "$(section "st raw after $test")")"
 done
 
-for command in "conveyance|smartctl conveyance" "abort|smartctl abort"; do
-    ours=${command%%|*} theirs=${command#*|}
-    check "the drive refuses the member's $ours as it refuses smartctl's" \
-        "$ours: error 1|smartctl failed" \
-        "$(grep "^$ours: " <<< "$(section "st refused by the drive")")|$(grep -q 'failed: scsi error aborted command' <<< "$(section "$theirs")" && echo smartctl failed)"
-done
+capabilities=$(section "st capabilities")
+check "smartctl: QEMU's disk runs no conveyance test" 1 \
+    "$(grep -c 'No Conveyance Self-test supported' <<< "$capabilities")"
+conveyance=$(section "st conveyance")
+check "so the member's conveyance test is not started, and says why" "3|1" \
+    "$(exit_code "$conveyance")|$(grep -c 'does not run conveyance self-tests' <<< "$conveyance")"
+check "smartctl's abort fails: QEMU's disk aborts the subcommand" 1 \
+    "$(grep -c 'failed: scsi error aborted command' <<< "$(section "smartctl abort")")"
+check "the member's abort reaches the drive, which fails it as it fails smartctl's" \
+    "abort: error 1" "$(grep '^abort: ' <<< "$(section "st abort raw")")"
+abort=$(section "st abort")
+check "quillaro-check --self-test abort says the drive refused" "3|1" \
+    "$(exit_code "$abort")|$(grep -c 'could not be aborted' <<< "$abort")"
 
 # QEMU's NVMe controller, as nvme-cli sees it: its completion status (0x4001 and the like:
 # do-not-retry, status code type, status code) as the helper's failure reports it.
@@ -88,6 +113,9 @@ nvme_status() {
 namespace=$(section "nvme st controller" | awk '{ print $2 }')
 oacs=$(section "nvme-cli st oacs")
 check "QEMU's NVMe controller claims no Device Self-test (OACS bit 4 clear)" 0 $((oacs >> 4 & 1))
+run=$(section "nvme st check")
+check "so the member's quillaro-check --self-test short leaves it alone, and says why" "3|1" \
+    "$(exit_code "$run")|$(grep -c "^quillaro-check: Primary Master: /dev/$(section "nvme st controller" | awk '{ print $1 }'), does not run short self-tests" <<< "$run")"
 refused=$(section "nvme st refused")
 member=$(section "nvme st member")
 for request in "nvme-short|1" "nvme-extended|2" "nvme-abort|15"; do
