@@ -26,9 +26,15 @@ ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::st
     return shown;
 }
 
-std::string TwoLineToolTip(const std::string& first, const std::string& second)
+std::string ToolTipLines(std::initializer_list<std::string_view> lines)
 {
-    if (first.empty() || second.empty())
-        return first + second;
-    return first + "\n" + second;
+    std::string tip;
+    for (const std::string_view line : lines) {
+        if (line.empty())
+            continue;
+        if (!tip.empty())
+            tip += '\n';
+        tip += line;
+    }
+    return tip;
 }

@@ -6,8 +6,10 @@
 #include "mSMARTCall.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What the display shows of an ATA (IDE) or NVMe drive: its identify texts made printable, its
 // geometry (an NVMe drive has none: its captions stay blank), and the fixed volumes' total as
@@ -37,7 +39,8 @@ ShownDrive ShownDriveOf(std::string position, const DriveReport& report, std::st
 // A geometry figure as shown: blank for a drive without geometry.
 std::string GeometryText(const DriveFigures& drive, std::int32_t value);
 
-// A tooltip of two lines, either of which may be empty, and so may the tooltip: a position
-// button's shows the device node behind it, then what stood in the way of reading it; the
-// drive line's what a partial read is missing, then the temperature that stands in.
-std::string TwoLineToolTip(const std::string& first, const std::string& second);
+// A tooltip of the given lines, in order, the empty ones left out; empty when all are: a
+// position button's shows the device node behind it, then what stood in the way of reading it;
+// the drive line's what a partial read is missing, the temperature that stands in, then the
+// drive's latest self-test.
+std::string ToolTipLines(std::initializer_list<std::string_view> lines);

@@ -11,6 +11,7 @@
 #include "InstallationNames.h"
 #include "Manufacturer.h"
 #include "MonitoringOptions.h"
+#include "SelfTestToolTip.h"
 #include "ShownDrive.h"
 #include "SysTray.h"
 #include "ToolkitEvents.h"
@@ -431,14 +432,18 @@ void Form1::ShowDrive(std::int16_t Index)
     const bool shortOfAccess = report.Kind == DriveKind::NotInstalled || !note.Shortfall.empty();
     if (isPosition)
         state_.Option1[static_cast<std::size_t>(Index)].ToolTip =
-            TwoLineToolTip(note.DeviceNode, shortOfAccess ? note.AccessProblem : "");
+            ToolTipLines({note.DeviceNode, shortOfAccess ? note.AccessProblem : ""});
 
     ClearDriveDisplay();
     state_.Drive = ShownDriveOf(std::move(position), report,
                                 CapacityText(state_.TotalVolumeMB, services_.DecimalSeparator));
     // A drive read only in part says what is missing in the drive line's tooltip (the line
-    // itself has no room for it), with a sensor's temperature standing in for the drive's own.
-    state_.Label12.ToolTip = TwoLineToolTip(note.Shortfall, TemperatureToolTip(note.SensorCelsius));
+    // itself has no room for it), with a sensor's temperature standing in for the drive's own;
+    // a drive that keeps a self-test log tells of its latest test there.
+    const std::optional<DriveSelfTests> selfTests =
+        state_.Drive.Figures ? services_.Disk.ReadSelfTests(Index) : std::nullopt;
+    state_.Label12.ToolTip = ToolTipLines({note.Shortfall, TemperatureToolTip(note.SensorCelsius),
+                                           SelfTestToolTip(selfTests)});
     ShowDriveCaptions(state_);
     if (!state_.Drive.Figures)
         return;

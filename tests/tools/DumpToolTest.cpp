@@ -226,7 +226,7 @@ TEST(DumpToolDriveDatabase, ShowsSmartctlsNamesBesideTheWindows)
 }
 
 // The drive's answers in its registers follow its attributes: the power mode it was in before
-// the read and its own verdict, or that it did not answer.
+// the read and its own verdict, or that it did not answer; its self-tests come last.
 TEST_F(DumpToolTest, ShowsThePowerModeAndTheDrivesOwnVerdict)
 {
     const std::string blob = RealBlob("ST9100821AS--3.CME");
@@ -237,10 +237,48 @@ TEST_F(DumpToolTest, ShowsThePowerModeAndTheDrivesOwnVerdict)
     const DumpRun run = Dump("--drive-set " + Quote(dir_ / "answers.driveset"));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     for (const char* expected :
-         {"  Power Mode         standby (00h)\n  SMART Status       FAILING\n\nPrimary Slave",
-          "  Power Mode         idle (80h)\n  SMART Status       not answered\n\nSecondary Master",
-          "  SMART Status       PASSED\n\nSecondary Slave : Not Installed\n"})
+         {"  Power Mode         standby (00h)\n  SMART Status       FAILING\n  Self-tests ",
+          "  Power Mode         idle (80h)\n  SMART Status       not answered\n  Self-tests ",
+          "  SMART Status       PASSED\n  Self-tests "})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin:\n" << run.out;
     const std::string refused = run.out.substr(run.out.find("Secondary Master : IDE Drive"));
     EXPECT_EQ(refused.find("Power Mode"), std::string::npos) << refused; // it refused to say
+}
+
+// Beside its log, what a drive tells of its own tests: the tests it runs with their polling
+// minutes (smartctl -c reads the ST9100821AS's SMART data as short 1 and extended 42 minutes,
+// no conveyance test), and why no log is shown where none is: a log whose checksum is wrong or
+// whose read the drive refuses, a drive without error logging (byte 370 bit 0) and an NVMe
+// controller without Device Self-test (QEMU's as recorded).
+TEST_F(DumpToolTest, SaysWhyADrivesSelfTestLogIsMissing)
+{
+    const std::string blob = RealBlob("ST9100821AS--3.CME");
+    const fs::path qemu = fs::path(QUILLARO_NVME_DATA_DIR) / "qemu-7.2-plain";
+    std::ofstream(dir_ / "logs.driveset")
+        << "[Primary Master]\npresent\nblob = " << blob << "\nself-test-log-file = "
+        << (fs::path(QUILLARO_SELF_TEST_DATA_DIR) / "ata-bad-checksum.bin").string() << '\n'
+        << "[Primary Slave]\npresent\nblob = " << blob << "\nself-test-log-refused\n"
+        << "[Secondary Master]\npresent\nblob = " << blob << "\nvalues @ 370 = 00\n"
+        << "[Secondary Slave]\nnvme\nnvme-identify-file = " << (qemu / "id-ctrl.bin").string()
+        << "\nhealth-log-file = " << (qemu / "smart-log.bin").string() << '\n';
+    const DumpRun run = Dump("--drive-set " + Quote(dir_ / "logs.driveset"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    const std::string ata = "  Self-tests         short (1 min), extended (42 min)\n";
+    const std::string unreadable = ata + "  Self-test log      unreadable: refused, or damaged";
+    const struct {
+        const char* driveLine;
+        std::string selfTests;
+    } kPositions[] = {
+        {"Primary Master : IDE Drive", unreadable},
+        {"Primary Slave : IDE Drive", unreadable},
+        {"Secondary Master : IDE Drive", ata + "  Self-test log      not kept"},
+        {"Secondary Slave : NVMe Drive",
+         "  Self-tests         not supported\n  Self-test log      not kept"},
+    };
+    for (const auto& position : kPositions) {
+        const std::string body = PositionBody(run.out, position.driveLine);
+        EXPECT_TRUE(body.ends_with("\n" + position.selfTests))
+            << position.driveLine << ":\n" << body;
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's outside world made of fakes: message boxes recorded, drives served from a
-// table, every read logged, the program folder in memory, the notification area and the window
-// calls recorded, volumes and the clock as the test sets them.
+// The main window's outside world made of fakes: message boxes recorded, drives and their
+// self-tests served from tables, every read logged, the program folder in memory, the
+// notification area and the window calls recorded, volumes and the clock as the test sets them.
 
 #include "FakeMessageBoxes.h"
 #include "FakeNotificationArea.h"
@@ -12,6 +12,7 @@
 #include "Form1Services.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct FakeWorld {
     std::array<DriveReport, 4> drives{};
     std::vector<DriveSlot> reads;
     std::array<platform::PositionNote, 4> notes{}; // what the back end notes of each position
+    std::array<std::optional<DriveSelfTests>, 4> selfTests{}; // each drive's own tests
+    std::vector<DriveSlot> selfTestReads;
     testsupport::FakeProgramFolder files;
     testsupport::FakeNotificationArea tray;
     FakeWindowCalls window;
@@ -44,6 +47,11 @@ struct FakeWorld {
                          .PositionNote =
                              [this](DriveSlot slot) {
                                  return notes.at(static_cast<std::size_t>(slot));
+                             },
+                         .ReadSelfTests =
+                             [this](DriveSlot slot) {
+                                 selfTestReads.push_back(slot);
+                                 return selfTests.at(static_cast<std::size_t>(slot));
                              }},
                 .DecimalSeparator = std::move(decimalSeparator),
                 .Files = programFolder,

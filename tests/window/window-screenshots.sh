@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on an X display of its own with a window manager, serving recorded drives
 # through the simulated driver: a picture of each tab, of a second drive chosen with the arrow
-# keys and of a help box, with the look checked in their pixels and the window's size and
-# hints on the way; last, its close box must end it.
+# keys, of a help box and of the drive line's tooltip telling a self-test, with the look checked
+# in their pixels and the window's size and hints on the way; last, its close box must end it.
 #   window-screenshots.sh PROGRAM REAL_DRIVES_DIR OUTPUT_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
 # A first start each time: the window stays on the screen.
@@ -11,10 +11,13 @@ start_window_manager
 
 write_drive_set "$work/drives.driveset" "$drives" 'Primary Master=ST9100821AS--3.CME' \
   'Primary Slave=Maxtor_96147H8--BAC51KJ0'
-# QEMU's NVMe controller as recorded, beside the real drives' dumps.
+# QEMU's NVMe controller as recorded, beside the real drives' dumps, with Device Self-test
+# support (OACS bit 4) and a hand-made self-test log whose newest test failed.
 nvme=$drives/../nvme/qemu-7.2-plain
 printf '\n[Secondary Master]\nnvme\nnvme-identify-file = %s\nhealth-log-file = %s\n' \
   "$nvme/id-ctrl.bin" "$nvme/smart-log.bin" >>"$work/drives.driveset"
+printf 'nvme-identify @ 256 = 1a 01\nnvme-self-test-log-file = %s\n' \
+  "$drives/../self-tests/nvme-failed-segment.bin" >>"$work/drives.driveset"
 QUILLARO_DRIVE_SET=$work/drives.driveset "$program" >"$out/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
@@ -128,6 +131,15 @@ click 38 96
 shoot nvme-drive
 [ "$(drive_line nvme-drive)" != "$(drive_line hdd-specifics)" ] || fail "Secondary Master left the drive line as it was"
 expect_pixel nvme-drive "$bar_x" "${bar_y[3]}" "$face" "QEMU's controller is not CRITICAL"
+# Its drive line's tooltip tells of its latest self-test: a tip, in the tooltip colour, shows
+# under the mouse (a drive read in full has no other line for it).
+xdotool mousemove --window "$window" 60 165
+sleep 2
+import -window root "$out/nvme-self-test-tooltip.png"
+echo "screenshot: $out/nvme-self-test-tooltip.png"
+tip_pixels=$(convert "$out/nvme-self-test-tooltip.png" -fill black +opaque 'rgb(255,255,225)' \
+  -fill white -opaque 'rgb(255,255,225)' -format '%[fx:int(mean*w*h)]' info:)
+[ "$tip_pixels" -gt 2000 ] || fail "no tooltip on the drive line ($tip_pixels pixels of its colour)"
 click 235 18
 shoot nvme-smart-values
 xdotool mousemove --window "$window" 100 82 # the second row, COMPOSITE TEMPERATURE

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
 void AppendField(std::string& text, std::string_view label, std::string_view value)
 {
     text += "  ";
@@ -20,6 +18,8 @@ void AppendField(std::string& text, std::string_view label, std::string_view val
     text += value;
     text += '\n';
 }
+
+namespace {
 
 void AppendTemperature(std::string& text, std::optional<std::int32_t> celsius)
 {

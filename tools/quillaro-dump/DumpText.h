@@ -22,6 +22,11 @@ std::string DumpText(std::string_view positionName, const DriveReport& report,
                      const platform::PositionNote& note = {},
                      const DriveDescription* smartctl = nullptr);
 
+// One field of a position's text, its value in the column after the longest label:
+//
+//   Firmware           3.CME
+void AppendField(std::string& text, std::string_view label, std::string_view value);
+
 // An ATA drive's answers in its registers, as fields: its power mode before it was read and its
 // own verdict, each only when asked ("not answered" when refused):
 //

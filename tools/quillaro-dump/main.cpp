@@ -1,4 +1,5 @@
-// quillaro-dump: what Quillaro reads at each IDE position, as text.
+// quillaro-dump: what Quillaro reads at each IDE position, as text, with each drive's
+// self-tests and self-test log.
 //
 //   quillaro-dump                              the machine's drives
 //   quillaro-dump --drive-set FILE             a simulated drive set instead
@@ -14,6 +15,8 @@
 #include "IdentifyFeatures.h"
 #include "PositionArgument.h"
 #include "SaveBlob.h"
+#include "SelfTestDump.h"
+#include "SelfTests.h"
 #include "mSMARTCall.h"
 
 #include "DiskBackend.h"
@@ -39,8 +42,9 @@ constexpr std::string_view kUsage =
     "Usage: quillaro-dump [--drive-set FILE | --blob FILE] [--save-blob POSITION FILE]\n"
     "                     [--drive-db FILE]\n"
     "\n"
-    "Prints the drive at each of the four IDE positions as Quillaro reads it, and each ATA\n"
-    "attribute by smartctl's name and raw value from its drive database.\n"
+    "Prints the drive at each of the four IDE positions as Quillaro reads it, each ATA\n"
+    "attribute by smartctl's name and raw value from its drive database, and the drive's\n"
+    "self-tests with its self-test log (as smartctl -l selftest or nvme self-test-log).\n"
     "  --drive-set FILE          read a simulated drive set (the format: driveset.md in\n"
     "                            /usr/share/doc/quillaro/ or the source's doc/)\n"
     "  --blob FILE               read one saved drive blob, placed at Primary Master\n"
@@ -158,6 +162,10 @@ int PrintDrives(platform::DiskBackend& disk, const Options& options)
         text += DumpText(platform::PositionName(slot), report, disk.Notes().At(slot),
                          report.Kind == DriveKind::IdeDrive ? &smartctl : nullptr);
         text += RegisterAnswersText(sectors);
+        // Read after the drive, whose notes are taken: this read opens the drive afresh.
+        if (report.Kind == DriveKind::IdeDrive || report.Kind == DriveKind::NvmeDrive)
+            if (const auto tests = ReadSelfTests(disk, slot))
+                text += SelfTestDumpText(*tests);
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     const platform::DriveReadNotes notes = disk.Notes();

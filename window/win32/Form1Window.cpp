@@ -164,9 +164,15 @@ void Form1Window::CreateControl(const Control& control, HINSTANCE instance)
 
 HWND Form1Window::MakeToolTipWindow(HINSTANCE instance) const
 {
-    return CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
+    const HWND tip =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
+    // A tip breaks its lines at "\n" only once it has a width to wrap at; this one is wider
+    // than any line the form's tips hold.
+    constexpr LPARAM kWidestTipPixels = 600;
+    SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, kWidestTipPixels);
+    return tip;
 }
 
 // A tool over the control whose text is its ToolTip, none while that is empty; the tip
@@ -182,6 +188,18 @@ void Form1Window::AddControlToolTip(HWND control, HINSTANCE instance)
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = const_cast<char*>("");
     SendMessageA(controlToolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// A label lets the mouse through to what lies below it, unless it notifies: one that has a tip
+// to show starts taking the mouse then, and keeps its tool.
+void Form1Window::LetLabelShowToolTip(HWND label)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(label, GWL_STYLE));
+    if ((style & SS_NOTIFY) != 0)
+        return;
+    SetWindowLongPtrA(label, GWL_STYLE, style | SS_NOTIFY);
+    AddControlToolTip(label,
+                      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE)));
 }
 
 // A tip of its own with a tool over the whole control, whose text is the tooltip of the line
@@ -331,6 +349,9 @@ void Form1Window::RenderControl(const ControlChange& change, const ControlWindow
     }
     if (changed(&Control::Caption) && control.Kind != ControlKind::Shape)
         SetWindowTextA(entry.caption != nullptr ? entry.caption : window, control.Caption.c_str());
+    if (changed(&Control::ToolTip) && control.Kind == ControlKind::Label &&
+        !control.ToolTip.empty())
+        LetLabelShowToolTip(window);
     if (changed(&Control::ToolTip) && controlToolTip_ != nullptr)
         SetToolText(controlToolTip_, window, control.ToolTip);
     if (changed(&Control::Enabled))

@@ -69,6 +69,7 @@ private:
     HWND MakeToolTipWindow(HINSTANCE instance) const;
     void AddLineToolTip(HWND control, HINSTANCE instance);
     void AddControlToolTip(HWND control, HINSTANCE instance);
+    void LetLabelShowToolTip(HWND label);
     HWND ContainerOf(const Control& control) const;
     const ControlWindow* Find(HWND window) const;
 
@@ -99,7 +100,9 @@ private:
         int line = -1; // the line whose tooltip it holds; -1 for none
     };
     std::unordered_map<HWND, LineToolTip> lineToolTips_; // by the control's window
-    HWND controlToolTip_ = nullptr; // the drive buttons' tips: why a position is not reached
+    // The tips of the drive buttons (why a position is not reached) and of the drive line (what a
+    // read missed, the drive's latest self-test).
+    HWND controlToolTip_ = nullptr;
     HICON helpIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
 };
