@@ -95,9 +95,13 @@ void WINAPI ServiceMain(DWORD, char**)
     if (service.status == nullptr)
         return;
     Report(SERVICE_START_PENDING);
+    if (!service.stopSchedule) {
+        Report(SERVICE_STOPPED, ERROR_NOT_ENOUGH_MEMORY);
+        return;
+    }
     const std::string key = platform::windows::ServiceKey(installation::DiskServiceName);
     const auto disks = MachineDisks(platform::windows::ReadServiceConfiguration(key));
-    if (!disks || !service.stopSchedule) {
+    if (!disks) {
         Report(SERVICE_STOPPED, ERROR_BAD_CONFIGURATION);
         return;
     }
