@@ -2,8 +2,9 @@
 // When the disk service starts the drives' own self-tests on its schedule, the one the Debian
 // package's timers keep: a short test every week and an extended test every month, each at its
 // calendar time (Monday 00:00, the 1st of the month 00:00, local time) and a delay after it of
-// up to a day (short) or three days (extended), drawn at random once and then kept, so that a
-// fleet of machines does not test at once while each keeps its own time. A time missed while the
+// up to a day (short) or three days (extended), drawn at random when the test is turned on and
+// kept from then on, so that a fleet of machines does not test at once while each keeps its own
+// time. A time missed while the
 // machine was off is made up for at the service's next start. The first test comes at the first
 // calendar time after the schedule is turned on, not at once. Pure calendar arithmetic: the
 // service keeps the times and starts the tests (SelfTestScheduler).

@@ -36,8 +36,8 @@ using CheckRunner = std::function<std::optional<DWORD>(diskservice::ScheduledTes
 // folder cannot be told.
 std::string CheckProgramBesideService();
 
-// Runs `program` with those arguments, each run bounded, and none once `stop` is signalled
-// (one running is then ended).
+// Runs `program` --self-test short|extended, each run bounded, and none once `stop` is
+// signalled (one running is then ended).
 CheckRunner RunCheckProgram(std::string program, HANDLE stop);
 
 // A delay drawn evenly from 0 to the test's spread.
