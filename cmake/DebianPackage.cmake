@@ -52,6 +52,8 @@ install(FILES ${_debian}/lintian-overrides DESTINATION share/lintian/overrides R
 # enable none: the admin chooses the user's timer, the system's, or neither.
 set(_units ${PROJECT_SOURCE_DIR}/tools/quillaro-check/systemd)
 foreach(_unit IN ITEMS system/quillaro-check-textfile.service system/quillaro-check-textfile.timer
+                       system/quillaro-self-test@.service system/quillaro-self-test-short.timer
+                       system/quillaro-self-test-extended.timer
                        user/quillaro-check.service user/quillaro-check.timer)
   file(READ ${_units}/${_unit} _text)
   string(REPLACE "/usr/local/bin/quillaro-check" "/usr/bin/quillaro-check" _text "${_text}")
@@ -85,9 +87,12 @@ foreach(_helper IN LISTS _helpers)
 endforeach()
 list(JOIN QUILLARO_DEBIAN_GRANTS "\n" QUILLARO_DEBIAN_GRANTS)
 list(JOIN QUILLARO_DEBIAN_REVOKES "\n" QUILLARO_DEBIAN_REVOKES)
-# The system timer the maintainer scripts look after, and where its check writes its metrics.
-set(QUILLARO_DEBIAN_TIMER quillaro-check-textfile.timer)
-set(QUILLARO_DEBIAN_SERVICE quillaro-check-textfile.service)
+# The system timers the maintainer scripts look after and the services they start, and where the
+# textfile's check writes its metrics.
+set(QUILLARO_DEBIAN_TIMERS "quillaro-check-textfile.timer quillaro-self-test-short.timer \
+quillaro-self-test-extended.timer")
+set(QUILLARO_DEBIAN_SERVICES "quillaro-check-textfile.service quillaro-self-test@short.service \
+quillaro-self-test@extended.service")
 set(QUILLARO_DEBIAN_TEXTFILE_FOLDER /var/lib/prometheus/node-exporter)
 foreach(_script postinst prerm postrm)
   configure_file(${_debian}/${_script}.in ${_debian_build}/${_script} @ONLY)

@@ -1,8 +1,8 @@
 #pragma once
 // The properties both disk helpers' loops keep over one message from the program, whatever
 // outcome the drive has: a request is taken only in the form the program sends, only a valid
-// one reaches a drive, and only once, anything else is refused, and the program understands
-// every answer.
+// one the caller is granted reaches a drive, and only once, anything else is refused, and the
+// program understands every answer.
 
 #include "FuzzSupport.h"
 #include "HelperProtocol.h"
@@ -44,7 +44,12 @@ private:
 inline void CheckHelperLoop(platform::disk::Channel channel, std::span<const std::uint8_t> message,
                             const std::vector<std::uint8_t>& failureReport)
 {
+    // The scripted caller may read only: a request that changes the drive is told apart from
+    // a malformed one, and reaches no drive either.
     const auto request = platform::disk::ParseRequest(channel, message);
+    const bool changesDrive =
+        !request &&
+        platform::disk::ParseRequest(channel, message, platform::disk::Access::ChangesDrive);
     if (request) {
         const auto encoded = platform::disk::EncodeRequest(channel, *request);
         Require(std::equal(encoded.begin(), encoded.end(), message.begin(), message.end()),
@@ -58,6 +63,10 @@ inline void CheckHelperLoop(platform::disk::Channel channel, std::span<const std
                 "only a valid request reaches a drive, and only once");
         Require(reply.size() <= platform::disk::LongestReply(channel),
                 "no reply is longer than the program reads");
+        if (changesDrive) {
+            Require(reply == std::vector<std::uint8_t>{5}, "a change not granted is refused so");
+            continue;
+        }
         if (!request) {
             Require(reply == std::vector<std::uint8_t>{1}, "anything else is refused");
             continue;

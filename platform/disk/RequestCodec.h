@@ -46,12 +46,13 @@ struct ReplyShape {
 
 // The helpers: Done 0, Refused 1, NoDevice 2, NoPermission 3, CommandFailed 4 with the
 // kernel's report (the ATA helper: 9 bytes and at most 64 bytes of sense) or the controller's
-// status (the NVMe helper: 16 bits). The disk service: Answered 0, Refused 1, PositionBusy 2,
-// each after the driver call's success (1 byte), error code and bytes returned (4 bytes each).
+// status (the NVMe helper: 16 bits), NeedsRights 5 (a change the caller may not make). The disk
+// service: Answered 0, Refused 1, PositionBusy 2, NeedsRights 3 (the same), each after the
+// driver call's success (1 byte), error code and bytes returned (4 bytes each).
 inline constexpr std::array<ReplyShape, kChannelCount> kReplyShapes{{
-    {4, 0, false, 4, 9, 9 + 64},
-    {4, 0, true, 4, 2, 2},
-    {2, 9, false, std::nullopt, 0, 0},
+    {5, 0, false, 4, 9, 9 + 64},
+    {5, 0, true, 4, 2, 2},
+    {3, 9, false, std::nullopt, 0, 0},
 }};
 
 constexpr const ReplyShape& ShapeOf(Channel channel)

@@ -112,4 +112,49 @@ TEST(TextfileMetrics, OddDriveTextsAndRepeatedIdsStayValid)
               1);
 }
 
+// The self-test series of a drive testing now whose newest logged test failed, and what stays of
+// them while the drive sleeps: a drive in standby runs no test.
+TEST(TextfileMetrics, CarriesTheSelfTestSeries)
+{
+    DriveCheck check = RealDriveCheck("ST9100821AS--3.CME", "/dev/sda");
+    const std::string plain = TextfileMetrics(std::vector{check});
+    EXPECT_EQ(plain.find("quillaro_self_test"), std::string::npos) << plain;
+
+    const auto entry = [](SelfTestType type, SelfTestResult result, std::uint64_t hours) {
+        SelfTestEntry logged;
+        logged.type = type;
+        logged.result = result;
+        logged.powerOnHours = hours;
+        return logged;
+    };
+    DriveSelfTests tests;
+    tests.capability.selfTests = true;
+    tests.progress = {true, 40, std::nullopt};
+    tests.log = SelfTestLog{{entry(SelfTestType::Extended, SelfTestResult::Failed, 1234),
+                             entry(SelfTestType::Short, SelfTestResult::Passed, 1200),
+                             entry(SelfTestType::Short, SelfTestResult::Failed, 1100)}};
+    check.SelfTests = tests;
+    const std::string text = TextfileMetrics(std::vector{check});
+    const std::string disk = "{disk=\"/dev/sda\",source=\"quillaro\"} ";
+    for (const std::string& line : std::vector<std::string>{
+             "quillaro_self_test_last_status{disk=\"/dev/sda\",test=\"extended\","
+             "source=\"quillaro\"} 3",
+             "quillaro_self_test_last_power_on_hours" + disk + "1234",
+             "quillaro_self_test_failed_entries" + disk + "2",
+             "quillaro_self_test_running" + disk + "1",
+             "quillaro_self_test_percent_remaining" + disk + "40",
+             "# TYPE quillaro_self_test_last_status gauge",
+         })
+        EXPECT_TRUE(HasLine(text, line)) << line << "\nin:\n" << text;
+
+    DriveCheck asleep;
+    asleep.Device = "/dev/sda";
+    asleep.Asleep = true;
+    asleep.KeptSeries = DriveSeries(check);
+    const std::string kept = TextfileMetrics(std::vector{asleep});
+    EXPECT_TRUE(HasLine(kept, "quillaro_self_test_running" + disk + "0")) << kept;
+    EXPECT_TRUE(HasLine(kept, "quillaro_self_test_failed_entries" + disk + "2")) << kept;
+    EXPECT_EQ(kept.find("quillaro_self_test_percent_remaining"), std::string::npos) << kept;
+}
+
 } // namespace

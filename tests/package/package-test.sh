@@ -4,13 +4,14 @@
 #   - Every installed file is root's and writable by no one else; each disk helper holds its two
 #     capabilities, and nothing else of the package holds any.
 #   - The program in /usr/bin keeps the user's state in ~/.local/state/quillaro/, and so does
-#     quillaro-check; the check's systemd units are installed and none is enabled.
+#     quillaro-check; the check's systemd units (the self-test timers among them) are installed,
+#     pass systemd-analyze verify, and none is enabled.
 #   - lintian leaves only the warning and the informational tag the README explains; both desktop
-#     entries have TryExec; the system service rates "OK" in systemd's exposure score; the
+#     entries have TryExec; every system service rates "OK" in systemd's exposure score; the
 #     manual pages and docs are where the programs say.
 #   - The system timer's check writes its textfile on a machine without a drive, and exits 4.
 #   - Removing takes its textfile away; purging leaves no file of the package, nor the system
-#     timer's state or enablement, and no file holding a capability.
+#     timers' state, last runs or enablement, and no file holding a capability.
 #   package-test.sh SOURCE_DIR BUILD_DIR REAL_DRIVES_DIR SEND_CLOSE_REQUEST
 set -euo pipefail
 source_dir=$1 build_dir=$2 drives=$3 send_close=$4
@@ -61,10 +62,12 @@ for entry in /etc/xdg/autostart/quillaro.desktop /usr/share/applications/quillar
 done
 # Every service shipped rates "OK" in systemd's exposure score (below 4). The user's service
 # cannot: see its unit.
-score=$(systemd-analyze security --offline=true /lib/systemd/system/quillaro-check-textfile.service \
-  2>&1 | sed -n 's/^→ Overall exposure level for .*: \([0-9.]*\) .*/\1/p')
-awk -v s="${score:-99}" 'BEGIN { exit !(s < 4) }' ||
-  fail "the textfile service's exposure is ${score:-unknown}"
+for service in /lib/systemd/system/quillaro*.service; do
+  score=$(systemd-analyze security --offline=true "$service" 2>&1 |
+    sed -n 's/^→ Overall exposure level for .*: \([0-9.]*\) .*/\1/p')
+  awk -v s="${score:-99}" 'BEGIN { exit !(s < 4) }' ||
+    fail "$service's exposure is ${score:-unknown}"
+done
 # The manual pages name each other and every priority of the journal; the docs that --help
 # names are where it says.
 zcat /usr/share/man/man1/quillaro.1.gz | grep -q '^\.BR quillaro-check (1)' ||
@@ -117,9 +120,21 @@ grep -qx 'ExecStart=/usr/bin/quillaro-check' /usr/lib/systemd/user/quillaro-chec
   fail "the user unit does not run /usr/bin/quillaro-check"
 grep -q '^ExecStart=/usr/bin/quillaro-check ' /lib/systemd/system/quillaro-check-textfile.service ||
   fail "the system unit does not run /usr/bin/quillaro-check"
-[ -f /lib/systemd/system/quillaro-check-textfile.timer ] &&
-  [ -f /usr/lib/systemd/user/quillaro-check.timer ] || fail "a timer is missing"
-enabled=$(find /etc/systemd -name 'quillaro-check*' 2>/dev/null)
+system_units=(/lib/systemd/system/quillaro-check-textfile.{service,timer}
+  /lib/systemd/system/quillaro-self-test@.service
+  /lib/systemd/system/quillaro-self-test-{short,extended}.timer)
+for unit in "${system_units[@]}" /usr/lib/systemd/user/quillaro-check.{service,timer}; do
+  [ -f "$unit" ] || fail "$unit is missing"
+done
+# As installed, with the program where they run it: systemd finds nothing to say.
+verified=$(systemd-analyze verify --man=no "${system_units[@]}" 2>&1) && [ -z "$verified" ] ||
+  fail "systemd-analyze verify: $verified"
+grep -qx 'ExecStart=/usr/bin/quillaro-check --self-test %i' \
+  /lib/systemd/system/quillaro-self-test@.service || fail "the self-test unit does not run /usr/bin/quillaro-check"
+# A drive left alone (no such test, or testing already: status 3) is no failure of the schedule.
+grep -qx 'SuccessExitStatus=3 4' /lib/systemd/system/quillaro-self-test@.service ||
+  fail "the self-test service fails on a drive it leaves alone"
+enabled=$(find /etc/systemd -name 'quillaro*' 2>/dev/null)
 [ -z "$enabled" ] || fail "the package enabled $enabled"
 
 # The system timer enabled by the admin on a machine without a drive: its check writes the
@@ -142,9 +157,17 @@ grep -qx 'quillaro_drives_found{source="quillaro"} 0' "$textfile_dir/quillaro.pr
   fail "the textfile does not say that no drive was found"
 grep -qx 'SuccessExitStatus=1 4' /lib/systemd/system/quillaro-check-textfile.service ||
   fail "the textfile service does not take status 4 for success, or takes 2 for it"
-systemctl enable quillaro-check-textfile.timer >/dev/null 2>&1
-wants=/etc/systemd/system/timers.target.wants/quillaro-check-textfile.timer
-[ -L "$wants" ] || fail "systemctl enable made no link"
+timers=(quillaro-check-textfile.timer quillaro-self-test-short.timer quillaro-self-test-extended.timer)
+systemctl enable "${timers[@]}" >/dev/null 2>&1
+wants=()
+for timer in "${timers[@]}"; do
+  wants+=("/etc/systemd/system/timers.target.wants/$timer")
+  [ -L "${wants[-1]}" ] || fail "systemctl enable made no link for $timer"
+done
+# The last run of a Persistent= timer, as systemd keeps it once the timer elapsed.
+stamps=/var/lib/systemd/timers
+[ -d "$stamps" ] || { install -d "$stamps"; trap 'purge; rm -rf "${made:-}"; rm -rf "$stamps"; cleanup' EXIT; }
+touch "$stamps/stamp-quillaro-self-test-short.timer"
 echo 'quillaro-check state 1' >/var/lib/quillaro/check-state
 
 # A remove takes the metrics away (node_exporter would serve them as current) and keeps the
@@ -153,8 +176,10 @@ dpkg --remove quillaro >/dev/null
 [ ! -e "$textfile_dir/quillaro.prom" ] || fail "quillaro.prom is left after the remove"
 [ -d "$textfile_dir" ] || fail "the remove took the textfile folder"
 dpkg --purge quillaro >/dev/null
-[ ! -e "$wants" ] && [ ! -L "$wants" ] || fail "$wants is left after the purge"
-left=$(find /etc/systemd /var/lib/systemd -name 'quillaro*' 2>/dev/null)
+for link in "${wants[@]}"; do
+  [ ! -e "$link" ] && [ ! -L "$link" ] || fail "$link is left after the purge"
+done
+left=$(find /etc/systemd /var/lib/systemd -name '*quillaro*' 2>/dev/null)
 [ -z "$left" ] || fail "systemd files left after the purge: $left"
 [ ! -e /var/lib/quillaro ] || fail "/var/lib/quillaro is left after the purge"
 for path in "${installed[@]}" "${own_folders[@]}"; do

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace platform::diskservice;
+using platform::disk::Access;
 using platform::disk::DriverCall;
 
 namespace {
@@ -89,7 +90,8 @@ TEST(DiskServiceProtocol, RefusesMalformedRequestsWithoutADriverCall)
     for (const auto& m : malformed) {
         platform::sim::SimulatedDriver driver(FourDrives());
         PositionLocks locks;
-        const ServiceReply reply = AnswerMessage(m.message, driver, locks);
+        // Whatever the client may do.
+        const ServiceReply reply = AnswerMessage(m.message, Access::ChangesDrive, driver, locks);
         EXPECT_EQ(reply, Refusal()) << m.what;
         EXPECT_TRUE(driver.Requests().empty()) << m.what;
         EXPECT_EQ(EncodeReply(reply).size(), kReplyHeaderLength) << m.what;
@@ -107,7 +109,7 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
             // The service's call: the position's disk, and the call the program would make.
             platform::sim::SimulatedDriver driver(FourDrives());
             PositionLocks locks;
-            const ServiceReply reply = AnswerMessage(message, driver, locks);
+            const ServiceReply reply = AnswerMessage(message, Access::Read, driver, locks);
             EXPECT_EQ(reply.output.size(), platform::disk::RowOf(request).outputLength);
             ASSERT_EQ(driver.Requests().size(), 3u);
             EXPECT_EQ(driver.Requests()[0].path, "\\\\.\\PhysicalDrive" + std::to_string(position));
@@ -139,27 +141,88 @@ TEST(DiskServiceProtocol, EachRequestIsTheDriverCallOfItsPositionThatAsksForIt)
     }
 }
 
-// Every message of two bytes but the 44 reads is refused before a driver call: requests 1 to 10
-// and 15 at the four positions. The self-test's starts and aborts (11 to 14, 16 to 18) change the
-// drive, which no caller is granted here.
+// Every message of two bytes but the 44 reads and the 28 starts and aborts is refused before a
+// driver call: reads are requests 1 to 10 and 15, starts and aborts 11 to 14 and 16 to 18, at the
+// four positions. A client not granted the right to change a drive is told that it needs it for
+// a start or an abort, and no call is made for it either.
 TEST(DiskServiceProtocol, RefusesEveryTwoByteMessageButTheRequests)
 {
-    platform::sim::SimulatedDriver driver(FourDrives());
-    PositionLocks locks;
-    int answered = 0;
-    for (unsigned position = 0; position < 256; ++position) {
-        for (unsigned number = 0; number < 256; ++number) {
-            const std::uint8_t message[] = {static_cast<std::uint8_t>(position),
-                                            static_cast<std::uint8_t>(number)};
-            const bool valid = position < 4 && ((number >= 1 && number <= 10) || number == 15);
-            driver.ClearRequests();
-            const ServiceReply reply = AnswerMessage(message, driver, locks);
-            EXPECT_EQ(reply.status != ReplyStatus::Refused, valid) << position << " " << number;
-            EXPECT_EQ(driver.Requests().empty(), !valid) << position << " " << number;
-            answered += valid ? 1 : 0;
+    for (const Access granted : {Access::Read, Access::ChangesDrive}) {
+        platform::sim::SimulatedDriver driver(FourDrives());
+        PositionLocks locks;
+        int answered = 0;
+        for (unsigned position = 0; position < 256; ++position) {
+            for (unsigned number = 0; number < 256; ++number) {
+                const std::uint8_t message[] = {static_cast<std::uint8_t>(position),
+                                                static_cast<std::uint8_t>(number)};
+                const bool read = (number >= 1 && number <= 10) || number == 15;
+                const bool change =
+                    (number >= 11 && number <= 14) || (number >= 16 && number <= 18);
+                const bool made =
+                    position < 4 && (read || (change && granted == Access::ChangesDrive));
+                const ReplyStatus expected = made                     ? ReplyStatus::Answered
+                                             : position < 4 && change ? ReplyStatus::NeedsRights
+                                                                      : ReplyStatus::Refused;
+                driver.ClearRequests();
+                const ServiceReply reply = AnswerMessage(message, granted, driver, locks);
+                EXPECT_EQ(reply.status, expected) << position << " " << number;
+                EXPECT_EQ(driver.Requests().empty(), !made) << position << " " << number;
+                answered += made ? 1 : 0;
+            }
         }
+        EXPECT_EQ(answered, granted == Access::ChangesDrive ? 72 : 44);
     }
-    EXPECT_EQ(answered, 44);
+}
+
+// A start or an abort from a client granted the right is the driver call that asks for it, on
+// the position's disk opened for writing as the control codes' access requires: SMART EXECUTE
+// OFF-LINE IMMEDIATE (B0h, D4h, 4Fh/C2h, the subcommand in LBA low) for ATA, the storage driver's
+// protocol command carrying Device Self-test (14h, every namespace, the code in CDW10) for NVMe.
+TEST(DiskServiceProtocol, AGrantedStartIsItsDriverCall)
+{
+    const struct {
+        DiskRequest request;
+        DWORD controlCode;
+        std::uint32_t code; // LBA low, or CDW10
+    } kStarts[] = {
+        {DiskRequest::StartShortSelfTest, 0x0007C084, 1},
+        {DiskRequest::StartExtendedSelfTest, 0x0007C084, 2},
+        {DiskRequest::StartConveyanceSelfTest, 0x0007C084, 3},
+        {DiskRequest::AbortSelfTest, 0x0007C084, 127},
+        {DiskRequest::NvmeStartShortSelfTest, 0x002DD3C0, 1},
+        {DiskRequest::NvmeStartExtendedSelfTest, 0x002DD3C0, 2},
+        {DiskRequest::NvmeAbortSelfTest, 0x002DD3C0, 0xF},
+    };
+    for (const auto& start : kStarts) {
+        const auto message = platform::disk::EncodeRequest(kChannel, {2, start.request});
+        platform::sim::SimulatedDriver driver(FourDrives());
+        PositionLocks locks;
+        const ServiceReply reply = AnswerMessage(message, Access::ChangesDrive, driver, locks);
+        EXPECT_EQ(reply.status, ReplyStatus::Answered);
+        ASSERT_EQ(driver.Requests().size(), 3u);
+        EXPECT_EQ(driver.Requests()[0].path, "\\\\.\\PhysicalDrive2");
+        EXPECT_EQ(driver.Requests()[0].access, GENERIC_READ | GENERIC_WRITE);
+        const platform::sim::DriverRequest& made = driver.Requests()[1];
+        EXPECT_EQ(made.controlCode, start.controlCode);
+        const std::vector<std::uint8_t>& in = made.input;
+        if (start.controlCode == 0x0007C084) {
+            ASSERT_EQ(in.size(), 32u);
+            const std::vector<std::uint8_t> registers(in.begin() + 4, in.begin() + 11);
+            EXPECT_EQ(registers,
+                      (std::vector<std::uint8_t>{0xD4, 0, static_cast<std::uint8_t>(start.code),
+                                                 0x4F, 0xC2, 0xA0, 0xB0}));
+            EXPECT_EQ(in[12], 2) << "the drive number";
+            continue;
+        }
+        ASSERT_EQ(in.size(), 144u);
+        const auto dword = [&in](std::size_t at) {
+            return static_cast<std::uint32_t>(in[at] | in[at + 1] << 8 | in[at + 2] << 16 |
+                                              in[at + 3] << 24);
+        };
+        EXPECT_EQ(in[80], 0x14);
+        EXPECT_EQ(dword(80 + 4), 0xFFFFFFFFu);
+        EXPECT_EQ(dword(80 + 40), start.code);
+    }
 }
 
 TEST(DiskServiceProtocol, RepliesCrossWhole)
@@ -171,7 +234,7 @@ TEST(DiskServiceProtocol, RepliesCrossWhole)
     failed.bytesReturned = 0;
     ServiceReply busy;
     busy.status = ReplyStatus::PositionBusy;
-    for (const ServiceReply& reply : {answered, failed, busy, Refusal()})
+    for (const ServiceReply& reply : {answered, failed, busy, Refusal(), NeedsRights()})
         EXPECT_EQ(ParseReply(EncodeReply(reply), DiskRequest::ReadSmartData), reply);
 }
 

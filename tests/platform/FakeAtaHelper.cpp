@@ -3,7 +3,8 @@
 // the position, byte 1 the request, byte 2 how many requests it has served. Position 1
 // answers "no permission", position 2 "command failed" with the kernel's answer to a command
 // the drive aborted. SMART ENABLE OPERATIONS at position 3 it never answers, as a helper stuck
-// in a failing drive's command.
+// in a failing drive's command. Its caller may change every drive but the one at position 3,
+// whose self-tests it refuses to start or abort.
 
 #include "AtaSense.h"
 #include "HelperProtocol.h"
@@ -26,7 +27,7 @@ public:
     {
         const int position = request.position;
         ++served_;
-        if (!sector.empty()) { // SMART ENABLE OPERATIONS reads none
+        if (!sector.empty()) { // SMART ENABLE OPERATIONS and the self-test starts read none
             sector[0] = static_cast<std::uint8_t>(position);
             sector[1] = platform::disk::WireNumber(Channel::AtaHelper, request.request);
             sector[2] = served_;
@@ -41,6 +42,11 @@ public:
         kernelReport =
             EncodeKernelReport({0x02, 0, kDriverSense, {0x72, 0x0B, 0x00, 0x00, 0, 0, 0, 0}, 0});
         return HelperStatus::CommandFailed;
+    }
+
+    platform::disk::Access AccessAt(int position) override
+    {
+        return position == 3 ? platform::disk::Access::Read : platform::disk::Access::ChangesDrive;
     }
 
 private:

@@ -1,8 +1,10 @@
 // Stands in for quillaro-nvme-helper in the back end's tests: speaks the real protocol over its
 // standard input but answers from QEMU's recorded controller instead of a drive. Position 0
-// answers both queries; position 1 "no permission"; position 2 gives its identify data but fails
-// the health log as a controller would (status code 0x09, invalid log page); position 3 holds
-// no drive.
+// answers both queries and starts and aborts self-tests, yet fails the self-test log as QEMU
+// 7.2's controller does (Invalid Field in Command, do not retry); position 1 "no permission";
+// position 2 gives its identify data but fails the health log as a controller would (status
+// code 0x09, invalid log page), and its self-tests its caller may not start or abort; position
+// 3 holds no drive.
 
 #include "HelperProtocol.h"
 #include "HelperServer.h"
@@ -34,6 +36,12 @@ public:
             controllerStatus = platform::nvme::EncodeControllerStatus(0x0109);
             return HelperStatus::CommandFailed;
         }
+        if (query == DiskRequest::NvmeSelfTestLog) {
+            controllerStatus = platform::nvme::EncodeControllerStatus(0x4002);
+            return HelperStatus::CommandFailed;
+        }
+        if (platform::disk::IsProtocolCommand(query))
+            return HelperStatus::Done;
         std::ifstream file(std::string(RECORDED_CONTROLLER) + (query == DiskRequest::NvmeIdentify
                                                                    ? "/id-ctrl.bin"
                                                                    : "/smart-log.bin"),
@@ -43,6 +51,11 @@ public:
             return HelperStatus::NoDevice;
         std::copy(bytes.begin(), bytes.end(), data.begin());
         return HelperStatus::Done;
+    }
+
+    platform::disk::Access AccessAt(int position) override
+    {
+        return position == 2 ? platform::disk::Access::Read : platform::disk::Access::ChangesDrive;
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // A throw-away sysfs tree with libata's layout: class/ata_device/devP.D/class and, for each
 // present device, class/ata_port/ataP/device/hostH/targetH:0:D/H:0:D:0/<block|scsi_generic>/NAME;
-// and with the NVMe driver's: class/nvme/NAME/{address,dev}.
+// and with the NVMe driver's: class/nvme/NAME/{address,dev} and the namespaces below it; and
+// the device numbers of nodes, class/{block,scsi_generic}/NAME/dev.
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,21 @@ public:
         std::filesystem::create_directories(controller);
         std::ofstream(controller / "address") << address << '\n';
         std::ofstream(controller / "dev") << number << '\n';
+    }
+
+    // A namespace of an NVMe controller: its block device, listed below the controller.
+    void AddNamespace(const std::string& controller, const std::string& name,
+                      const std::string& number)
+    {
+        std::filesystem::create_directories(root_ / "class/nvme" / controller / name);
+        DescribeNode("block", name, number);
+    }
+
+    // The device number of a node, under class/<kind> ("block" or "scsi_generic").
+    void DescribeNode(const std::string& kind, const std::string& name, const std::string& number)
+    {
+        std::filesystem::create_directories(root_ / "class" / kind / name);
+        std::ofstream(root_ / "class" / kind / name / "dev") << number << '\n';
     }
 
     // What the NVMe driver tells any user of a controller: its texts, padded as sysfs pads

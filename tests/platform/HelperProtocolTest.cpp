@@ -17,12 +17,21 @@ using platform::disk::RequestAt;
 
 namespace {
 
-// Stands in for the drives; remembers whether a request got through.
+// Stands in for the drives; remembers whether a request got through, and at which positions
+// the caller's rights were asked for.
 class RecordingDevices final : public HelperDevices {
 public:
     HelperStatus status = HelperStatus::Done;
     std::vector<std::uint8_t> report;
     std::vector<RequestAt> seen;
+    platform::disk::Access access = platform::disk::Access::Read;
+    std::vector<int> accessAskedAt;
+
+    platform::disk::Access AccessAt(int position) override
+    {
+        accessAskedAt.push_back(position);
+        return access;
+    }
 
     HelperStatus Run(const RequestAt& request, std::span<std::uint8_t> data,
                      std::vector<std::uint8_t>& failure) override
@@ -154,8 +163,58 @@ TEST(HelperProtocol, AFailedCommandCarriesTheKernelsAnswerToTheProgram)
         << "a failure without the report";
 }
 
-// The NVMe helper's channel: the same frame, its own two requests and numbers.
-TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoQueriesReachADrive)
+// A start or abort reaches the drive only when the caller holds the right to change the drive
+// at the position asked for; anyone else is told so, and a read never asks.
+TEST(HelperProtocol, AChangeReachesTheDriveOnlyForACallerGrantedIt)
+{
+    using platform::disk::Access;
+    const struct {
+        Channel channel;
+        std::vector<std::uint8_t> message;
+        DiskRequest request;
+    } changes[] = {
+        {Channel::AtaHelper, {2, 8}, DiskRequest::StartShortSelfTest},
+        {Channel::AtaHelper, {2, 9}, DiskRequest::StartExtendedSelfTest},
+        {Channel::AtaHelper, {2, 10}, DiskRequest::StartConveyanceSelfTest},
+        {Channel::AtaHelper, {2, 11}, DiskRequest::AbortSelfTest},
+        {Channel::NvmeHelper, {2, 4}, DiskRequest::NvmeStartShortSelfTest},
+        {Channel::NvmeHelper, {2, 5}, DiskRequest::NvmeStartExtendedSelfTest},
+        {Channel::NvmeHelper, {2, 6}, DiskRequest::NvmeAbortSelfTest},
+    };
+    for (const auto& c : changes) {
+        RecordingDevices reader;
+        EXPECT_EQ(Answer(c.message, reader, c.channel), std::vector<std::uint8_t>{5})
+            << "not granted: " << int(c.message[1]);
+        EXPECT_TRUE(reader.seen.empty());
+        EXPECT_EQ(reader.accessAskedAt, std::vector<int>{2});
+        const auto refusal = ParseHelperReply(c.channel, c.request, std::vector<std::uint8_t>{5});
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->status, HelperStatus::NeedsRights);
+
+        RecordingDevices owner;
+        owner.access = Access::ChangesDrive;
+        const auto reply = Answer(c.message, owner, c.channel);
+        ASSERT_EQ(owner.seen.size(), 1U) << int(c.message[1]);
+        EXPECT_EQ(owner.seen[0], (RequestAt{2, c.request}));
+        const auto done = ParseHelperReply(c.channel, c.request, reply);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->status, HelperStatus::Done);
+    }
+
+    // Reads need no grant; a malformed message is refused before anyone's rights are asked.
+    for (const auto& [channel, message] :
+         {std::pair{Channel::AtaHelper, std::vector<std::uint8_t>{0, 7}},
+          std::pair{Channel::NvmeHelper, std::vector<std::uint8_t>{0, 3}},
+          std::pair{Channel::AtaHelper, std::vector<std::uint8_t>{4, 8}},
+          std::pair{Channel::NvmeHelper, std::vector<std::uint8_t>{2, 4, 0}}}) {
+        RecordingDevices reader;
+        Answer(message, reader, channel);
+        EXPECT_TRUE(reader.accessAskedAt.empty()) << int(message[1]);
+    }
+}
+
+// The NVMe helper's channel: the same frame, its own requests and numbers.
+TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfItsReadsReachADrive)
 {
     const struct {
         std::vector<std::uint8_t> message;
@@ -163,6 +222,7 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoQueriesReachADrive)
     } cases[] = {
         {{0, 1}, DiskRequest::NvmeIdentify},
         {{3, 2}, DiskRequest::NvmeHealthLog},
+        {{1, 3}, DiskRequest::NvmeSelfTestLog},
         {{}, {}},
         {{0}, {}},
         {{0, 1, 0}, {}},
@@ -170,7 +230,7 @@ TEST(NvmeHelperProtocol, OnlyAPositionAndOneOfTheTwoQueriesReachADrive)
         {{255, 2}, {}},
         {{0, 0}, {}},
         {{0, 7}, {}},    // any other log or identify structure
-        {{0, 0x06}, {}}, // an opcode is not a query
+        {{0, 0x14}, {}}, // an opcode (Device Self-test) is no request
         {{'/', 'd', 'e', 'v'}, {}},
     };
     for (const auto& c : cases) {
@@ -223,7 +283,7 @@ TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitTheQueryAskedFor)
         DiskRequest request;
     } rejected[] = {
         {"empty", {}, DiskRequest::NvmeHealthLog},
-        {"unknown status", {5}, DiskRequest::NvmeHealthLog},
+        {"unknown status", {6}, DiskRequest::NvmeHealthLog},
         {"identify data for the log", identifyDone, DiskRequest::NvmeHealthLog},
         {"a log for the identify data", logDone, DiskRequest::NvmeIdentify},
         {"a failure without the controller's status", {4, 9}, DiskRequest::NvmeHealthLog},
@@ -236,8 +296,8 @@ TEST(NvmeHelperProtocol, RejectsRepliesThatDoNotFitTheQueryAskedFor)
 }
 
 // Checked against the command layout: opcode, namespace, the CNS or the log identifier with
-// the number of dwords less one, and the buffer the answer lands in.
-TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
+// the number of dwords less one, or the self-test code, and the buffer the answer lands in.
+TEST(NvmeAdminCommand, BuildsIdentifyTheLogReadsAndTheDeviceSelfTests)
 {
     const struct {
         DiskRequest request;
@@ -246,8 +306,13 @@ TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
         std::uint32_t namespaceId;
         std::uint32_t cdw10;
     } commands[] = {
-        {DiskRequest::NvmeIdentify, 4096, 0x06, 0, 1},                   // CNS 1
-        {DiskRequest::NvmeHealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002}, // 128 dwords of log 2
+        {DiskRequest::NvmeIdentify, 4096, 0x06, 0, 1},                     // CNS 1
+        {DiskRequest::NvmeHealthLog, 512, 0x02, 0xFFFFFFFF, 0x007F0002},   // 128 dwords of log 2
+        {DiskRequest::NvmeSelfTestLog, 564, 0x02, 0xFFFFFFFF, 0x008C0006}, // 141 dwords of log 6
+        // Device Self-test of every namespace: code 1 short, 2 extended, Fh abort; no data.
+        {DiskRequest::NvmeStartShortSelfTest, 0, 0x14, 0xFFFFFFFF, 0x1},
+        {DiskRequest::NvmeStartExtendedSelfTest, 0, 0x14, 0xFFFFFFFF, 0x2},
+        {DiskRequest::NvmeAbortSelfTest, 0, 0x14, 0xFFFFFFFF, 0xF},
     };
     for (const auto& expected : commands) {
         std::vector<std::uint8_t> data(expected.length);
@@ -256,7 +321,8 @@ TEST(NvmeAdminCommand, BuildsIdentifyControllerAndTheHealthLogRead)
         EXPECT_EQ(command.nsid, expected.namespaceId);
         EXPECT_EQ(command.cdw10, expected.cdw10);
         EXPECT_EQ(command.data_len, expected.length);
-        EXPECT_EQ(command.addr, reinterpret_cast<std::uintptr_t>(data.data()));
+        EXPECT_EQ(command.addr,
+                  expected.length == 0 ? 0 : reinterpret_cast<std::uintptr_t>(data.data()));
         EXPECT_EQ(command.flags, 0);
         EXPECT_EQ(command.metadata_len, 0U);
         EXPECT_EQ(command.cdw11 | command.cdw12 | command.cdw13 | command.cdw14 | command.cdw15,

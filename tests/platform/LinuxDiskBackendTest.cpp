@@ -1,5 +1,6 @@
 #include "LinuxDiskBackend.h"
 #include "DriveText.h"
+#include "DriverCallTranslation.h"
 #include "DriverKit.h"
 #include "FakeSysfs.h"
 #include "HangGuard.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <sys/wait.h>
 
 using platform::LinuxDiskBackend;
@@ -55,6 +57,54 @@ protected:
     FakeSysfs sysfs;
     LinuxDiskBackend backend{sysfs.Root(), FAKE_ATA_HELPER};
 };
+
+// Sends `request` to the drive as the drive layer does; its output, or nothing when it failed.
+std::optional<std::vector<BYTE>> Call(platform::DiskBackend& backend, HANDLE device,
+                                      platform::disk::DiskRequest request)
+{
+    const platform::disk::DriverCall call = platform::disk::CallFor(request, 0);
+    std::vector<BYTE> input = call.input;
+    std::vector<BYTE> output(call.outputLength);
+    DWORD returned = 0;
+    if (!backend.DeviceIoControl(device, call.controlCode, input.data(),
+                                 static_cast<DWORD>(input.size()), output.data(),
+                                 static_cast<DWORD>(output.size()), returned))
+        return std::nullopt;
+    output.resize(returned);
+    return output;
+}
+
+constexpr platform::disk::DiskRequest kAtaChanges[] = {
+    platform::disk::DiskRequest::StartShortSelfTest,
+    platform::disk::DiskRequest::StartExtendedSelfTest,
+    platform::disk::DiskRequest::StartConveyanceSelfTest,
+    platform::disk::DiskRequest::AbortSelfTest,
+};
+
+constexpr platform::disk::DiskRequest kNvmeChanges[] = {
+    platform::disk::DiskRequest::NvmeStartShortSelfTest,
+    platform::disk::DiskRequest::NvmeStartExtendedSelfTest,
+    platform::disk::DiskRequest::NvmeAbortSelfTest,
+};
+
+// Each of `changes` fails as a right the caller lacks, and the position's note says who may:
+// root, or the group that may write `node`, the drive's disk node.
+void ExpectRefused(platform::DiskBackend& backend, HANDLE device,
+                   std::span<const platform::disk::DiskRequest> changes, int position,
+                   const std::string& node)
+{
+    for (const platform::disk::DiskRequest change : changes) {
+        EXPECT_FALSE(Call(backend, device, change)) << static_cast<int>(change);
+        EXPECT_EQ(backend.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    const std::string problem = backend.Notes().At(position).AccessProblem;
+    EXPECT_TRUE(problem.starts_with("no right to change the drive at position " +
+                                    std::to_string(position) +
+                                    ": starting or aborting a self-test needs root or membership "
+                                    "of the group "))
+        << problem;
+    EXPECT_TRUE(problem.ends_with(" may write " + node)) << problem;
+}
 
 } // namespace
 
@@ -142,6 +192,33 @@ TEST_F(LinuxDiskBackendTest, FailedCommandsFailAndNoPermissionIsReported)
     EXPECT_TRUE(problem.starts_with("no permission")) << problem;
     EXPECT_NE(problem.find("setcap"), std::string::npos);
     backend.CloseHandle(denied);
+}
+
+// The fake helper's caller may change the drives at positions 0 to 2, not the one at 3.
+TEST_F(LinuxDiskBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsItAndReadsTheLogEverywhere)
+{
+    using platform::disk::DiskRequest;
+    const HANDLE granted = backend.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
+    for (const DiskRequest start : kAtaChanges) {
+        const auto answer = Call(backend, granted, start);
+        ASSERT_TRUE(answer) << static_cast<int>(start);
+        EXPECT_EQ(answer->size(), SENDCMDOUT_HEADER_LENGTH);
+    }
+    const auto log = Call(backend, granted, DiskRequest::ReadSelfTestLog);
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->size(), SENDCMDOUT_DATA_LENGTH);
+    EXPECT_EQ((std::array<BYTE, 3>{(*log)[16], (*log)[17], (*log)[18]}),
+              (std::array<BYTE, 3>{0, 7, 5}))
+        << "the log, after the four commands";
+    EXPECT_EQ(backend.Notes().At(0).AccessProblem, "");
+    backend.CloseHandle(granted);
+
+    const HANDLE refused = backend.CreateFileA(kDrive[3], GENERIC_READ, 3, OPEN_EXISTING);
+    ExpectRefused(backend, refused, kAtaChanges, 3, "/dev/sd5");
+    const auto readAfter = Call(backend, refused, DiskRequest::ReadSelfTestLog);
+    ASSERT_TRUE(readAfter) << "reading stays everyone's";
+    EXPECT_EQ((*readAfter)[18], 1) << "the refused commands never reached the helper's drives";
+    backend.CloseHandle(refused);
 }
 
 TEST_F(LinuxDiskBackendTest, DeviceMapComesFromSysfs)
@@ -321,6 +398,36 @@ TEST_F(LinuxNvmeBackendTest, WhatTheHelperCouldNotReadIsNotedWithItsCause)
                                    sysfs.Root() / "quillaro-nvme-helper");
     EXPECT_EQ(ReadDrive(withoutHelper, 0).Kind, DriveKind::NotInstalled);
     EXPECT_NE(withoutHelper.Notes().AccessProblem.find("quillaro-nvme-helper"), std::string::npos);
+}
+
+// The stand-in's caller may change the drive at position 0, whose controller answers the
+// Device Self-test but not its log, as QEMU's does not; not the one at position 2.
+TEST_F(LinuxNvmeBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsIt)
+{
+    using platform::disk::DiskRequest;
+    sysfs.AddNamespace("nvme2", "nvme2n1", "259:2");
+    const HANDLE granted = backend.CreateFileA(kDrive[0], GENERIC_READ, 3, OPEN_EXISTING);
+    for (const DiskRequest start : kNvmeChanges) {
+        const auto answer = Call(backend, granted, start);
+        ASSERT_TRUE(answer) << static_cast<int>(start);
+        ASSERT_EQ(answer->size(), NVME_PROTOCOL_COMMAND_LENGTH);
+        STORAGE_PROTOCOL_COMMAND header{};
+        std::memcpy(&header, answer->data(), offsetof(STORAGE_PROTOCOL_COMMAND, Command));
+        EXPECT_EQ(header.ReturnStatus, STORAGE_PROTOCOL_STATUS_SUCCESS);
+    }
+    EXPECT_FALSE(Call(backend, granted, DiskRequest::NvmeSelfTestLog));
+    EXPECT_EQ(backend.GetLastError(), static_cast<DWORD>(ERROR_INVALID_FUNCTION))
+        << "a controller's refusal is no missing right";
+    ASSERT_EQ(backend.Notes().FailedReads.size(), 1U);
+    EXPECT_EQ(backend.Notes().FailedReads[0].command, "GET LOG PAGE (DEVICE SELF-TEST)");
+    EXPECT_EQ(backend.Notes().FailedReads[0].reason, "status code type 0, status code 0x02");
+    EXPECT_EQ(backend.Notes().At(0).AccessProblem, "");
+    backend.CloseHandle(granted);
+
+    const HANDLE refused = backend.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING);
+    ExpectRefused(backend, refused, kNvmeChanges, 2, "/dev/nvme2n1");
+    EXPECT_TRUE(Call(backend, refused, DiskRequest::NvmeIdentify)) << "reading stays everyone's";
+    backend.CloseHandle(refused);
 }
 
 // Without the helper, or with a helper lacking its capabilities, a drive still shows what sysfs

@@ -17,6 +17,8 @@ public:
     explicit InProcessDiskService(platform::DiskBackend& disks) : disks_(disks) {}
 
     bool running = true; // else a connection fails as to a service that is not installed
+    // What the service grants the client: a standard user's reads, unless a test elevates it.
+    platform::disk::Access granted = platform::disk::Access::Read;
     // Request numbers refused as unknown, as by a service of an older version.
     std::vector<std::uint8_t> unknownRequests;
     std::vector<std::vector<std::uint8_t>> messages; // every message received, in order
@@ -44,7 +46,7 @@ private:
             if (message.size() == 2 && std::ranges::count(service_.unknownRequests, message[1]))
                 return platform::diskservice::EncodeReply(platform::diskservice::Refusal());
             return platform::diskservice::EncodeReply(platform::diskservice::AnswerMessage(
-                message, service_.disks_, service_.positions_));
+                message, service_.granted, service_.disks_, service_.positions_));
         }
         bool TimedOut() const override { return false; }
 

@@ -2,7 +2,8 @@
 # The shipped alerting rules under Prometheus' own tester (promtool test rules), fed with the
 # verdict series quillaro-check writes for each recorded drive and the recorded NVMe drives: the
 # failing rule fires for the failing drives and for none of the healthy ones, the warning rule
-# for the drives smartctl finds a fault in; a stale file and a host with no drive fire theirs.
+# for the drives smartctl finds a fault in; a stale file and a host with no drive fire theirs;
+# the self-test rule fires for a drive whose newest test failed and for no other outcome.
 #   alert-rules.sh QUILLARO_CHECK RULES REAL_DRIVES_DIR NVME_SET
 set -euo pipefail
 check=$1
@@ -69,11 +70,21 @@ expected_alerts() { # ALERT SEVERITY SUMMARY-WORDS DISKS...
   printf "      - series: 'node_textfile_mtime_seconds{file=\"/var/lib/prometheus/node-exporter/quillaro.prom\",instance=\"stale\"}'\n        values: '-3600x30'\n"
   printf "      - series: 'quillaro_drives_found{instance=\"empty\",source=\"quillaro\"}'\n        values: '0x60'\n"
   printf "      - series: 'quillaro_drives_found{instance=\"host\",source=\"quillaro\"}'\n        values: '4x60'\n"
+  # A drive for each outcome of its newest self-test, 0 to 5 (passed, aborted, interrupted,
+  # failed, in progress, unknown), as the series' HELP line numbers them.
+  for status in 0 1 2 3 4 5; do
+    printf "      - series: 'quillaro_self_test_last_status{disk=\"self-test-%s\",instance=\"host\",source=\"quillaro\",test=\"extended\"}'\n        values: '%sx30'\n" \
+      "$status" "$status"
+  done
   printf '    alert_rule_test:\n'
   # shellcheck disable=SC2086
   expected_alerts QuillaroDriveFailing critical "is failing" $failing
   # shellcheck disable=SC2086
   expected_alerts QuillaroDriveWarning warning "needs a look" $warning
+  printf '      - eval_time: 20m\n        alertname: QuillaroSelfTestFailed\n        exp_alerts:\n'
+  printf '          - exp_labels: {severity: critical, disk: self-test-3, instance: host, source: quillaro, test: extended}\n'
+  printf '            exp_annotations:\n              summary: "Drive self-test-3 on host failed its extended self-test"\n'
+  printf '              description: "%s"\n' "$(sed -n "/alert: QuillaroSelfTestFailed\$/,/description/s/^ *description: \"\(.*\)\"\$/\1/p" "$rules")"
   printf '      - eval_time: 20m\n        alertname: QuillaroCheckStopped\n        exp_alerts:\n'
   printf '          - exp_labels: {severity: warning, instance: stale, file: /var/lib/prometheus/node-exporter/quillaro.prom}\n'
   printf '            exp_annotations:\n              summary: "quillaro-check on stale stopped writing its metrics"\n'

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # quillaro-check's systemd units, as systemd reads them: any complaint fails (an unknown key is
 # only a warning to systemd). ExecStart points at the built program, as verify wants it to exist;
-# the manual page their Documentation= names is installed by the package only. The system unit,
-# root's, must rate "OK" (below 4) in systemd's exposure score.
+# the manual page their Documentation= names is installed by the package only. The system units,
+# root's, must each rate "OK" (below 4) in systemd's exposure score.
 #   systemd-units.sh UNITS_DIR QUILLARO_CHECK
 set -euo pipefail
 units=$1
@@ -26,11 +26,12 @@ for kind in user system; do
     echo "FAIL: the $kind units:"; cat "$work/$kind.log"; status=1
   fi
 done
-unit=$work/system/quillaro-check-textfile.service
-score=$(systemd-analyze security --offline=true "$unit" 2>&1 |
-  sed -n 's/^→ Overall exposure level for .*: \([0-9.]*\) .*/\1/p')
-if [ -z "$score" ] || ! awk -v s="$score" 'BEGIN { exit !(s < 4) }'; then
-  echo "FAIL: the system unit's exposure is ${score:-unknown}, not below 4"; status=1
-fi
-echo "system unit's exposure: $score"
+for unit in "$work"/system/*.service; do
+  score=$(systemd-analyze security --offline=true "$unit" 2>&1 |
+    sed -n 's/^→ Overall exposure level for .*: \([0-9.]*\) .*/\1/p')
+  if [ -z "$score" ] || ! awk -v s="$score" 'BEGIN { exit !(s < 4) }'; then
+    echo "FAIL: $(basename "$unit")'s exposure is ${score:-unknown}, not below 4"; status=1
+  fi
+  echo "$(basename "$unit")'s exposure: $score"
+done
 exit $status

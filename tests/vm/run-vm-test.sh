@@ -6,7 +6,9 @@
 # on port 4, and two NVMe controllers whose driver the guest loads after the ATA checks. Inside,
 # an unprivileged user runs quillaro-dump through quillaro-ata-helper and quillaro-nvme-helper,
 # and smartctl and nvme-cli give the reference values; on the AHCI machine root also runs
-# quillaro-check under the textfile unit's capability bounding set and NoNewPrivileges. How
+# quillaro-check under the textfile unit's capability bounding set and NoNewPrivileges; at the
+# end of each, self-tests are started through the helpers by a member of the group disk and by
+# a plain user (check-self-tests.sh). How
 # long the reads take is measured by bench/vm-read-timing.sh on the same machines.
 #
 #   run-vm-test.sh SOURCE_DIR WORK_DIR
@@ -44,4 +46,6 @@ step "ready in $(($(date +%s) - started)) s"
 failed=0
 check_layout ide || failed=1
 check_layout ahci || failed=1
+step "checking the self-tests in both VMs"
+bash "$here/check-self-tests.sh" "$work/results-ide.log" "$work/results-ahci.log" || failed=1
 exit $failed

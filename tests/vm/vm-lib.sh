@@ -44,7 +44,7 @@ build_guest_programs() {
         -DQUILLARO_SOURCE_DIR="$src" >/dev/null
     cmake --build "$work/guest" \
         --target quillaro-dump quillaro-check quillaro-ata-helper quillaro-nvme-helper \
-        quillaro-vm-probe quillaro-vm-time quillaro-vm-helper-caps >/dev/null
+        quillaro-vm-probe quillaro-vm-time quillaro-vm-helper-caps quillaro-vm-self-test >/dev/null
 }
 
 # The kernel package that linux-image-amd64 currently points to.
@@ -133,13 +133,13 @@ build_initramfs() {
     for applet in $(busybox --list); do ln -s busybox "$root/bin/$applet"; done
     cp --remove-destination /bin/busybox "$root/bin/"
     cp "$work"/guest/bin/{quillaro-dump,quillaro-check,quillaro-ata-helper,quillaro-nvme-helper} \
-        "$work"/guest/bin/{quillaro-vm-probe,quillaro-vm-time} "$root/opt/quillaro/"
+        "$work"/guest/bin/{quillaro-vm-probe,quillaro-vm-time,quillaro-vm-self-test} "$root/opt/quillaro/"
     # The helper's privilege checks.
     cp "$work"/guest/bin/quillaro-vm-helper-caps "$work"/guest/quillaro/installation-names.sh \
         "$root/opt/quillaro/"
     # Without their symbols: a smaller initramfs unpacks faster on each emulated boot.
     strip "$root"/opt/quillaro/quillaro-*
-    cp "$here/guest/privileges.sh" "$here/guest/nvme.sh" "$here/guest/unit-limits.sh" "$root/"
+    cp "$here"/guest/{privileges,nvme,unit-limits,self-tests}.sh "$root/"
     # The textfile unit, whose limits the check runs under (setpriv).
     cp "$src/tools/quillaro-check/systemd/system/quillaro-check-textfile.service" "$root/"
     cp --parents /usr/bin/strace /usr/sbin/nvme /usr/bin/setpriv "$root"
@@ -152,8 +152,10 @@ build_initramfs() {
     copy_libraries "$root" "${guest_programs[@]}"
     cp "$kernel"/modules/* "$root/modules/"
     cp "$here/guest/init" "$root/init"
-    printf 'root:x:0:0:root:/:/bin/sh\nquillaro:x:1000:1000:Quillaro user:/tmp:/bin/sh\n' > "$root/etc/passwd"
-    printf 'root:x:0:\nquillaro:x:1000:\n' > "$root/etc/group"
+    # A plain user, and one in the group disk, which may write the disk nodes (guest/self-tests.sh).
+    printf '%s\n' 'root:x:0:0:root:/:/bin/sh' 'quillaro:x:1000:1000:Quillaro user:/tmp:/bin/sh' \
+        'operator:x:1001:1001:Disk operator:/tmp:/bin/sh' > "$root/etc/passwd"
+    printf '%s\n' 'root:x:0:' 'disk:x:6:operator' 'quillaro:x:1000:' 'operator:x:1001:' > "$root/etc/group"
     (cd "$root" && find . | cpio -o -H newc --quiet) > "$work/initramfs.cpio"
 }
 

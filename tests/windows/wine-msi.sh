@@ -2,12 +2,16 @@
 # The MSI in Wine, on an X display of its own:
 #  - msiexec /i installs the programs in Program Files\Quillaro (no Un-Installer), the Run value
 #    (wine reg query) and the disk service, running (sc query);
+#  - the self-test schedule off as installed; turned on by an administrator, a weekly short test
+#    due long ago (the machine was off) runs quillaro-check --self-test short at the service's
+#    next start, and the schedule keeps its times;
 #  - the service told by its own configuration to answer from recorded drives: the installed
 #    quillaro-dump.exe, quillaro-check.exe and Quillaro.exe, given no drive set, show those
 #    drives, an NVMe drive among them. Wine refuses SMART_GET_VERSION on its own devices, so
 #    they were read through the service. A picture of the window;
-#  - msiexec /x ends the service's process before it returns and removes the service, the
-#    files and the Run value, and leaves a decoy value beside it alone.
+#  - msiexec /x ends the service's process before it returns and removes the service with its
+#    key (the schedule's times among it), the files and the Run value, and leaves a decoy value
+#    beside it alone.
 # Each run starts from a Windows of its own, made afresh in the run's private scratch folder
 # and removed with it however the run ends: what an earlier run left (a service file, a state
 # file in Program Files that makes the window start hidden) cannot reach this one.
@@ -43,7 +47,9 @@ await_service() {
   fail "the service is $(service_state), not $1"
 }
 run_key="HKLM\\$name_RunKeyPath"
-parameters="HKLM\\SYSTEM\\CurrentControlSet\\Services\\$name_DiskServiceName\\Parameters"
+service_key="HKLM\\SYSTEM\\CurrentControlSet\\Services\\$name_DiskServiceName"
+parameters="$service_key\\Parameters"
+schedule="$service_key\\SelfTestSchedule"
 program_files="$WINEPREFIX/drive_c/Program Files/$name_Product"
 installed=("$name_WindowsMainProgram" quillaro-dump.exe quillaro-check.exe quillaro-register.exe
            "$name_WindowsDiskService" "$name_HelpPage" "$name_License")
@@ -70,6 +76,13 @@ await_service RUNNING
 [ -n "$(service_processes)" ] || fail "no process of this prefix runs $name_WindowsDiskService"
 echo "msiexec /i: the files, the Run value and the service, running ($((SECONDS - start)) s)"
 
+# The schedule: nothing of it as installed. An administrator turns the weekly short test on; the
+# time it fell due (1970) passed while the machine was off.
+! run reg query "$parameters" | grep -q SelfTest || fail "the MSI set a self-test schedule"
+! run reg query "$schedule" | grep -q SelfTest || fail "a schedule before any was set"
+run reg add "$parameters" /v WeeklyShortSelfTest /t REG_DWORD /d 1 /f >/dev/null
+run reg add "$schedule" /v NextShortSelfTest /t REG_QWORD /d 1 /f >/dev/null
+
 # The service's own drive set, set as an administrator does and taken up at its next start. Its
 # files are read by the service: their paths are Windows paths.
 write_drive_set "$work/drives.driveset" "Z:$drives" 'Primary Master=ST9100821AS--3.CME' \
@@ -83,6 +96,25 @@ run sc stop "$name_DiskServiceName" >/dev/null
 await_service STOPPED
 run sc start "$name_DiskServiceName" >/dev/null
 await_service RUNNING
+# The due test ran at its start: quillaro-check started it on every drive that runs it (0) or
+# left some drive alone (3), and the next time is a week or so ahead (regedit exports a
+# REG_QWORD as its eight bytes, low first).
+for _ in $(seq 100); do
+  status=$(run reg query "$schedule" /v LastShortSelfTestStatus |
+    awk '/REG_DWORD/ { print $3 }' || true)
+  [ -n "$status" ] && break
+  sleep 0.2
+done
+[[ "$status" =~ ^0x[03]$ ]] || fail "the due short test's check did not run as it should: '$status'"
+run regedit /E "$(windows_path "$work/schedule.reg")" "${schedule/HKLM/HKEY_LOCAL_MACHINE}" >/dev/null
+next=$(iconv -f utf-16 -t utf-8 "$work/schedule.reg" | tr -d '\r' |
+  sed -n 's/^"NextShortSelfTest"=hex(b):\(.*\)$/\1/p' | awk -F, '{ for (i = NF; i > 0; i--) printf "%s", $i }')
+[ -n "$next" ] && [ $((16#$next)) -gt $(($(date +%s) + 86400)) ] ||
+  fail "the next short test is not due days ahead: '$next'"
+! iconv -f utf-16 -t utf-8 "$work/schedule.reg" | grep -q Extended ||
+  fail "the extended test, never turned on, has times"
+echo "the schedule: off as installed; a due short test ran quillaro-check (status $status)"
+
 unset QUILLARO_DRIVE_SET
 run "$program_files/quillaro-dump.exe" >"$work/dump.out" || true
 grep -qx "Primary Master : IDE Drive" "$work/dump.out" ||
@@ -118,6 +150,7 @@ run reg add "$run_key" /v "$name_Product" /t REG_SZ /d decoy /f >/dev/null
 "$wine64" msiexec /x "$msi" /qn >/dev/null 2>&1 || fail "msiexec /x ended with status $?"
 [ -z "$(service_processes)" ] || fail "msiexec /x returned while the service's process still ran"
 ! run sc query "$name_DiskServiceName" | grep -q STATE || fail "the service is still installed"
+! run reg query "$service_key" >/dev/null || fail "the service's key is still there"
 for file in "${installed[@]}"; do
   [ ! -e "$program_files/$file" ] || fail "$file is still there"
 done

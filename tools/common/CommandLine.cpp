@@ -27,6 +27,13 @@ std::string CommandLine::Value(std::string_view what)
     return args_[next_++];
 }
 
+std::optional<std::string> CommandLine::OptionalValue()
+{
+    if (next_ >= args_.size() || args_[next_][0] == '-')
+        return std::nullopt;
+    return args_[next_++];
+}
+
 CommandLineError CommandLine::Unknown() const
 {
     return CommandLineError("unknown argument '" + std::string(option_) + "'");

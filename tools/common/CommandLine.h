@@ -29,6 +29,10 @@ public:
     // The argument after the option just read, described as `what` ("a file") when it is missing.
     std::string Value(std::string_view what);
 
+    // The argument after the option just read when it is no option itself (it does not start
+    // with '-'); nothing, and nothing taken, otherwise: an optional value.
+    std::optional<std::string> OptionalValue();
+
     // The error for the option just read, which the tool does not know.
     CommandLineError Unknown() const;
 

@@ -7,18 +7,21 @@ CheckStatus StatusOf(const DriveCheck& check)
     return check.Judged.Status;
 }
 
-CheckStatus WorstStatus(std::span<const DriveCheck> checks)
+CheckStatus Worse(CheckStatus one, CheckStatus other)
 {
-    // Monitoring plugins' order: a known fault outranks a drive whose health is unknown.
+    // A known fault outranks a drive whose health is unknown.
     const auto rank = [](CheckStatus status) {
         constexpr int kRanks[] = {0, 2, 3, 1}; // Ok, Warning, Critical, Unknown
         return kRanks[static_cast<int>(status)];
     };
+    return rank(other) > rank(one) ? other : one;
+}
+
+CheckStatus WorstStatus(std::span<const DriveCheck> checks)
+{
     CheckStatus worst = CheckStatus::Ok;
-    for (const DriveCheck& check : checks) {
-        if (const CheckStatus status = StatusOf(check); rank(status) > rank(worst))
-            worst = status;
-    }
+    for (const DriveCheck& check : checks)
+        worst = Worse(worst, StatusOf(check));
     return worst;
 }
 

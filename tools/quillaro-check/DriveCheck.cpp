@@ -73,19 +73,6 @@ bool OverallHealthy(const Verdict& verdict, const std::vector<CheckedAttribute>&
     });
 }
 
-// The drive's node as the back end names it; else the position's name as a label value
-// ("primary-master").
-std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
-{
-    if (std::string node = disk.Notes().At(slot).DeviceNode; !node.empty())
-        return node;
-    std::string name(platform::PositionName(slot));
-    std::ranges::transform(name, name.begin(), [](char c) {
-        return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    return name;
-}
-
 // The drive's own verdict; registers that say neither PASSED nor FAILING count as no answer,
 // as smartctl takes them.
 DriveSelfAssessment SelfAssessmentOf(const DriveSectors& sectors)
@@ -213,9 +200,23 @@ std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckStat
         // A drive read only in part: its sensor's temperature, where the back end found one.
         if (!check.TemperatureCelsius)
             check.TemperatureCelsius = disk.Notes().At(slot).SensorCelsius;
+        check.SelfTests = ReadSelfTests(disk, slot);
+        if (check.SelfTests && check.SelfTests->log)
+            JudgeSelfTestLog(*check.SelfTests->log, check.Judged);
         checks.push_back(std::move(check));
     }
     return checks;
+}
+
+std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot)
+{
+    if (std::string node = disk.Notes().At(slot).DeviceNode; !node.empty())
+        return node;
+    std::string name(platform::PositionName(slot));
+    std::ranges::transform(name, name.begin(), [](char c) {
+        return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return name;
 }
 
 std::string NothingCheckedReason(const platform::DiskBackend& disk)

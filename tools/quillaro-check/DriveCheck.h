@@ -9,6 +9,7 @@
 #include "DriveSectors.h"
 #include "IdentifyFeatures.h"
 #include "HealthRating.h"
+#include "SelfTests.h"
 #include "mSMARTCall.h"
 
 #include <cstdint>
@@ -50,6 +51,9 @@ struct DriveCheck {
     std::vector<ShownRow> Rows;               // the rows the window grades and saves
     std::vector<CheckedAttribute> Attributes; // an ATA drive's every record, for the metrics
     std::optional<NvmeHealth> Health;         // an NVMe drive's health log
+    // The drive's self-tests: what it runs, the test running now and its log, which the verdict
+    // counts; none when the drive answered no self-test query.
+    std::optional<DriveSelfTests> SelfTests;
     // An ATA drive found in standby and left so: nothing above was read but its position and
     // device; its series are those the last run that read it wrote (TextfileMetrics.h).
     bool Asleep = false;
@@ -75,9 +79,14 @@ DriveCheck CheckDriveSectors(DriveSlot position, std::string device, const Drive
 // for its position; each ATA drive is asked its SMART RETURN STATUS. A drive whose own reading
 // gives no temperature takes its sensor's, as the back end's notes give it.
 // Unless `wake`, each ATA drive is first asked its power mode and one in standby is left so
-// (as `smartd -n standby`): its check is Asleep.
+// (as `smartd -n standby`): its check is Asleep. Each drive read is asked its self-tests after
+// its health, and its verdict counts its self-test log (JudgeSelfTestLog).
 std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckState& saved,
                                     const DriveDatabase* database, bool wake = false);
+
+// The drive's node as the back end names it ("/dev/sda"); else the position's name as a label
+// value ("primary-master").
+std::string DeviceName(const platform::DiskBackend& disk, DriveSlot slot);
 
 // Why the back end read no drive: its own reason (no permission, the Windows disk service that
 // is missing, ...), else that there is none.

@@ -1,7 +1,9 @@
 #include "DriveVerdict.h"
 
 #include "AttributeState.h"
+#include "SelfTestText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -18,6 +20,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kGrowthNa
 
 class VerdictBuilder {
 public:
+    VerdictBuilder() = default;
+    explicit VerdictBuilder(Verdict verdict) : verdict_(std::move(verdict)) {}
+
     void Add(CheckStatus status, std::string reason)
     {
         if (status == CheckStatus::Critical || verdict_.Status == CheckStatus::Ok)
@@ -74,7 +79,61 @@ std::string CriticalWarningText(std::uint8_t bits)
     return std::string("critical warning ") + hex;
 }
 
+bool Completed(const SelfTestEntry& entry)
+{
+    return entry.result == SelfTestResult::Passed || entry.result == SelfTestResult::Failed;
+}
+
+// Whether `later` passing shows that `failure` no longer stands.
+bool Clears(const SelfTestEntry& later, const SelfTestEntry& failure)
+{
+    return later.result == SelfTestResult::Passed &&
+           (later.type == failure.type || later.type == SelfTestType::Extended);
+}
+
+// "short self-test failed", with the first failing LBA when the drive names one.
+std::string FailedTestText(const SelfTestEntry& failure)
+{
+    std::string text = SelfTestEntryTypeName(failure) + " self-test failed";
+    if (failure.failingLba)
+        text += ", LBA " + std::to_string(*failure.failingLba);
+    return text;
+}
+
+// The tests whose pass would clear `failure`: "extended", "short or extended".
+std::string ClearingTests(const SelfTestEntry& failure)
+{
+    if (failure.type == SelfTestType::Extended)
+        return "extended";
+    return std::string(SelfTestTypeName(failure.type)) + " or extended";
+}
+
 } // namespace
+
+void JudgeSelfTestLog(const SelfTestLog& log, Verdict& verdict)
+{
+    const std::vector<SelfTestEntry>& entries = log.newestFirst;
+    const auto newest = std::ranges::find_if(entries, Completed);
+    if (newest == entries.end())
+        return;
+    VerdictBuilder judged(std::move(verdict));
+    if (newest->result == SelfTestResult::Failed) {
+        judged.Add(CheckStatus::Critical, FailedTestText(*newest));
+    } else {
+        for (auto failure = newest + 1; failure != entries.end(); ++failure) {
+            if (failure->result != SelfTestResult::Failed ||
+                std::any_of(entries.begin(), failure,
+                            [&](const SelfTestEntry& later) { return Clears(later, *failure); }))
+                continue;
+            judged.Add(CheckStatus::Warning, FailedTestText(*failure) + " at " +
+                                                 std::to_string(failure->powerOnHours) +
+                                                 " hours, no " + ClearingTests(*failure) +
+                                                 " test passed since");
+            break; // the newest standing failure says enough
+        }
+    }
+    verdict = std::move(judged.Result());
+}
 
 Verdict AtaVerdict(DriveSelfAssessment selfAssessment, std::span<const JudgedAttribute> attributes,
                    const RunFindings& run)

@@ -4,11 +4,12 @@
 // scale):
 //
 //   Critical  the drive's own SMART RETURN STATUS says FAILING; a pre-fail attribute fails now;
-//             an NVMe critical-warning bit is set
+//             an NVMe critical-warning bit is set; the newest completed self-test failed
 //   Warning   an old-age attribute fails now; an attribute failed in the past; pending (197) or
 //             offline uncorrectable (198) sectors above 0; reallocated sectors (5), reported
 //             uncorrectable errors (187), NVMe media errors or error-log entries grew since the
-//             last run; NVMe percentage used at 100 or more; a value dropped
+//             last run; NVMe percentage used at 100 or more; a value dropped; an older self-test
+//             failed and no later test of its kind, nor a later extended test, passed
 //   Ok        none of these
 //   Unknown   nothing to judge (an NVMe drive without its health log)
 //
@@ -17,6 +18,7 @@
 
 #include "CheckStatus.h"
 #include "NvmeHealth.h"
+#include "SelfTest.h"
 #include "mSMARTCall.h"
 
 #include <cstdint>
@@ -68,3 +70,10 @@ Verdict NvmeVerdict(const std::optional<NvmeHealth>& health, const RunFindings& 
 
 // The counts of an NVMe drive's log that must not grow.
 DriveCounters NvmeCounters(const NvmeHealth& health);
+
+// Adds what the drive's self-test log says to `verdict`. Only completed tests count (passed or
+// failed); aborted, interrupted and running ones say nothing of the drive. The newest completed
+// test failing is critical. An older failure is a warning until a later test of the same kind
+// passes, or a later extended test, which reads the whole surface: a short test passing after
+// an extended one failed does not clear it.
+void JudgeSelfTestLog(const SelfTestLog& log, Verdict& verdict);

@@ -1,6 +1,7 @@
 #include "TextfileMetrics.h"
 
 #include "NvmeSeries.h"
+#include "SelfTestText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -79,6 +80,16 @@ std::string HelpOf(std::string_view name)
         {"quillaro_value_dropped",
          "How many S.M.A.R.T. values dropped since quillaro-check's previous run."},
         {"quillaro_drives_found", "How many ATA and NVMe drives quillaro-check found."},
+        {"quillaro_self_test_last_status",
+         "How the drive's newest logged self-test (of the kind in the test label) ended: "
+         "0 completed without error, 1 aborted by the host, 2 interrupted by a reset, 3 failed, "
+         "4 in progress, 5 unknown. Alert on 3."},
+        {"quillaro_self_test_last_power_on_hours",
+         "The drive's power-on hours when its newest logged self-test ran."},
+        {"quillaro_self_test_failed_entries", "How many tests in the drive's self-test log failed."},
+        {"quillaro_self_test_running", "1 while the drive runs a self-test, else 0."},
+        {"quillaro_self_test_percent_remaining",
+         "How much of the self-test the drive runs now is left to do, in percent."},
     };
     if (const auto own = kOwnHelp.find(name); own != kOwnHelp.end())
         return std::string(own->second);
@@ -135,6 +146,51 @@ public:
 private:
     std::map<std::string, std::string> families_;
 };
+
+// The series' code for how a test ended, which the HELP line above spells out.
+std::uint64_t ResultCode(SelfTestResult result)
+{
+    switch (result) {
+    case SelfTestResult::Passed:
+        return 0;
+    case SelfTestResult::AbortedByHost:
+        return 1;
+    case SelfTestResult::Interrupted:
+        return 2;
+    case SelfTestResult::Failed:
+        return 3;
+    case SelfTestResult::InProgress:
+        return 4;
+    case SelfTestResult::Unknown:
+        break;
+    }
+    return 5;
+}
+
+// The drive's self-tests: none for a drive that runs none and keeps no log.
+void AddSelfTests(const DriveSelfTests& tests, const std::string& disk, Metrics& metrics)
+{
+    if (!tests.capability.selfTests && !tests.log)
+        return;
+    const std::string labels = Labels({{"disk", disk}});
+    metrics.Add("quillaro_self_test_running", labels, std::uint64_t{tests.progress.running});
+    if (tests.progress.running)
+        metrics.Add("quillaro_self_test_percent_remaining", labels,
+                    std::uint64_t{tests.progress.percentRemaining});
+    if (!tests.log)
+        return;
+    const std::vector<SelfTestEntry>& entries = tests.log->newestFirst;
+    metrics.Add("quillaro_self_test_failed_entries", labels,
+                static_cast<std::uint64_t>(std::ranges::count(
+                    entries, SelfTestResult::Failed, &SelfTestEntry::result)));
+    if (entries.empty())
+        return;
+    const SelfTestEntry& newest = entries.front();
+    metrics.Add("quillaro_self_test_last_status",
+                Labels({{"disk", disk}, {"test", SelfTestTypeName(newest.type)}}),
+                ResultCode(newest.result));
+    metrics.Add("quillaro_self_test_last_power_on_hours", labels, newest.powerOnHours);
+}
 
 void AddDrive(const DriveCheck& check, Metrics& metrics)
 {
@@ -196,20 +252,25 @@ void AddDrive(const DriveCheck& check, Metrics& metrics)
     if (check.Grade)
         metrics.Add("quillaro_health_grade", labels, static_cast<std::uint64_t>(*check.Grade));
     metrics.Add("quillaro_value_dropped", labels, check.Dropped.size());
+    if (check.SelfTests)
+        AddSelfTests(*check.SelfTests, disk, metrics);
 }
 
-// A sleeping drive's kept series, with smartmon's sign of a drive left asleep.
+// A sleeping drive's kept series, with smartmon's sign of a drive left asleep. A drive in
+// standby runs no self-test: the one kept as running is not.
 void AddSleepingDrive(const DriveCheck& check, Metrics& metrics)
 {
     const std::string active = "smartmon_device_active";
     bool activeKept = false;
     for (const std::string& line : check.KeptSeries) {
-        if (MetricOf(line) == active) {
+        const std::string_view metric = MetricOf(line);
+        if (metric == "quillaro_self_test_percent_remaining")
+            continue;
+        if (metric == active || metric == "quillaro_self_test_running")
             metrics.AddLine(line.substr(0, line.rfind(' ')) + " 0");
-            activeKept = true;
-        } else {
+        else
             metrics.AddLine(line);
-        }
+        activeKept = activeKept || metric == active;
     }
     if (!activeKept)
         metrics.Add(active, Labels({{"disk", check.Device}, {"type", DeviceType(check)}}),

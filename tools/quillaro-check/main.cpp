@@ -1,9 +1,10 @@
 // quillaro-check: the health of every drive for scripts, timers and Prometheus. Reads the four
 // positions, judges each drive (DriveVerdict.h) and compares its values with those the previous
 // run saved, prints one line per drive and exits with a monitoring plugin's status (see
-// CheckStatus.h).
+// CheckStatus.h). With --self-test it starts a drive's own test instead (SelfTestRun.h).
 //
 //   quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR] [--drive-db FILE] [--wake]
+//   quillaro-check [--drive-set FILE] --self-test TEST [POSITION] [--wait]
 
 #include "CheckLine.h"
 #include "CheckState.h"
@@ -12,6 +13,8 @@
 #include "DriveCheck.h"
 #include "DriveDatabaseFile.h"
 #include "MissingHealthLog.h"
+#include "PositionArgument.h"
+#include "SelfTestRun.h"
 #include "TextfileMetrics.h"
 
 #include "DiskBackend.h"
@@ -28,7 +31,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -37,6 +48,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kUsage =
     "Usage: quillaro-check [--drive-set FILE] [--state FILE] [--textfile DIR]\n"
     "                      [--drive-db FILE] [--wake]\n"
+    "       quillaro-check [--drive-set FILE] --self-test TEST [POSITION] [--wait]\n"
     "\n"
     "Checks the drive at each of the four positions: prints one line per drive with its\n"
     "verdict and the reasons for it, the window's grade, the temperature and the values\n"
@@ -58,11 +70,26 @@ constexpr std::string_view kUsage =
     "drive's own SMART RETURN STATUS says FAILING, a pre-fail attribute failing now or an\n"
     "NVMe critical warning; 3 nothing could be checked\n"
     "(the reason is on stderr); 4 no ATA or NVMe drive at any position (with --textfile,\n"
-    "the file then says quillaro_drives_found 0).\n";
-
-// No drive to check at any position, none kept from the check by a lack of permission: beyond
-// the plugins' four statuses, so that a systemd unit can take it for success.
-constexpr int kNoDriveStatus = 4;
+    "the file then says quillaro_drives_found 0). A drive's self-test log counts: its newest\n"
+    "completed test failed, critical; an older failure that no later test of its kind, nor\n"
+    "a later extended test, passed since, a warning.\n"
+    "\n"
+    "--self-test TEST [POSITION]  start the drive's own test (short, extended, conveyance)\n"
+    "                    or abort the one running (abort), at POSITION (0-3, or a name\n"
+    "                    such as primary-master) or on every drive, and return; the\n"
+    "                    drive tests itself and logs the result, which the check reads\n"
+    "  --wait            wait for each test's result, polling at the drive's own pace,\n"
+    "                    with a progress line on a terminal\n"
+#ifdef _WIN32
+    "Starting or aborting a test needs administrator rights (an elevated prompt).\n"
+#else
+    "Starting or aborting a test needs root, or membership of the group that owns the\n"
+    "disk's device node (disk on Debian).\n"
+#endif
+    "Exit status: 0 started; 3 a drive that does not run the test, is testing already,\n"
+    "refused it, or needs a right the caller lacks (stderr says which); 4 no drive. With\n"
+    "--wait: 0 every test passed, 2 one failed (its line names the failing LBA), 3 one\n"
+    "ended without a result.\n";
 
 constexpr std::string_view kStateName = "check-state";
 constexpr std::string_view kTextfileName = "quillaro.prom";
@@ -73,6 +100,8 @@ struct Options {
     std::optional<fs::path> textfileFolder;
     std::optional<fs::path> driveDatabase;
     bool wake = false;
+    std::optional<SelfTestOrder> selfTest;
+    bool wait = false;
     bool help = false;
 };
 
@@ -99,6 +128,21 @@ void PrintNote(const std::string& message, bool journal)
     std::cerr << (journal ? "<5>" : "") << "quillaro-check: " << message << '\n';
 }
 
+// --self-test's test and, when one follows, its position.
+SelfTestOrder SelfTestOrderOf(CommandLine& line)
+{
+    const std::string test = line.Value("a test: short, extended, conveyance or abort");
+    const auto command = SelfTestCommandNamed(test);
+    if (!command)
+        throw CommandLineError("unknown test '" + test +
+                               "'; use short, extended, conveyance or abort");
+    SelfTestOrder order;
+    order.Command = *command;
+    if (const auto position = line.OptionalValue())
+        order.Position = ParsePosition(*position);
+    return order;
+}
+
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
@@ -116,9 +160,17 @@ Options ParseOptions(int argc, char** argv)
             options.driveDatabase = line.Value("a file");
         else if (option == "--wake")
             options.wake = true;
+        else if (option == "--self-test")
+            options.selfTest = SelfTestOrderOf(line);
+        else if (option == "--wait")
+            options.wait = true;
         else
             throw line.Unknown();
     }
+    if (options.wait && !options.selfTest)
+        throw CommandLineError("--wait goes with --self-test");
+    if (options.selfTest)
+        options.selfTest->Wait = options.wait;
     return options;
 }
 
@@ -279,6 +331,51 @@ int Run(const Options& options, const platform::ProgramEnvironment& environment,
     return static_cast<int>(WorstStatus(checks));
 }
 
+bool StdoutIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(STDOUT_FILENO) == 1;
+#endif
+}
+
+// The self-test run's lines as the check's own: under systemd each with its priority; on a
+// terminal the progress redrawn on one line, which a finished line replaces.
+int RunSelfTestOrder(const Options& options, const platform::ProgramEnvironment& environment,
+                     bool journal)
+{
+    const auto disk = DrivesToRead(options, environment);
+    bool progressShown = false;
+    const auto endProgress = [&progressShown] {
+        if (std::exchange(progressShown, false))
+            std::cout << "\r\033[K";
+    };
+    SelfTestConsole console;
+    console.Line = [&](CheckStatus status, const std::string& line) {
+        endProgress();
+        std::cout << (journal ? JournalPrefix(status) : "") << line << std::endl;
+    };
+    console.Note = [&](const std::string& note) {
+        endProgress();
+        PrintNote(note, journal);
+    };
+    console.Problem = [&](const std::string& problem) {
+        endProgress();
+        PrintProblem(problem, journal);
+    };
+    if (!journal && StdoutIsTerminal()) {
+        console.Progress = [&](const std::string& progress) {
+            std::cout << "\r\033[K" << progress << std::flush;
+            progressShown = true;
+        };
+    }
+    console.Sleep = [](std::chrono::seconds interval) { std::this_thread::sleep_for(interval); };
+    const int status = RunSelfTest(*disk, *options.selfTest, console);
+    endProgress();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -297,6 +394,8 @@ int main(int argc, char** argv)
             std::cout << kUsage;
             return 0;
         }
+        if (options.selfTest)
+            return RunSelfTestOrder(options, environment, journal);
         return Run(options, environment, journal);
     } catch (const CommandLineError& error) {
         return fail(std::string(error.what()) + " (see --help)");

@@ -13,6 +13,7 @@
 #include "DriveText.h"
 #include "DumpText.h"
 #include "IdentifyFeatures.h"
+#include "PositionArgument.h"
 #include "SaveBlob.h"
 #include "SelfTestDump.h"
 #include "SelfTests.h"
@@ -24,7 +25,6 @@
 #include "ProgramEnvironment.h"
 #include "sim/SimulatedDriver.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,20 +65,6 @@ struct Options {
     std::optional<std::filesystem::path> driveDatabase;
     bool help = false;
 };
-
-DriveSlot ParsePosition(const std::string& text)
-{
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '3')
-        return text[0] - '0';
-    std::string name = text;
-    std::replace(name.begin(), name.end(), '-', ' ');
-    const int position = platform::sim::PositionFromName(name);
-    if (position < 0)
-        throw CommandLineError("unknown position '" + text +
-                               "'; use 0-3 or primary-master, primary-slave, secondary-master, "
-                               "secondary-slave");
-    return position;
-}
 
 Options ParseOptions(int argc, char** argv)
 {

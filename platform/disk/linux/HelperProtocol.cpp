@@ -22,9 +22,18 @@ std::vector<std::uint8_t>
 AnswerMessage(disk::Channel channel, std::span<const std::uint8_t> message, HelperDevices& devices)
 {
     disk::Reply reply{static_cast<std::uint8_t>(HelperStatus::Refused), {}, {}};
-    const auto request = disk::ParseRequest(channel, message);
-    if (!request)
+    // What the message asks, were every request allowed; then whether this caller may ask it.
+    const auto asked = disk::ParseRequest(channel, message, disk::Access::ChangesDrive);
+    if (!asked)
         return disk::EncodeReply(reply);
+    const disk::Access granted = disk::RowOf(asked->request).access == disk::Access::Read
+                                     ? disk::Access::Read
+                                     : devices.AccessAt(asked->position);
+    const auto request = disk::ParseRequest(channel, message, granted);
+    if (!request) {
+        reply.status = static_cast<std::uint8_t>(HelperStatus::NeedsRights);
+        return disk::EncodeReply(reply);
+    }
     std::vector<std::uint8_t> data(disk::RowOf(request->request).dataLength);
     std::vector<std::uint8_t> report;
     const HelperStatus status = devices.Run(*request, data, report);

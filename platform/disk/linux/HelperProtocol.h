@@ -4,13 +4,17 @@
 // at all. Both frame requests and replies as every transport of a request does
 // (RequestCodec.h), each on its own channel:
 //
-// quillaro-ata-helper carries the four ATA commands, numbered 1 to 4. After Done comes the
-// driver's output record (16-byte header, then the 512-byte sector for the three reads); after
-// CommandFailed, what the kernel reported (AtaSense.h: EncodeKernelReport).
-// quillaro-nvme-helper carries the two NVMe queries, numbered 1 (Identify Controller, 4096
-// bytes) and 2 (the SMART / Health log, 512 bytes), and builds either admin command itself.
-// After Done comes the page; after CommandFailed, the status field the controller completed the
-// command with (16-bit, little-endian).
+// quillaro-ata-helper carries the ATA commands of the request table (WireNumber): the reads,
+// and the self-test starts and abort, which change the drive. After Done comes the driver's
+// output record (16-byte header, then the 512-byte sector for a read); after CommandFailed,
+// what the kernel reported (AtaSense.h: EncodeKernelReport).
+// quillaro-nvme-helper carries the NVMe requests: Identify Controller (4096 bytes), the SMART /
+// Health log (512 bytes), the Device Self-test log (564 bytes), and the Device Self-test starts
+// and abort, which read nothing; it builds every admin command itself. After Done comes the
+// data read; after CommandFailed, the status field the controller completed the command with
+// (16-bit, little-endian).
+// A request that changes the drive is served only to a caller the helper grants that
+// (DriveChangeGrant.h); anyone else gets NeedsRights and the drive never sees it.
 
 #include "RequestCodec.h"
 
@@ -38,6 +42,7 @@ enum class HelperStatus : std::uint8_t {
     NoDevice = 2,      // no device of the helper's kind at the position, or it cannot be opened
     NoPermission = 3,  // the helper lacks the capabilities, or the kernel denied access
     CommandFailed = 4, // the drive refused or failed the command
+    NeedsRights = 5,   // the request changes the drive, and the caller may not change it
 };
 
 struct HelperReply {
@@ -57,10 +62,13 @@ public:
     virtual ~HelperDevices() = default;
     virtual HelperStatus Run(const disk::RequestAt& request, std::span<std::uint8_t> data,
                              std::vector<std::uint8_t>& report) = 0;
+    // What the caller may do to the drive at `position`: read it, unless told otherwise.
+    virtual disk::Access AccessAt(int /*position*/) { return disk::Access::Read; }
 };
 
 // Validates one message on the helper's channel and answers it, reaching the devices only for
-// a valid request.
+// a valid request the caller is granted (AccessAt, asked only for a request that changes the
+// drive).
 std::vector<std::uint8_t>
 AnswerMessage(disk::Channel channel, std::span<const std::uint8_t> message, HelperDevices& devices);
 

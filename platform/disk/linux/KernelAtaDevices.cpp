@@ -96,4 +96,9 @@ HelperStatus KernelAtaDevices::Run(const disk::RequestAt& request, std::span<std
     return SendPassThrough(device.Get(), request.request, data, report);
 }
 
+disk::Access KernelAtaDevices::AccessAt(int position)
+{
+    return AccessToDriveAt(caller_, "/sys", "/dev", position);
+}
+
 } // namespace platform::ata

@@ -65,4 +65,9 @@ ata::HelperStatus KernelNvmeDevices::Run(const disk::RequestAt& request,
     return HelperStatus::Done;
 }
 
+disk::Access KernelNvmeDevices::AccessAt(int position)
+{
+    return ata::AccessToDriveAt(caller_, "/sys", "/dev", position);
+}
+
 } // namespace platform::nvme

@@ -1,6 +1,7 @@
 #include "LinuxDiskBackend.h"
 
 #include "AtaSense.h"
+#include "DriveChangeGrant.h"
 #include "DriverKit.h"
 #include "InstallationNames.h"
 #include "NvmeAdminCommand.h"
@@ -8,8 +9,11 @@
 #include "PhysicalDrive.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <grp.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -30,6 +34,37 @@ std::string NoPermissionProblem(const HelperAccess& access, const std::filesyste
     return std::string("no permission for ") + access.purpose + ": " + helper.string() + " lacks " +
            access.capabilityNames + " (as root: setcap " + access.setcapList + "+p " +
            helper.string() + ")";
+}
+
+// The name of the group that owns `node`; nothing when there is no node or the group has none.
+std::optional<std::string> GroupNameOf(const std::filesystem::path& node)
+{
+    struct stat status {};
+    if (lstat(node.c_str(), &status) != 0)
+        return std::nullopt;
+    group entry{};
+    group* found = nullptr;
+    std::array<char, 4096> names{};
+    if (getgrgid_r(status.st_gid, &entry, names.data(), names.size(), &found) != 0 || !found)
+        return std::nullopt;
+    return std::string(found->gr_name);
+}
+
+// Why a helper refused to start or abort a self-test, and who may: root, and the members of
+// the group that may write the drive's disk node, named as this system names it.
+std::string NoRightToChangeProblem(const std::filesystem::path& sysfsRoot, int position)
+{
+    const auto nodes = ata::DiskNodesAt(sysfsRoot, "/dev", position);
+    std::string holders = "root";
+    if (!nodes.empty()) {
+        const auto group = GroupNameOf(nodes.front());
+        holders +=
+            " or membership of " +
+            (group ? "the group " + *group + ", which may write " : "the group that may write ") +
+            nodes.front().string();
+    }
+    return "no right to change the drive at position " + std::to_string(position) +
+           ": starting or aborting a self-test needs " + holders;
 }
 
 std::string StoppedAnswering(const std::filesystem::path& helper)
@@ -169,6 +204,8 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, disk::DiskRequest request,
         notes_.AddAccessProblem(device.position, NoAnswerProblem(device, nvmeHelper_));
         return Fail(ERROR_BUSY);
     }
+    if (reply->status == ata::HelperStatus::NeedsRights)
+        return RefuseChange(device);
     if (reply->status == ata::HelperStatus::NoPermission) {
         notes_.AddAccessProblem(device.position, NoPermissionProblem(kNvmeAccess, nvmeHelper_));
         device.withoutHelper = true;
@@ -184,6 +221,12 @@ BOOL LinuxDiskBackend::QueryNvme(OpenDevice& device, disk::DiskRequest request,
     return TRUE;
 }
 
+BOOL LinuxDiskBackend::RefuseChange(const OpenDevice& device)
+{
+    notes_.AddAccessProblem(device.position, NoRightToChangeProblem(sysfsRoot_, device.position));
+    return Fail(ERROR_ACCESS_DENIED);
+}
+
 BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, disk::DiskRequest request,
                                   std::span<BYTE> output, DWORD& bytesReturned)
 {
@@ -192,6 +235,8 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, disk::DiskRequest request,
         notes_.AddAccessProblem(device.position, NoAnswerProblem(device, helper_));
         return Fail(ERROR_BUSY);
     }
+    if (reply->status == ata::HelperStatus::NeedsRights)
+        return RefuseChange(device);
     if (reply->status == ata::HelperStatus::NoPermission)
         notes_.AddAccessProblem(device.position, NoPermissionProblem(kAtaAccess, helper_));
     // A refused enable is how a device without S.M.A.R.T. shows as not installed, and a refused

@@ -8,7 +8,9 @@
 // holds what sysfs tells (model, serial number, firmware) and its health log is refused.
 // Opening a position without a drive fails, as it would on
 // Windows; the access asked for does not matter, as the helpers only ever open a node
-// read-only.
+// read-only. What the caller may change is the helpers' to decide, from who runs them: a
+// self-test's start or abort for anyone but root and the group that may write the disk's node
+// ("disk" on Debian) fails with ERROR_ACCESS_DENIED, and the position's note says who may.
 
 #include "DriveTopology.h"
 #include "HelperSession.h"
@@ -64,6 +66,9 @@ private:
     // the helper stopped.
     std::string NoAnswerProblem(const OpenDevice& device,
                                 const std::filesystem::path& helper) const;
+    // A helper refused to change the drive for this caller: the call fails with
+    // ERROR_ACCESS_DENIED, and the position's note says who may.
+    BOOL RefuseChange(const OpenDevice& device);
     // An ATA command, through the ATA helper.
     BOOL RunCommand(OpenDevice& device, disk::DiskRequest request, std::span<BYTE> output,
                     DWORD& bytesReturned);

@@ -9,23 +9,29 @@ namespace {
 
 constexpr std::uint8_t kGetLogPage = 0x02;
 constexpr std::uint8_t kIdentify = 0x06;
-constexpr std::uint32_t kAllNamespaces = 0xFFFFFFFF;
 
 } // namespace
 
 nvme_admin_cmd BuildAdminCommand(disk::DiskRequest request, std::span<std::uint8_t> data)
 {
-    const disk::NvmeQuery& query = disk::RowOf(request).nvme;
+    const disk::RequestRow& row = disk::RowOf(request);
+    const disk::NvmeQuery& query = row.nvme;
     nvme_admin_cmd command{};
+    command.timeout_ms = static_cast<std::uint32_t>(ata::kDriveCommandTimeout.count());
+    if (disk::IsProtocolCommand(request)) { // passed through as the table has it, no data
+        command.opcode = row.admin.opcode;
+        command.nsid = row.admin.namespaceId;
+        command.cdw10 = row.admin.dword10;
+        return command;
+    }
     command.addr = reinterpret_cast<std::uintptr_t>(data.data());
     command.data_len = static_cast<std::uint32_t>(data.size());
-    command.timeout_ms = static_cast<std::uint32_t>(ata::kDriveCommandTimeout.count());
     if (query.dataType == NVMeDataTypeIdentify) {
         command.opcode = kIdentify;
         command.cdw10 = query.requestValue;
     } else {
         command.opcode = kGetLogPage;
-        command.nsid = kAllNamespaces;
+        command.nsid = NVME_ALL_NAMESPACES;
         // The log identifier, and in bits 16 to 31 the number of dwords to read, less one.
         const auto dwords = static_cast<std::uint32_t>(data.size() / 4);
         command.cdw10 = query.requestValue | (dwords - 1) << 16;

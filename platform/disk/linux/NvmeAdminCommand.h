@@ -1,6 +1,6 @@
 #pragma once
 // The admin commands quillaro-nvme-helper sends, as the kernel's NVMe pass-through takes them:
-// built here from the request table's NVMe query alone, so no caller ever names an opcode; and
+// built here from the request table's row alone, so no caller ever names an opcode; and
 // the status a controller completes one with, as the helper passes it on.
 
 #include "DiskRequest.h"
@@ -16,7 +16,7 @@ namespace platform::nvme {
 
 // Identify (opcode 06h) with the query's CNS, or Get Log Page (02h) of the query's log for the
 // whole controller (namespace FFFFFFFFh), reading `data`, which must hold as many bytes as the
-// request reads.
+// request reads; or the row's own admin command (Device Self-test, 14h), which reads nothing.
 nvme_admin_cmd BuildAdminCommand(disk::DiskRequest request, std::span<std::uint8_t> data);
 
 // The status a controller completed a command with, as the kernel passes it on (status code in

@@ -81,11 +81,20 @@ ServiceReply RunRequest(const RequestAt& request, DiskBackend& disks, PositionLo
     return reply;
 }
 
-ServiceReply AnswerMessage(std::span<const std::uint8_t> message, DiskBackend& disks,
-                           PositionLocks& locks)
+ServiceReply NeedsRights()
 {
-    const auto request = disk::ParseRequest(kChannel, message);
-    return request ? RunRequest(*request, disks, locks) : Refusal();
+    return ReplyOf(ReplyStatus::NeedsRights);
+}
+
+ServiceReply AnswerMessage(std::span<const std::uint8_t> message, disk::Access granted,
+                           DiskBackend& disks, PositionLocks& locks)
+{
+    if (const auto request = disk::ParseRequest(kChannel, message, granted))
+        return RunRequest(*request, disks, locks);
+    // A request of the table that the grant alone kept out.
+    if (disk::ParseRequest(kChannel, message, disk::Access::ChangesDrive))
+        return NeedsRights();
+    return Refusal();
 }
 
 } // namespace platform::diskservice

@@ -62,8 +62,13 @@ ServiceReply RunRequest(const RequestAt& request, DiskBackend& disks, PositionLo
 // service closes the connection after it.
 ServiceReply Refusal();
 
-// The reply to one received message: RunRequest's for a valid request, else Refusal.
-ServiceReply AnswerMessage(std::span<const std::uint8_t> message, DiskBackend& disks,
-                           PositionLocks& locks);
+// The reply to a request that changes the drive from a client not granted that: no driver call
+// is made for it, and the connection goes on serving reads.
+ServiceReply NeedsRights();
+
+// The reply to one received message from a client granted `granted`: RunRequest's for a valid
+// request the grant allows, NeedsRights for a valid one it does not, else Refusal.
+ServiceReply AnswerMessage(std::span<const std::uint8_t> message, disk::Access granted,
+                           DiskBackend& disks, PositionLocks& locks);
 
 } // namespace platform::diskservice

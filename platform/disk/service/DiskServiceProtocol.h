@@ -2,7 +2,10 @@
 // The messages between Quillaro and quillaro-disk-service, the Windows service that reads the
 // disks for programs without administrator rights. Each is one message of the named pipe
 // \\.\pipe\quillaro-disk, framed as every transport of a request frames it (RequestCodec.h), on
-// the disk service's channel: it carries every request of the table, numbered 1 to 7.
+// the disk service's channel: it carries every request of the table. The requests that change
+// a drive (a self-test's start or abort) are taken only from a client granted that (on Windows,
+// an elevated one); every other client's get NeedsRights, and its connection goes on serving
+// reads.
 //
 // Request: the position and the request's number. The service builds the path, the control
 // code and the driver's record itself: no message can name a path, a control code, a command
@@ -37,6 +40,7 @@ enum class ReplyStatus : std::uint8_t {
     Answered = 0,     // the driver call was made; its outcome and output follow
     Refused = 1,      // the message was no valid request; the service closes the connection
     PositionBusy = 2, // a call at the position has not come back from the driver (a hung disk)
+    NeedsRights = 3,  // the request changes the drive, which this client may not: no call made
 };
 
 struct ServiceReply {

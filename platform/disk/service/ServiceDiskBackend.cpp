@@ -98,6 +98,12 @@ BOOL ServiceDiskBackend::Answer(HANDLE device, const disk::CalledRequest& call,
                                     "request that never came back; it may be failing");
         return Fail(ERROR_BUSY);
     }
+    if (reply->status == ReplyStatus::NeedsRights) {
+        notes_.AddAccessProblem(open->second.position,
+                                std::string(disk::RowOf(call.request).phrase) +
+                                    " needs administrator rights");
+        return Fail(ERROR_ACCESS_DENIED);
+    }
     std::copy(reply->output.begin(), reply->output.end(), output.begin());
     bytesReturned = reply->bytesReturned;
     return reply->succeeded ? TRUE : Fail(reply->error);

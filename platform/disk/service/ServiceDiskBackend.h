@@ -2,7 +2,10 @@
 // The disk service as a disk back end, for a program that may not open the disks itself:
 // "\\.\PhysicalDriveN" connects to the service for position N, and each driver call of the read
 // sequence goes over that connection as the request it stands for. A call that is no such
-// request fails without reaching the service. The connection itself is the system's (a named
+// request fails without reaching the service. One the service keeps from this program's user (a
+// self-test's start, for a user who is not an elevated administrator) fails with
+// ERROR_ACCESS_DENIED, and the position's access problem says that it needs administrator
+// rights. The connection itself is the system's (a named
 // pipe on Windows) or a test's.
 
 #include "DiskServiceProtocol.h"

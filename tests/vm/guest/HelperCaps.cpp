@@ -29,6 +29,8 @@ const char* StatusName(const std::optional<HelperReply>& reply)
         return "no permission";
     case HelperStatus::CommandFailed:
         return "command failed";
+    case HelperStatus::NeedsRights:
+        return "needs rights";
     }
     return "?";
 }

@@ -1,15 +1,20 @@
 // quillaro-disk-service: the Windows service "quillaro-disk" that reads the disks for Quillaro
 // when it runs without administrator rights. It runs as LocalSystem and listens on the named
-// pipe \\.\pipe\quillaro-disk for requests of a position (0 to 3) and one of the read-only
-// requests of a drive read; it builds every driver call itself. Started by the service control
-// manager only. `quillaro-disk-service --stop` stops it and returns once its process has ended,
-// as its removal needs (installer/windows/Quillaro.wxs).
+// pipe \\.\pipe\quillaro-disk for requests of a position (0 to 3) and one of the requests of
+// the table; it builds every driver call itself, and starts or aborts a self-test only for an
+// elevated client (ClientGrant.h). Beside that it starts the drives' self-tests on the schedule
+// an administrator sets in its Parameters, off unless set (SelfTestScheduler.h). Started by the
+// service control manager only. `quillaro-disk-service --stop` stops it and returns once its
+// process has ended, as its removal needs (installer/windows/Quillaro.wxs).
 
 #include "DiskServicePipe.h"
 #include "InstallationNames.h"
 #include "PipeListener.h"
+#include "ProgramEnvironment.h"
+#include "SelfTestScheduler.h"
 #include "ServiceConfiguration.h"
 #include "ServiceStop.h"
+#include "UniqueHandle.h"
 #include "WindowsDiskBackend.h"
 #include "sim/SimulatedDriver.h"
 
@@ -22,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -38,6 +44,7 @@ constexpr std::chrono::seconds kEndWait{30};
 struct RunningService {
     SERVICE_STATUS_HANDLE status = nullptr;
     std::optional<PipeListener> listener;
+    platform::windows::UniqueHandle stopSchedule{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 };
 RunningService service;
 
@@ -58,17 +65,20 @@ DWORD WINAPI Control(DWORD control, DWORD, void*, void*)
     if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_SHUTDOWN)
         return control == SERVICE_CONTROL_INTERROGATE ? NO_ERROR : ERROR_CALL_NOT_IMPLEMENTED;
     Report(SERVICE_STOP_PENDING);
+    SetEvent(service.stopSchedule.get());
     service.listener->Stop();
     return NO_ERROR;
 }
 
 // The disks a client's thread reads: the drive set an administrator configured, else the
-// machine's own through the system's driver. Nothing when the drive set cannot be read.
+// machine's own through the system's driver. Nothing when the drive set cannot be read. The
+// scheduled self-tests' checks are given the same drive set.
 std::optional<platform::windows::DiskMaker>
 MachineDisks(const platform::windows::ServiceConfiguration& configuration)
 {
     if (!configuration.DriveSet)
         return [] { return std::make_unique<platform::WindowsDiskBackend>(); };
+    SetEnvironmentVariableA(platform::kDriveSetVariable, configuration.DriveSet->c_str());
     try {
         return [drives = platform::sim::LoadDriveSet(*configuration.DriveSet)] {
             return std::make_unique<platform::sim::SimulatedDriver>(
@@ -85,15 +95,25 @@ void WINAPI ServiceMain(DWORD, char**)
     if (service.status == nullptr)
         return;
     Report(SERVICE_START_PENDING);
-    const auto disks =
-        MachineDisks(platform::windows::ReadServiceConfiguration(installation::DiskServiceName));
+    if (!service.stopSchedule) {
+        Report(SERVICE_STOPPED, ERROR_NOT_ENOUGH_MEMORY);
+        return;
+    }
+    const std::string key = platform::windows::ServiceKey(installation::DiskServiceName);
+    const auto disks = MachineDisks(platform::windows::ReadServiceConfiguration(key));
     if (!disks) {
         Report(SERVICE_STOPPED, ERROR_BAD_CONFIGURATION);
         return;
     }
     service.listener.emplace(platform::windows::kDiskServicePipe, *disks);
+    platform::windows::SelfTestScheduler scheduler(
+        key, platform::windows::RunCheckProgram(platform::windows::CheckProgramBesideService(),
+                                                service.stopSchedule.get()));
+    std::thread schedule([&scheduler] { scheduler.Run(service.stopSchedule.get()); });
     Report(SERVICE_RUNNING);
     const DWORD error = service.listener->Run();
+    SetEvent(service.stopSchedule.get()); // also when the pipe failed
+    schedule.join();
     service.listener->AwaitClients(kStopWait);
     Report(SERVICE_STOPPED, error);
 }

@@ -25,16 +25,17 @@ bool Signalled(HANDLE event)
 
 } // namespace
 
-PipeListener::Shared::Shared(DiskMaker maker, std::chrono::milliseconds positionWait)
-    : disks(std::move(maker)), positions(positionWait),
+PipeListener::Shared::Shared(DiskMaker maker, ClientGrant granter,
+                             std::chrono::milliseconds positionWait)
+    : disks(std::move(maker)), grant(std::move(granter)), positions(positionWait),
       stop(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
 }
 
-PipeListener::PipeListener(std::string pipeName, DiskMaker disks,
+PipeListener::PipeListener(std::string pipeName, DiskMaker disks, ClientGrant grant,
                            std::chrono::milliseconds positionWait)
     : pipeName_(std::move(pipeName)),
-      shared_(std::make_shared<Shared>(std::move(disks), positionWait))
+      shared_(std::make_shared<Shared>(std::move(disks), std::move(grant), positionWait))
 {
 }
 
@@ -133,6 +134,7 @@ void PipeListener::Serve(UniqueHandle pipe, std::shared_ptr<Shared> shared)
         const HANDLE stop = shared->stop.get();
         // One byte more than a request, so that a longer message shows as too long.
         std::array<std::uint8_t, kRequestLength + 1> message{};
+        std::optional<disk::Access> granted; // known once the client has sent a message
         while (true) {
             const auto wait = shared->NextRequestWait(turnStart);
             if (!wait)
@@ -141,9 +143,11 @@ void PipeListener::Serve(UniqueHandle pipe, std::shared_ptr<Shared> shared)
             // Gone, silent for too long, or the service stopping.
             if (!received.done && received.error != ERROR_MORE_DATA)
                 break;
+            if (!granted)
+                granted = shared->grant(pipe.get());
             const ServiceReply reply =
-                received.done ? AnswerMessage(std::span(message.data(), received.bytes), *disks,
-                                              shared->positions)
+                received.done ? AnswerMessage(std::span(message.data(), received.bytes), *granted,
+                                              *disks, shared->positions)
                               : Refusal();
             // A client that sent something else gets its refusal and nothing more.
             if (!WriteMessage(pipe.get(), EncodeReply(reply), kRequestWait, stop).done ||

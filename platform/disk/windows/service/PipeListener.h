@@ -7,6 +7,7 @@
 // over. A program's read takes a few requests in a row and is done well within its turn; a
 // client that holds its connection open, asking now and then, cannot lock others out.
 
+#include "ClientGrant.h"
 #include "DiskBackend.h"
 #include "DiskServiceAnswers.h"
 #include "UniqueHandle.h"
@@ -26,6 +27,10 @@ namespace platform::windows {
 // Makes the disk back end of one client's thread: no back end is shared between threads.
 using DiskMaker = std::function<std::unique_ptr<DiskBackend>()>;
 
+// What the client connected to a pipe instance may do, asked once per connection after its first
+// message: GrantOfPipeClient, or a test's.
+using ClientGrant = std::function<disk::Access(HANDLE pipe)>;
+
 class PipeListener {
 public:
     static constexpr int kMaxClients = 4;
@@ -34,7 +39,7 @@ public:
     static constexpr std::chrono::milliseconds kTurn = diskservice::kRequestWait;
 
     // `positionWait` is the PositionLocks' wait (shorter in tests).
-    PipeListener(std::string pipeName, DiskMaker disks,
+    PipeListener(std::string pipeName, DiskMaker disks, ClientGrant grant = GrantOfPipeClient,
                  std::chrono::milliseconds positionWait = diskservice::kPositionWait);
 
     // Serves clients until Stop; ERROR_SUCCESS then, else why the pipe could not be made or
@@ -54,6 +59,7 @@ private:
     // What the client threads share with the listener, and may outlive it by.
     struct Shared {
         DiskMaker disks;
+        ClientGrant grant;
         diskservice::PositionLocks positions;
         UniqueHandle stop;
         std::mutex mutex;
@@ -67,7 +73,7 @@ private:
         std::optional<std::chrono::milliseconds>
         NextRequestWait(std::chrono::steady_clock::time_point turnStart);
 
-        Shared(DiskMaker maker, std::chrono::milliseconds positionWait);
+        Shared(DiskMaker maker, ClientGrant granter, std::chrono::milliseconds positionWait);
     };
 
     HANDLE MakeInstance(SECURITY_ATTRIBUTES* security, bool first, DWORD& error);
