@@ -442,8 +442,8 @@ void Form1::ShowDrive(std::int16_t Index)
     // a drive that keeps a self-test log tells of its latest test there.
     const std::optional<DriveSelfTests> selfTests =
         state_.Drive.Figures ? services_.Disk.ReadSelfTests(Index) : std::nullopt;
-    state_.Label12.ToolTip = ToolTipLines({note.Shortfall, TemperatureToolTip(note.SensorCelsius),
-                                           SelfTestToolTip(selfTests)});
+    state_.Label12.ToolTip = ToolTipLines(
+        {note.Shortfall, TemperatureToolTip(note.SensorCelsius), SelfTestToolTip(selfTests)});
     ShowDriveCaptions(state_);
     if (!state_.Drive.Figures)
         return;

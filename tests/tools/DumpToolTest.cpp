@@ -278,7 +278,7 @@ TEST_F(DumpToolTest, SaysWhyADrivesSelfTestLogIsMissing)
     };
     for (const auto& position : kPositions) {
         const std::string body = PositionBody(run.out, position.driveLine);
-        EXPECT_TRUE(body.ends_with("\n" + position.selfTests))
-            << position.driveLine << ":\n" << body;
+        EXPECT_TRUE(body.ends_with("\n" + position.selfTests)) << position.driveLine << ":\n"
+                                                               << body;
     }
 }

@@ -39,20 +39,19 @@ struct FakeWorld {
                            std::string decimalSeparator = ".")
     {
         return {.Boxes = boxes,
-                .Disk = {.ReadDrive =
-                             [this](DriveSlot slot) {
-                                 reads.push_back(slot);
-                                 return drives.at(static_cast<std::size_t>(slot));
-                             },
-                         .PositionNote =
-                             [this](DriveSlot slot) {
-                                 return notes.at(static_cast<std::size_t>(slot));
-                             },
-                         .ReadSelfTests =
-                             [this](DriveSlot slot) {
-                                 selfTestReads.push_back(slot);
-                                 return selfTests.at(static_cast<std::size_t>(slot));
-                             }},
+                .Disk = {
+                    .ReadDrive =
+                        [this](DriveSlot slot) {
+                            reads.push_back(slot);
+                            return drives.at(static_cast<std::size_t>(slot));
+                        },
+                    .PositionNote =
+                        [this](DriveSlot slot) { return notes.at(static_cast<std::size_t>(slot)); },
+                    .ReadSelfTests =
+                        [this](DriveSlot slot) {
+                            selfTestReads.push_back(slot);
+                            return selfTests.at(static_cast<std::size_t>(slot));
+                        }},
                 .DecimalSeparator = std::move(decimalSeparator),
                 .Files = programFolder,
                 .Tray = tray,

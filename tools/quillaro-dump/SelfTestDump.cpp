@@ -105,11 +105,11 @@ void AppendAtaLog(std::string& text, const SelfTestLog& log)
     for (const SelfTestEntry& entry : log.newestFirst) {
         const std::string lba =
             entry.failingLba ? std::to_string(*entry.failingLba) : std::string("-");
-        AppendLine(text, Printed("#%2u  %-19s %-29s %02u%%  %8" PRIu64 "         %s", ++number,
-                                 AtaTestDescription(entry.typeCode).c_str(),
-                                 AtaStatusDescription(entry.statusCode).c_str(),
-                                 unsigned{entry.percentRemaining}, entry.powerOnHours,
-                                 lba.c_str()));
+        AppendLine(text,
+                   Printed("#%2u  %-19s %-29s %02u%%  %8" PRIu64 "         %s", ++number,
+                           AtaTestDescription(entry.typeCode).c_str(),
+                           AtaStatusDescription(entry.statusCode).c_str(),
+                           unsigned{entry.percentRemaining}, entry.powerOnHours, lba.c_str()));
     }
 }
 
@@ -137,11 +137,11 @@ void AppendNvmeLog(std::string& text, const SelfTestProgress& progress, const Se
         AppendLine(text, Printed("  Operation Result             : %#x", entry.statusCode));
         AppendLine(text, Printed("  Self Test Code               : %x", entry.typeCode));
         if (entry.failedSegment)
-            AppendLine(text,
-                       Printed("  Segment Number               : %#x", *entry.failedSegment));
+            AppendLine(text, Printed("  Segment Number               : %#x", *entry.failedSegment));
         AppendLine(text, Printed("  Power on hours (POH)         : %#" PRIx64, entry.powerOnHours));
         if (entry.failingLba)
-            AppendLine(text, Printed("  Failing LBA                  : %#" PRIx64, *entry.failingLba));
+            AppendLine(text,
+                       Printed("  Failing LBA                  : %#" PRIx64, *entry.failingLba));
     }
 }
 
