@@ -243,9 +243,9 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, disk::DiskRequest request,
     // register request (RETURN STATUS on some bridges) is answered by its caller; a read that
     // fails after it is worth telling, and so is a self-test the drive would not start or abort.
     const disk::RequestRow& row = disk::RowOf(request);
-    const bool told = (row.dataLength != 0 && !disk::AnswersWithRegisters(request)) ||
+    const bool worthTelling = (row.dataLength != 0 && !disk::AnswersWithRegisters(request)) ||
                       row.access == disk::Access::ChangesDrive;
-    if (reply->status == ata::HelperStatus::CommandFailed && told)
+    if (reply->status == ata::HelperStatus::CommandFailed && worthTelling)
         notes_.AddFailedRead(
             {device.position, std::string(row.command),
              ata::DescribeCompletion(
