@@ -244,7 +244,7 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, disk::DiskRequest request,
     // fails after it is worth telling, and so is a self-test the drive would not start or abort.
     const disk::RequestRow& row = disk::RowOf(request);
     const bool worthTelling = (row.dataLength != 0 && !disk::AnswersWithRegisters(request)) ||
-                      row.access == disk::Access::ChangesDrive;
+                              row.access == disk::Access::ChangesDrive;
     if (reply->status == ata::HelperStatus::CommandFailed && worthTelling)
         notes_.AddFailedRead(
             {device.position, std::string(row.command),
