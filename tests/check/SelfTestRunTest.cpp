@@ -130,7 +130,9 @@ TEST(SelfTestRun, StartsAtOnePositionOrLeavesTheDriveAlone)
         SCOPED_TRACE(c.position);
         SimulatedDriver drives(SelfTestDrives());
         Said said;
-        EXPECT_EQ(RunSelfTest(drives, Order(c.command, c.position, true), ConsoleInto(said)),
+        // --wait with an abort returns at once (the simulated drive's started tests never end).
+        const bool wait = c.command == SelfTestCommand::Abort;
+        EXPECT_EQ(RunSelfTest(drives, Order(c.command, c.position, wait), ConsoleInto(said)),
                   c.status);
         EXPECT_EQ(said.lines, c.lines);
         EXPECT_EQ(said.notes, c.notes);
@@ -139,9 +141,7 @@ TEST(SelfTestRun, StartsAtOnePositionOrLeavesTheDriveAlone)
         for (const DiskRequest request : c.taken)
             taken.push_back({c.position, request});
         EXPECT_EQ(drives.SelfTestCommands(), taken);
-        // With --wait, an abort returns at once.
-        if (c.command == SelfTestCommand::Abort)
-            EXPECT_TRUE(said.sleeps.empty());
+        EXPECT_TRUE(said.sleeps.empty());
     }
 }
 

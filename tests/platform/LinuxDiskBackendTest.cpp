@@ -194,7 +194,8 @@ TEST_F(LinuxDiskBackendTest, FailedCommandsFailAndNoPermissionIsReported)
     backend.CloseHandle(denied);
 }
 
-// The fake helper's caller may change the drives at positions 0 to 2, not the one at 3.
+// The fake helper's caller may change the drives at positions 0 to 2, not the one at 3; the
+// drive at 2 fails every command.
 TEST_F(LinuxDiskBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsItAndReadsTheLogEverywhere)
 {
     using platform::disk::DiskRequest;
@@ -219,6 +220,19 @@ TEST_F(LinuxDiskBackendTest, ASelfTestStartsOnlyWhereTheHelperGrantsItAndReadsTh
     ASSERT_TRUE(readAfter) << "reading stays everyone's";
     EXPECT_EQ((*readAfter)[18], 1) << "the refused commands never reached the helper's drives";
     backend.CloseHandle(refused);
+
+    // A drive that will not start a test is no missing right; the kernel's answer is noted.
+    const HANDLE failing = backend.CreateFileA(kDrive[2], GENERIC_READ, 3, OPEN_EXISTING);
+    EXPECT_FALSE(Call(backend, failing, DiskRequest::StartConveyanceSelfTest));
+    EXPECT_EQ(backend.GetLastError(), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
+    EXPECT_EQ(backend.Notes().At(2).AccessProblem, "");
+    ASSERT_EQ(backend.Notes().FailedReads.size(), 1U);
+    EXPECT_EQ(backend.Notes().FailedReads[0].command,
+              "SMART EXECUTE OFF-LINE IMMEDIATE (CONVEYANCE SELF-TEST)");
+    EXPECT_EQ(backend.Notes().FailedReads[0].reason,
+              "CHECK CONDITION, sense key ABORTED COMMAND, ASC/ASCQ 00/00 "
+              "(sense 72 0b 00 00 00 00 00 00)");
+    backend.CloseHandle(failing);
 }
 
 TEST_F(LinuxDiskBackendTest, DeviceMapComesFromSysfs)

@@ -96,8 +96,10 @@ check "so the member's conveyance test is not started, and says why" "3|1" \
     "$(exit_code "$conveyance")|$(grep -c 'does not run conveyance self-tests' <<< "$conveyance")"
 check "smartctl's abort fails: QEMU's disk aborts the subcommand" 1 \
     "$(grep -c 'failed: scsi error aborted command' <<< "$(section "smartctl abort")")"
-check "the member's abort reaches the drive, which fails it as it fails smartctl's" \
-    "abort: error 1" "$(grep '^abort: ' <<< "$(section "st abort raw")")"
+raw=$(section "st abort raw")
+check "the member's abort reaches the drive, which aborts it (ABRT) as it aborts smartctl's" \
+    "abort: error 1|1" \
+    "$(grep '^abort: error' <<< "$raw")|$(grep -c '^abort: failed: .*sense key ABORTED COMMAND, .* error 0x04 ' <<< "$raw")"
 abort=$(section "st abort")
 check "quillaro-check --self-test abort says the drive refused" "3|1" \
     "$(exit_code "$abort")|$(grep -c 'could not be aborted' <<< "$abort")"

@@ -241,11 +241,13 @@ BOOL LinuxDiskBackend::RunCommand(OpenDevice& device, disk::DiskRequest request,
         notes_.AddAccessProblem(device.position, NoPermissionProblem(kAtaAccess, helper_));
     // A refused enable is how a device without S.M.A.R.T. shows as not installed, and a refused
     // register request (RETURN STATUS on some bridges) is answered by its caller; a read that
-    // fails after it is worth telling.
-    if (reply->status == ata::HelperStatus::CommandFailed && disk::RowOf(request).dataLength != 0 &&
-        !disk::AnswersWithRegisters(request))
+    // fails after it is worth telling, and so is a self-test the drive would not start or abort.
+    const disk::RequestRow& row = disk::RowOf(request);
+    const bool worthTelling = (row.dataLength != 0 && !disk::AnswersWithRegisters(request)) ||
+                              row.access == disk::Access::ChangesDrive;
+    if (reply->status == ata::HelperStatus::CommandFailed && worthTelling)
         notes_.AddFailedRead(
-            {device.position, std::string(disk::RowOf(request).command),
+            {device.position, std::string(row.command),
              ata::DescribeCompletion(
                  ata::ParseKernelReport(reply->report).value_or(ata::ScsiCompletion{}))});
     if (reply->status != ata::HelperStatus::Done)
