@@ -13,6 +13,8 @@ struct DriveSelfTests {
     SelfTestCapability capability;
     SelfTestProgress progress;
     std::optional<SelfTestLog> log; // nothing when unsupported, refused or damaged
+
+    friend bool operator==(const DriveSelfTests&, const DriveSelfTests&) = default;
 };
 
 // Reads capability, progress and log of the drive at `position` (0..3) with read-only requests;

@@ -6,28 +6,10 @@
 #include "NvmeDecoding.h"
 #include "NvmeRows.h"
 
-#include <algorithm>
-#include <array>
-
-namespace {
-
-template <std::size_t Size>
-std::array<BYTE, Size> Page(const std::uint8_t*& data, std::size_t& size)
-{
-    std::array<BYTE, Size> page{};
-    const std::size_t taken = std::min(size, Size);
-    std::copy_n(data, taken, page.begin());
-    data += taken;
-    size -= taken;
-    return page;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto identify = Page<sizeof(NVME_IDENTIFY_CONTROLLER_DATA)>(data, size);
-    const auto log = Page<sizeof(NVME_HEALTH_INFO_LOG)>(data, size);
+    const auto identify = TakeRecord<NvmeIdentifyData>(data, size);
+    const auto log = TakeRecord<NvmeHealthLog>(data, size);
 
     DriveReport report;
     DecodeNvmeIdentify(identify, report);

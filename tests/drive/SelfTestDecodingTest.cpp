@@ -72,7 +72,10 @@ const std::map<std::string, std::pair<SelfTestResult, int>> kSmartctlStatuses{
     {"Completed without error", {SelfTestResult::Passed, 0}},
     {"Aborted by host", {SelfTestResult::AbortedByHost, 1}},
     {"Interrupted (host reset)", {SelfTestResult::Interrupted, 2}},
+    {"Fatal or unknown error", {SelfTestResult::Failed, 3}},
+    {"Completed: electrical failure", {SelfTestResult::Failed, 5}},
     {"Completed: read failure", {SelfTestResult::Failed, 7}},
+    {"Unknown status (0x9)", {SelfTestResult::Unknown, 9}},
     {"Self-test routine in progress", {SelfTestResult::InProgress, 15}},
 };
 
@@ -84,8 +87,8 @@ TEST(AtaSelfTestLog, ReadsAsSmartctlShowsIt)
         const char* name;
         std::size_t entries;
     } logs[] = {
-        {"ata-failed-read", 3},  {"ata-full", 21},       {"ata-wrapped", 21},
-        {"ata-zero-entries", 2}, {"ata-in-progress", 2}, {"ata-empty", 0},
+        {"ata-failed-read", 3}, {"ata-full", 21}, {"ata-wrapped", 21},     {"ata-zero-entries", 2},
+        {"ata-in-progress", 2}, {"ata-empty", 0}, {"ata-failing-lbas", 5},
     };
     for (const auto& log : logs) {
         SCOPED_TRACE(log.name);

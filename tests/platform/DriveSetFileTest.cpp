@@ -43,12 +43,17 @@ smart-status-refused
 standby
 idle
 power-mode-refused
+self-test-log-refused
+nvme-self-test-log-refused
+self-test-start-refused
 identify = 01 02
   0304               # goes on over lines of hex bytes
 values = ff
 values @ 2 = 09 0F00 62
    61
 thresholds @ 511 = AB
+self-test-log @ 508 = 15
+nvme-self-test-log @ 562 = 02 3c
 )");
     EXPECT_EQ(set.platformId, static_cast<DWORD>(VER_PLATFORM_WIN32_WINDOWS));
     EXPECT_EQ(set.positions[0], platform::sim::SimulatedPosition{});
@@ -58,6 +63,11 @@ thresholds @ 511 = AB
                 drive.thresholdsRefused);
     EXPECT_TRUE(drive.smartFailing && drive.smartStatusRefused && drive.standby && drive.idle &&
                 drive.powerModeRefused);
+    EXPECT_TRUE(drive.selfTestLogRefused && drive.nvmeSelfTestLogRefused &&
+                drive.selfTestStartRefused);
+    EXPECT_EQ(drive.selfTestLog[508], 0x15);
+    EXPECT_EQ(drive.nvmeSelfTestLog[562], 0x02);
+    EXPECT_EQ(drive.nvmeSelfTestLog[563], 0x3C);
     EXPECT_EQ((std::vector<std::uint8_t>(drive.identify.begin(), drive.identify.begin() + 5)),
               (std::vector<std::uint8_t>{1, 2, 3, 4, 0}));
     EXPECT_EQ((std::vector<std::uint8_t>(drive.values.begin(), drive.values.begin() + 7)),
@@ -189,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"DataFileOfTheWrongSize", "[Primary Master]\nhealth-log-file = README.md\n",
                 "2: " + (fs::path(QUILLARO_REAL_DRIVES_DIR) / "README.md").string() +
                     ": is longer than the 512-byte health log"},
+        BadFile{"SelfTestLogOverflows", "[Primary Master]\nnvme-self-test-log @ 563 = 01 02\n",
+                "2: more bytes than fit in the 564-byte self-test log"},
         BadFile{"BinaryJunk", std::string("[Primary Master]\n\x01\x02\xff\n", 20),
                 "2: unknown setting '" + std::string(3, '?') + "'"}),
     [](const auto& test) { return test.param.name; });

@@ -139,9 +139,54 @@ TEST(SimulatedDriverTest, CountsHandlesAndRejectsUnknownOnes)
 TEST(SimulatedDriverTest, DiscardedLogKeepsNothing)
 {
     SimulatedDriver driver(TwoDrives(VER_PLATFORM_WIN32_NT), SimulatedDriver::Log::Discard);
-    driver.CloseHandle(driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, OPEN_EXISTING));
+    const HANDLE device = driver.CreateFileA("\\\\.\\PhysicalDrive0", kReadWrite, 3, OPEN_EXISTING);
+    const auto start = platform::disk::CallFor(platform::disk::DiskRequest::StartShortSelfTest, 0);
+    std::array<BYTE, 16> out{};
+    DWORD returned = 0;
+    EXPECT_TRUE(driver.DeviceIoControl(device, start.controlCode, start.input.data(), 32,
+                                       out.data(), 16, returned));
+    driver.CloseHandle(device);
     EXPECT_TRUE(driver.Requests().empty());
+    EXPECT_TRUE(driver.SelfTestCommands().empty());
     EXPECT_EQ(driver.HandlesClosed(), 1);
+}
+
+// Every request that changes a drive is refused on a handle opened without write access, with
+// the error a caller without the right gets, and leaves the drive as it was; opened for reading
+// and writing, the drive takes it and the driver records it.
+TEST(SimulatedDriverTest, ChangesNeedAHandleOpenedForWriting)
+{
+    DriveSet set = TwoDrives(VER_PLATFORM_WIN32_NT);
+    set.positions[1].nvme = true;
+    for (const auto& row : platform::disk::RequestTable()) {
+        if (row.access != platform::disk::Access::ChangesDrive)
+            continue;
+        SCOPED_TRACE(std::string(row.command));
+        const int position = row.family == platform::disk::Family::Nvme ? 1 : 0;
+        SimulatedDriver driver(set);
+        const std::string path = "\\\\.\\PhysicalDrive" + std::to_string(position);
+        const auto call = platform::disk::CallFor(row.request, position);
+        std::vector<BYTE> out(row.outputLength);
+        DWORD returned = 0;
+        for (const DWORD access : {DWORD{GENERIC_READ}, DWORD{0}}) {
+            const HANDLE readOnly = driver.CreateFileA(path.c_str(), access, 3, OPEN_EXISTING);
+            std::vector<BYTE> in = call.input;
+            EXPECT_FALSE(driver.DeviceIoControl(readOnly, call.controlCode, in.data(),
+                                                static_cast<DWORD>(in.size()), out.data(),
+                                                row.outputLength, returned));
+            EXPECT_EQ(driver.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        }
+        EXPECT_TRUE(driver.SelfTestCommands().empty());
+        EXPECT_EQ(driver.Drives(), set);
+
+        const HANDLE device = driver.CreateFileA(path.c_str(), kReadWrite, 3, OPEN_EXISTING);
+        std::vector<BYTE> in = call.input;
+        EXPECT_TRUE(driver.DeviceIoControl(device, call.controlCode, in.data(),
+                                           static_cast<DWORD>(in.size()), out.data(),
+                                           row.outputLength, returned));
+        const std::vector<platform::disk::RequestAt> taken{{position, row.request}};
+        EXPECT_EQ(driver.SelfTestCommands(), taken);
+    }
 }
 
 } // namespace

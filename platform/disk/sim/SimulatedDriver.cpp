@@ -140,6 +140,18 @@ void TakeSelfTestCommand(SimulatedPosition& drive, disk::DiskRequest request)
 // STORAGE_PROTOCOL_STATUS_ERROR: the storage driver passed the command on and the drive failed it.
 constexpr DWORD kProtocolStatusError = 0x2;
 
+// A drive's refusal of a start or an abort: an ATA drive aborts the command; an NVMe drive fails
+// it, which the storage driver reports in the protocol command's ReturnStatus.
+BOOL RefuseSelfTestCommand(disk::DiskRequest request, std::span<BYTE> output, DWORD& bytesReturned)
+{
+    if (!disk::IsProtocolCommand(request))
+        return Abort(output.data(), static_cast<DWORD>(output.size()));
+    bytesReturned = disk::WriteAnswer(request, {}, output);
+    std::memcpy(output.data() + offsetof(STORAGE_PROTOCOL_COMMAND, ReturnStatus),
+                &kProtocolStatusError, sizeof kProtocolStatusError);
+    return TRUE;
+}
+
 // The registers a drive answers a register request with; nothing when it aborts it.
 std::optional<IDEREGS> OutputRegisters(const SimulatedPosition& drive, disk::DiskRequest request)
 {
@@ -237,31 +249,31 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD ioControlCode, const 
                                       DWORD inBufferSize, void* outBuffer, DWORD outBufferSize,
                                       DWORD& bytesReturned)
 {
-    const BOOL result = RequestAnsweringBackend::DeviceIoControl(
-        device, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize, bytesReturned);
-    if (log_ == Log::Keep) {
-        DriverRequest& request = requests_.emplace_back();
-        request.call = DriverRequest::Call::DeviceIoControl;
-        request.handle = device;
-        request.result = result;
-        request.controlCode = ioControlCode;
-        request.inputLength = inBufferSize;
-        request.outputLength = outBufferSize;
-        if (inBuffer != nullptr) {
-            const auto* bytes = static_cast<const std::uint8_t*>(inBuffer);
-            request.input.assign(bytes, bytes + inBufferSize);
-        }
+    if (log_ == Log::Discard)
+        return RequestAnsweringBackend::DeviceIoControl(
+            device, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize, bytesReturned);
+    DriverRequest request;
+    request.call = DriverRequest::Call::DeviceIoControl;
+    request.handle = device;
+    request.controlCode = ioControlCode;
+    request.inputLength = inBufferSize;
+    request.outputLength = outBufferSize;
+    // Taken before the answer: an NVMe query's answer overwrites it in the same buffer.
+    if (inBuffer != nullptr) {
+        const auto* bytes = static_cast<const std::uint8_t*>(inBuffer);
+        request.input.assign(bytes, bytes + inBufferSize);
     }
-    return result;
+    request.result = RequestAnsweringBackend::DeviceIoControl(
+        device, ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize, bytesReturned);
+    requests_.push_back(std::move(request));
+    return requests_.back().result;
 }
 
-const SimulatedDriver::OpenDevice* SimulatedDriver::FindAllowed(HANDLE handle, DWORD ioControlCode,
-                                                                disk::Access needed) const
+const SimulatedDriver::OpenDevice* SimulatedDriver::FindAllowed(HANDLE handle,
+                                                                DWORD ioControlCode) const
 {
     const OpenDevice* open = FindOpen(handle);
-    // A request that changes the drive needs a handle opened for writing, whatever its code.
-    const DWORD required =
-        RequiredAccess(ioControlCode) | (needed == disk::Access::ChangesDrive ? GENERIC_WRITE : 0);
+    const DWORD required = RequiredAccess(ioControlCode);
     if (open == nullptr || (IsNt() && (open->access & required) != required))
         return nullptr;
     return open;
@@ -271,7 +283,7 @@ BOOL SimulatedDriver::Answer(HANDLE device, const disk::CalledRequest& call, std
                              DWORD& bytesReturned)
 {
     const disk::RequestRow& row = disk::RowOf(call.request);
-    const OpenDevice* open = FindAllowed(device, row.controlCode, row.access);
+    const OpenDevice* open = FindAllowed(device, row.controlCode);
     if (open == nullptr)
         return Fail(ERROR_ACCESS_DENIED);
     if (row.access == disk::Access::ChangesDrive)
@@ -300,17 +312,12 @@ BOOL SimulatedDriver::AnswerSelfTestCommand(const OpenDevice& device,
     SimulatedPosition& drive = drives_.positions[static_cast<std::size_t>(position)];
     if (nvme ? !drive.nvme : !drive.present)
         return FALSE; // nothing there takes the command
-    if (drive.selfTestStartRefused && !nvme)
-        return Abort(output.data(), static_cast<DWORD>(output.size()));
-    bytesReturned = disk::WriteAnswer(call.request, {}, output);
-    if (drive.selfTestStartRefused) {
-        std::memcpy(output.data() + offsetof(STORAGE_PROTOCOL_COMMAND, ReturnStatus),
-                    &kProtocolStatusError, sizeof kProtocolStatusError);
-        return TRUE;
-    }
+    if (drive.selfTestStartRefused)
+        return RefuseSelfTestCommand(call.request, output, bytesReturned);
     TakeSelfTestCommand(drive, call.request);
     if (log_ == Log::Keep)
         selfTestCommands_.push_back({position, call.request});
+    bytesReturned = disk::WriteAnswer(call.request, {}, output);
     return TRUE;
 }
 
@@ -318,8 +325,7 @@ BOOL SimulatedDriver::AnswerSelfTestCommand(const OpenDevice& device,
 BOOL SimulatedDriver::AnswerOtherCall(HANDLE device, DWORD ioControlCode, void* outBuffer,
                                       DWORD outBufferSize)
 {
-    if (FindAllowed(device, ioControlCode, disk::Access::Read) != nullptr &&
-        IsSmartCommandCode(ioControlCode))
+    if (FindAllowed(device, ioControlCode) != nullptr && IsSmartCommandCode(ioControlCode))
         return Abort(outBuffer, outBufferSize);
     return FALSE;
 }

@@ -77,9 +77,9 @@ private:
     bool DeviceSwitchSet(int position, bool SimulatedPosition::*failure) const;
     const OpenDevice* FindOpen(HANDLE handle) const;
 
-    // The open device, when its access allows the control code and a request of `needed`
-    // access; else nothing.
-    const OpenDevice* FindAllowed(HANDLE handle, DWORD ioControlCode, disk::Access needed) const;
+    // The open device, when its access allows the control code; else nothing. Every request that
+    // changes a drive is sent with a code that needs read and write access.
+    const OpenDevice* FindAllowed(HANDLE handle, DWORD ioControlCode) const;
     BOOL Answer(HANDLE device, const disk::CalledRequest& call, std::span<BYTE> output,
                 DWORD& bytesReturned) override;
     BOOL AnswerOtherCall(HANDLE device, DWORD ioControlCode, void* outBuffer,

@@ -78,6 +78,16 @@ LOGS = {
     }, newest=2),
     # Nothing run yet.
     "ata-empty.bin": ata_log({}, newest=0),
+    # Which failing LBAs count: a read failure (7) with LBA FFFFFFFFh (none named), a fatal error
+    # (3) at LBA 0, a pass with LBA 55 left in the field, an electrical failure (5) at the last
+    # 28-bit LBA, and a reserved status (9).
+    "ata-failing-lbas.bin": ata_log({
+        1: ata_entry(EXTENDED, 7, 1, 10, lba=0xFFFFFFFF),
+        2: ata_entry(SHORT, 3, 0, 11, lba=0),
+        3: ata_entry(SHORT, 0, 0, 12, lba=55),
+        4: ata_entry(SHORT, 5, 0, 13, lba=0x0FFFFFFF),
+        5: ata_entry(SHORT, 9, 0, 14, lba=77),
+    }, newest=5),
 
     # Newest first: an extended test that failed in segment 3 (result 7) with every diagnostic
     # field valid, at LBA 100000005h of namespace 1 (status code type 2, status code 81h:
