@@ -53,12 +53,14 @@ TEST(SelfTestVerdict, TheNewestCompletedTestAndTheFailuresNoLaterPassCleared)
               CheckStatus::Critical,
               "short self-test failed, LBA 5678"},
              {"aborted, interrupted and reserved results only",
-              {Entry(Type::Short, Result::AbortedByHost, 3), Entry(Type::Short, Result::Interrupted, 2),
-               Entry(Type::Other, Result::Unknown, 1)},
+              {Entry(Type::Short, Result::AbortedByHost, 3),
+               Entry(Type::Short, Result::Interrupted, 2), Entry(Type::Other, Result::Unknown, 1)},
               CheckStatus::Ok,
               nullptr},
-             {"a later pass of the same kind clears a failure", {shortPassed, shortFailed},
-              CheckStatus::Ok, nullptr},
+             {"a later pass of the same kind clears a failure",
+              {shortPassed, shortFailed},
+              CheckStatus::Ok,
+              nullptr},
              {"a later extended pass clears any failure",
               {extendedPassed, shortFailed, extendedFailed},
               CheckStatus::Ok,
@@ -93,8 +95,8 @@ TEST(SelfTestVerdict, TheNewestCompletedTestAndTheFailuresNoLaterPassCleared)
 TEST(SelfTestVerdict, JoinsTheDrivesOtherFindings)
 {
     const SelfTestLog failedNow{{Entry(Type::Short, Result::Failed, 10, 99)}};
-    const SelfTestLog failedBefore{{Entry(Type::Short, Result::Passed, 12),
-                                    Entry(Type::Extended, Result::Failed, 10, 99)}};
+    const SelfTestLog failedBefore{
+        {Entry(Type::Short, Result::Passed, 12), Entry(Type::Extended, Result::Failed, 10, 99)}};
     Verdict warned{CheckStatus::Warning, {"1 pending sector"}};
     JudgeSelfTestLog(failedNow, warned);
     EXPECT_EQ(warned.Status, CheckStatus::Critical);

@@ -444,7 +444,8 @@ TEST_F(CheckToolTest, StartsASelfTestAndSaysWhyADriveIsLeftAlone)
              {drives + "--self-test short 4", "", 3, "",
               "quillaro-check: unknown position '4'; use 0-3 or primary-master, primary-slave, "
               "secondary-master, secondary-slave (see --help)\n"},
-             {drives + "--wait", "", 3, "", "quillaro-check: --wait goes with --self-test (see --help)\n"},
+             {drives + "--wait", "", 3, "",
+              "quillaro-check: --wait goes with --self-test (see --help)\n"},
          }) {
         SCOPED_TRACE(c.arguments);
         const ProgramRun run = Check(c.arguments, c.environment);

@@ -20,8 +20,8 @@
 // Where a run tells what happens, and how it waits.
 struct SelfTestConsole {
     std::function<void(CheckStatus, const std::string&)> Line; // a drive's outcome, for stdout
-    std::function<void(const std::string&)> Note;    // left alone: not supported, already testing
-    std::function<void(const std::string&)> Problem; // refused, or the result could not be had
+    std::function<void(const std::string&)> Note;     // left alone: not supported, already testing
+    std::function<void(const std::string&)> Problem;  // refused, or the result could not be had
     std::function<void(const std::string&)> Progress; // redrawn in place; empty: not shown
     std::function<void(std::chrono::seconds)> Sleep;
 };
