@@ -23,6 +23,7 @@
 #include "mSMARTCall.h"
 #include "sim/SimulatedDriver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -342,15 +343,23 @@ bool StdoutIsTerminal()
 }
 
 // The self-test run's lines as the check's own: under systemd each with its priority; on a
-// terminal the progress redrawn on one line, which a finished line replaces.
+// terminal the progress redrawn on one line (blanks over a longer earlier text: Windows'
+// console takes no escape sequences), which a finished line replaces.
 int RunSelfTestOrder(const Options& options, const platform::ProgramEnvironment& environment,
                      bool journal)
 {
     const auto disk = DrivesToRead(options, environment);
-    bool progressShown = false;
+    std::size_t progressShown = 0; // the width of the progress line on the terminal
+    const auto showProgress = [&progressShown](const std::string& progress) {
+        const std::size_t blanks =
+            progressShown > progress.size() ? progressShown - progress.size() : 0;
+        std::cout << '\r' << progress << std::string(blanks, ' ') << std::flush;
+        progressShown = std::max(progressShown, progress.size());
+    };
     const auto endProgress = [&progressShown] {
-        if (std::exchange(progressShown, false))
-            std::cout << "\r\033[K";
+        if (progressShown > 0)
+            std::cout << '\r' << std::string(progressShown, ' ') << '\r' << std::flush;
+        progressShown = 0;
     };
     SelfTestConsole console;
     console.Line = [&](CheckStatus status, const std::string& line) {
@@ -365,12 +374,8 @@ int RunSelfTestOrder(const Options& options, const platform::ProgramEnvironment&
         endProgress();
         PrintProblem(problem, journal);
     };
-    if (!journal && StdoutIsTerminal()) {
-        console.Progress = [&](const std::string& progress) {
-            std::cout << "\r\033[K" << progress << std::flush;
-            progressShown = true;
-        };
-    }
+    if (!journal && StdoutIsTerminal())
+        console.Progress = showProgress;
     console.Sleep = [](std::chrono::seconds interval) { std::this_thread::sleep_for(interval); };
     const int status = RunSelfTest(*disk, *options.selfTest, console);
     endProgress();
