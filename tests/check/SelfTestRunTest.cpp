@@ -324,6 +324,19 @@ TEST(SelfTestRun, WaitsForTheLoggedResult)
     }
 }
 
+// A drive whose test never ends is waited for three times the time it gives: 6 minutes for the
+// Fujitsu's short test, looked at every 6 seconds (a twentieth of 2 minutes), 60 looks.
+TEST(SelfTestRun, AWaitForATestThatNeverEndsEnds)
+{
+    SimulatedDriver drives(SelfTestDrives());
+    Said said;
+    EXPECT_EQ(RunSelfTest(drives, Order(SelfTestCommand::Short, 0, true), ConsoleInto(said)), 3);
+    EXPECT_EQ(said.sleeps, std::vector<std::chrono::seconds>(60, 6s));
+    EXPECT_EQ(said.problems, std::vector<std::string>{"Primary Master: primary-master, the short "
+                                                      "self-test still runs after 6 minutes: no "
+                                                      "longer waited for"});
+}
+
 // How often a wait looks: a twentieth of the drive's time, between 5 seconds and a minute.
 TEST(SelfTestRun, PollIntervalFollowsTheDrivesMinutes)
 {

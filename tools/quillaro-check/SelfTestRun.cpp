@@ -136,10 +136,15 @@ private:
         return text;
     }
 
+    // A drive that never ends its test (odd firmware) is waited for three times the time it
+    // gives, or a day when it gives none; the test goes on.
     CheckStatus AwaitResult(const Drive& drive)
     {
         const std::chrono::seconds interval = PollInterval(drive.Tests.capability, order_.Command);
-        for (;;) {
+        const unsigned minutes = RecommendedMinutes(drive.Tests.capability, order_.Command);
+        const std::chrono::seconds patience =
+            minutes > 0 ? std::chrono::seconds(3 * 60 * minutes) : std::chrono::seconds(24h);
+        for (std::chrono::seconds waited{}; waited < patience; waited += interval) {
             // A drive may take a moment to tell the test it just took as running.
             console_.Sleep(interval);
             const auto tests = ReadSelfTests(disk_, drive.Position);
@@ -155,6 +160,12 @@ private:
                                   " self-test, " +
                                   std::to_string(tests->progress.percentRemaining) + "% remaining");
         }
+        console_.Problem(
+            drive.Name + ", the " + std::string(CommandName(order_.Command)) +
+            " self-test still runs after " +
+            std::to_string(std::chrono::duration_cast<std::chrono::minutes>(patience).count()) +
+            " minutes: no longer waited for");
+        return CheckStatus::Unknown;
     }
 
     // The log's newest entry, the test just run when it is of that kind.
