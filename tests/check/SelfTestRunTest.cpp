@@ -194,7 +194,8 @@ public:
         const auto call = platform::disk::RequestOfCall(code, in, inSize);
         denied_ = call && platform::disk::RowOf(call->request).access ==
                               platform::disk::Access::ChangesDrive;
-        return !denied_ && drives_.DeviceIoControl(device, code, in, inSize, out, outSize, returned);
+        return !denied_ &&
+               drives_.DeviceIoControl(device, code, in, inSize, out, outSize, returned);
     }
     BOOL CloseHandle(HANDLE handle) override { return drives_.CloseHandle(handle); }
     DWORD GetLastError() const override
@@ -215,8 +216,8 @@ TEST(SelfTestRun, ARefusalIsSaidAndFailsTheRun)
         SimulatedDriver drives(set);
         WithoutTheRightToChange transport(drives);
         Said said;
-        EXPECT_EQ(RunSelfTest(transport, Order(SelfTestCommand::Short, position), ConsoleInto(said)),
-                  3);
+        EXPECT_EQ(
+            RunSelfTest(transport, Order(SelfTestCommand::Short, position), ConsoleInto(said)), 3);
         ASSERT_EQ(said.problems.size(), 1u);
 #ifdef _WIN32
         EXPECT_TRUE(said.problems[0].ends_with(", starting a self-test needs administrator "
@@ -233,8 +234,9 @@ TEST(SelfTestRun, ARefusalIsSaidAndFailsTheRun)
         set.positions[static_cast<std::size_t>(position)].selfTestStartRefused = true;
         SimulatedDriver refusing(set);
         Said refused;
-        EXPECT_EQ(RunSelfTest(refusing, Order(SelfTestCommand::Short, position), ConsoleInto(refused)),
-                  3);
+        EXPECT_EQ(
+            RunSelfTest(refusing, Order(SelfTestCommand::Short, position), ConsoleInto(refused)),
+            3);
         ASSERT_EQ(refused.problems.size(), 1u);
         EXPECT_TRUE(refused.problems[0].ends_with(", the short self-test could not be started: the "
                                                   "drive or its driver refused the command"))
@@ -250,9 +252,9 @@ TEST(SelfTestRun, NoDriveToTest)
         position = {};
     SimulatedDriver drives(none);
     Said everyDrive;
-    EXPECT_EQ(RunSelfTest(drives, Order(SelfTestCommand::Short, std::nullopt),
-                          ConsoleInto(everyDrive)),
-              kNoDriveStatus);
+    EXPECT_EQ(
+        RunSelfTest(drives, Order(SelfTestCommand::Short, std::nullopt), ConsoleInto(everyDrive)),
+        kNoDriveStatus);
     EXPECT_EQ(everyDrive.notes, std::vector<std::string>{"no drive at any of the four positions"});
     Said onePosition;
     EXPECT_EQ(RunSelfTest(drives, Order(SelfTestCommand::Short, 1), ConsoleInto(onePosition)), 3);
@@ -302,7 +304,8 @@ TEST(SelfTestRun, WaitsForTheLoggedResult)
             // The execution status byte of SMART READ DATA: Fh and the tenths remaining, then 0
             // once done; its last byte keeps the sector's sum at zero.
             const BYTE status = ++looks == 1 ? 0xF4 : 0x00;
-            drive.values.back() = static_cast<BYTE>(drive.values.back() + drive.values[363] - status);
+            drive.values.back() =
+                static_cast<BYTE>(drive.values.back() + drive.values[363] - status);
             drive.values[363] = status;
             if (status == 0)
                 drive.selfTestLog = finished;
@@ -319,6 +322,19 @@ TEST(SelfTestRun, WaitsForTheLoggedResult)
         // 143 minutes: a look each minute, the most.
         EXPECT_EQ(said.sleeps, (std::vector<std::chrono::seconds>{60s, 60s}));
     }
+}
+
+// A drive whose test never ends is waited for three times the time it gives: 6 minutes for the
+// Fujitsu's short test, looked at every 6 seconds (a twentieth of 2 minutes), 60 looks.
+TEST(SelfTestRun, AWaitForATestThatNeverEndsEnds)
+{
+    SimulatedDriver drives(SelfTestDrives());
+    Said said;
+    EXPECT_EQ(RunSelfTest(drives, Order(SelfTestCommand::Short, 0, true), ConsoleInto(said)), 3);
+    EXPECT_EQ(said.sleeps, std::vector<std::chrono::seconds>(60, 6s));
+    EXPECT_EQ(said.problems, std::vector<std::string>{"Primary Master: primary-master, the short "
+                                                      "self-test still runs after 6 minutes: no "
+                                                      "longer waited for"});
 }
 
 // How often a wait looks: a twentieth of the drive's time, between 5 seconds and a minute.

@@ -1,6 +1,10 @@
 // What a drive's self-test log adds to the check's verdict, over hand-built logs (newest first).
 
+#include "DriveCheck.h"
 #include "DriveVerdict.h"
+
+#include "DriverCallTranslation.h"
+#include "sim/SimulatedDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +57,14 @@ TEST(SelfTestVerdict, TheNewestCompletedTestAndTheFailuresNoLaterPassCleared)
               CheckStatus::Critical,
               "short self-test failed, LBA 5678"},
              {"aborted, interrupted and reserved results only",
-              {Entry(Type::Short, Result::AbortedByHost, 3), Entry(Type::Short, Result::Interrupted, 2),
-               Entry(Type::Other, Result::Unknown, 1)},
+              {Entry(Type::Short, Result::AbortedByHost, 3),
+               Entry(Type::Short, Result::Interrupted, 2), Entry(Type::Other, Result::Unknown, 1)},
               CheckStatus::Ok,
               nullptr},
-             {"a later pass of the same kind clears a failure", {shortPassed, shortFailed},
-              CheckStatus::Ok, nullptr},
+             {"a later pass of the same kind clears a failure",
+              {shortPassed, shortFailed},
+              CheckStatus::Ok,
+              nullptr},
              {"a later extended pass clears any failure",
               {extendedPassed, shortFailed, extendedFailed},
               CheckStatus::Ok,
@@ -93,8 +99,8 @@ TEST(SelfTestVerdict, TheNewestCompletedTestAndTheFailuresNoLaterPassCleared)
 TEST(SelfTestVerdict, JoinsTheDrivesOtherFindings)
 {
     const SelfTestLog failedNow{{Entry(Type::Short, Result::Failed, 10, 99)}};
-    const SelfTestLog failedBefore{{Entry(Type::Short, Result::Passed, 12),
-                                    Entry(Type::Extended, Result::Failed, 10, 99)}};
+    const SelfTestLog failedBefore{
+        {Entry(Type::Short, Result::Passed, 12), Entry(Type::Extended, Result::Failed, 10, 99)}};
     Verdict warned{CheckStatus::Warning, {"1 pending sector"}};
     JudgeSelfTestLog(failedNow, warned);
     EXPECT_EQ(warned.Status, CheckStatus::Critical);
@@ -105,6 +111,31 @@ TEST(SelfTestVerdict, JoinsTheDrivesOtherFindings)
     JudgeSelfTestLog(failedBefore, failing);
     EXPECT_EQ(failing.Status, CheckStatus::Critical);
     EXPECT_EQ(failing.Reasons.size(), 2u);
+}
+
+// The check reads a drive's self-tests only when it reads the drive: one left in standby gets
+// no SMART READ DATA nor READ LOG, which could spin it up.
+TEST(SelfTestVerdict, ASleepingDrivesLogIsNotRead)
+{
+    platform::sim::DriveSet set = platform::sim::LoadDriveSet(QUILLARO_SELF_TESTS_SET);
+    set.positions[0].standby = true; // its newest test failed: the check would say so awake
+    platform::sim::SimulatedDriver drives(set);
+    const std::vector<DriveCheck> checks = CheckDrives(drives, {}, nullptr);
+    ASSERT_EQ(checks.size(), 4u);
+    EXPECT_TRUE(checks[0].Asleep);
+    EXPECT_FALSE(checks[0].SelfTests);
+    EXPECT_EQ(checks[0].Judged.Status, CheckStatus::Ok);
+    int logsRead = 0;
+    for (const platform::sim::DriverRequest& request : drives.Requests()) {
+        const auto call = platform::disk::RequestOfCall(request.controlCode, request.input.data(),
+                                                        request.inputLength);
+        if (!call || platform::disk::RowOf(call->request).family != platform::disk::Family::Ata ||
+            call->request == platform::disk::DiskRequest::PowerMode)
+            continue;
+        EXPECT_NE(call->driveNumber, 0) << static_cast<int>(call->request);
+        logsRead += call->request == platform::disk::DiskRequest::ReadSelfTestLog;
+    }
+    EXPECT_EQ(logsRead, 1); // Primary Slave's, the other ATA drive
 }
 
 } // namespace

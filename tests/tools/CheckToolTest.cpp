@@ -392,3 +392,68 @@ TEST_F(CheckToolTest, ADriveInStandbyIsLeftAsleepUnlessWoken)
         << woken.out;
     EXPECT_EQ(prom(), awake);
 }
+
+namespace {
+
+// Drives whose self-test logs are hand-made (tests/data/self-tests, with smartctl's reading of
+// the ATA ones): the newest test of Primary Master, an extended one, failed reading LBA 1234567;
+// Secondary Master's, an NVMe extended test, failed in a segment at LBA 100000005h.
+TEST_F(CheckToolTest, ANewestSelfTestThatFailedIsCriticalAndNamesItsLba)
+{
+    const ProgramRun run = Check("--drive-set " + Quote(QUILLARO_SELF_TESTS_SET));
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+    const auto lineOf = [&run](const std::string& start) {
+        const std::size_t at = run.out.find(start);
+        return at == std::string::npos ? std::string()
+                                       : run.out.substr(at, run.out.find('\n', at) - at);
+    };
+    const std::string master = lineOf("Primary Master: ");
+    EXPECT_TRUE(std::regex_search(master, std::regex("CRITICAL \\((.*, )?extended self-test "
+                                                     "failed, LBA 1234567[,)]")))
+        << master;
+    const std::string nvme = lineOf("Secondary Master: ");
+    EXPECT_TRUE(std::regex_search(nvme, std::regex("CRITICAL \\((.*, )?extended self-test "
+                                                   "failed, LBA 4294967301[,)]")))
+        << nvme;
+    // A wrapped log whose newest test passed, and an NVMe drive testing after a pass.
+    EXPECT_EQ(lineOf("Primary Slave: ").find("self-test"), std::string::npos) << run.out;
+    EXPECT_EQ(lineOf("Secondary Slave: ").find("self-test"), std::string::npos) << run.out;
+}
+
+// --self-test from the command line: its line on stdout, a drive left alone on stderr (under
+// systemd a notice), and the command line's mistakes.
+TEST_F(CheckToolTest, StartsASelfTestAndSaysWhyADriveIsLeftAlone)
+{
+    struct Case {
+        std::string arguments;
+        std::string environment;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::string drives = "--drive-set " + Quote(QUILLARO_SELF_TESTS_SET) + " ";
+    for (const Case& c : std::vector<Case>{
+             {drives + "--self-test short primary-master", "", 0,
+              "Primary Master: primary-master, short self-test started, about 2 minutes\n", ""},
+             {drives + "--self-test short 1", "JOURNAL_STREAM=8:1234", 3, "",
+              "<5>quillaro-check: Primary Slave: primary-slave, a self-test is running already, "
+              "70% remaining: left alone (stop it with --self-test abort)\n"},
+             {drives + "--self-test sideways", "", 3, "",
+              "quillaro-check: unknown test 'sideways'; use short, extended, conveyance or abort "
+              "(see --help)\n"},
+             {drives + "--self-test short 4", "", 3, "",
+              "quillaro-check: unknown position '4'; use 0-3 or primary-master, primary-slave, "
+              "secondary-master, secondary-slave (see --help)\n"},
+             {drives + "--wait", "", 3, "",
+              "quillaro-check: --wait goes with --self-test (see --help)\n"},
+         }) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = Check(c.arguments, c.environment);
+        EXPECT_EQ(run.exitCode, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_FALSE(fs::exists(state_)); // a start keeps no state
+}
+
+} // namespace

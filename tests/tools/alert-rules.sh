@@ -4,12 +4,13 @@
 # failing rule fires for the failing drives and for none of the healthy ones, the warning rule
 # for the drives smartctl finds a fault in; a stale file and a host with no drive fire theirs;
 # the self-test rule fires for a drive whose newest test failed and for no other outcome.
-#   alert-rules.sh QUILLARO_CHECK RULES REAL_DRIVES_DIR NVME_SET
+#   alert-rules.sh QUILLARO_CHECK RULES REAL_DRIVES_DIR NVME_SET SELF_TESTS_SET
 set -euo pipefail
 check=$1
 rules=$(realpath "$2")
 drives=$(realpath "$3")
 nvme_set=$4
+self_tests_set=$5
 
 if ! command -v promtool >/dev/null; then
   echo "SKIP: promtool (Debian's prometheus package) is not installed" >&2
@@ -33,6 +34,12 @@ for folder in "$drives"/*/; do
   statuses "$work/drive.driveset" "$(basename "$folder")-" >>"$work/statuses"
 done
 statuses "$nvme_set" "nvme-" >>"$work/statuses"
+# The drives with hand-made self-test logs: the newest test of Primary Master and of Secondary
+# Master failed; Primary Slave's passed, Secondary Slave's NVMe drive is testing after a pass.
+statuses "$self_tests_set" "self-tests-" >/dev/null
+grep '^quillaro_self_test_last_status{' "$work/textfile/quillaro.prom" |
+  sed 's/{disk="/{disk="self-tests-/; s/,source=/,instance="host",source=/' >"$work/self-tests"
+[ "$(wc -l <"$work/self-tests")" -eq 4 ] || fail "not 4 drives' last self-test: $(cat "$work/self-tests")"
 [ "$(wc -l <"$work/statuses")" -eq 17 ] || fail "not 17 drives: $(cat "$work/statuses")"
 
 # Which drives each rule must fire for, by hand: smartctl's reading of the recorded drives (none
@@ -76,15 +83,20 @@ expected_alerts() { # ALERT SEVERITY SUMMARY-WORDS DISKS...
     printf "      - series: 'quillaro_self_test_last_status{disk=\"self-test-%s\",instance=\"host\",source=\"quillaro\",test=\"extended\"}'\n        values: '%sx30'\n" \
       "$status" "$status"
   done
+  while read -r series value; do
+    printf "      - series: '%s'\n        values: '%sx30'\n" "$series" "$value"
+  done <"$work/self-tests"
   printf '    alert_rule_test:\n'
   # shellcheck disable=SC2086
   expected_alerts QuillaroDriveFailing critical "is failing" $failing
   # shellcheck disable=SC2086
   expected_alerts QuillaroDriveWarning warning "needs a look" $warning
   printf '      - eval_time: 20m\n        alertname: QuillaroSelfTestFailed\n        exp_alerts:\n'
-  printf '          - exp_labels: {severity: critical, disk: self-test-3, instance: host, source: quillaro, test: extended}\n'
-  printf '            exp_annotations:\n              summary: "Drive self-test-3 on host failed its extended self-test"\n'
-  printf '              description: "%s"\n' "$(sed -n "/alert: QuillaroSelfTestFailed\$/,/description/s/^ *description: \"\(.*\)\"\$/\1/p" "$rules")"
+  for disk in self-test-3 self-tests-primary-master self-tests-secondary-master; do
+    printf '          - exp_labels: {severity: critical, disk: %s, instance: host, source: quillaro, test: extended}\n' "$disk"
+    printf '            exp_annotations:\n              summary: "Drive %s on host failed its extended self-test"\n' "$disk"
+    printf '              description: "%s"\n' "$(sed -n "/alert: QuillaroSelfTestFailed\$/,/description/s/^ *description: \"\(.*\)\"\$/\1/p" "$rules")"
+  done
   printf '      - eval_time: 20m\n        alertname: QuillaroCheckStopped\n        exp_alerts:\n'
   printf '          - exp_labels: {severity: warning, instance: stale, file: /var/lib/prometheus/node-exporter/quillaro.prom}\n'
   printf '            exp_annotations:\n              summary: "quillaro-check on stale stopped writing its metrics"\n'

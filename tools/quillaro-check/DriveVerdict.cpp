@@ -125,10 +125,9 @@ void JudgeSelfTestLog(const SelfTestLog& log, Verdict& verdict)
                 std::any_of(entries.begin(), failure,
                             [&](const SelfTestEntry& later) { return Clears(later, *failure); }))
                 continue;
-            judged.Add(CheckStatus::Warning, FailedTestText(*failure) + " at " +
-                                                 std::to_string(failure->powerOnHours) +
-                                                 " hours, no " + ClearingTests(*failure) +
-                                                 " test passed since");
+            judged.Add(CheckStatus::Warning,
+                       FailedTestText(*failure) + " at " + std::to_string(failure->powerOnHours) +
+                           " hours, no " + ClearingTests(*failure) + " test passed since");
             break; // the newest standing failure says enough
         }
     }

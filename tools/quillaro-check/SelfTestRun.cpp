@@ -23,8 +23,8 @@ constexpr std::array<std::pair<std::string_view, SelfTestCommand>, 4> kCommandNa
 
 std::string_view CommandName(SelfTestCommand command)
 {
-    return std::ranges::find(kCommandNames, command, &std::pair<std::string_view,
-                                                                SelfTestCommand>::second)
+    return std::ranges::find(kCommandNames, command,
+                             &std::pair<std::string_view, SelfTestCommand>::second)
         ->first;
 }
 
@@ -136,15 +136,21 @@ private:
         return text;
     }
 
+    // A drive that never ends its test (odd firmware) is waited for three times the time it
+    // gives, or a day when it gives none; the test goes on.
     CheckStatus AwaitResult(const Drive& drive)
     {
         const std::chrono::seconds interval = PollInterval(drive.Tests.capability, order_.Command);
-        for (;;) {
+        const unsigned minutes = RecommendedMinutes(drive.Tests.capability, order_.Command);
+        const std::chrono::seconds patience =
+            minutes > 0 ? std::chrono::seconds(3 * 60 * minutes) : std::chrono::seconds(24h);
+        for (std::chrono::seconds waited{}; waited < patience; waited += interval) {
             // A drive may take a moment to tell the test it just took as running.
             console_.Sleep(interval);
             const auto tests = ReadSelfTests(disk_, drive.Position);
             if (!tests) {
-                console_.Problem(drive.Name + ", the drive no longer tells its self-test's progress");
+                console_.Problem(drive.Name +
+                                 ", the drive no longer tells its self-test's progress");
                 return CheckStatus::Unknown;
             }
             if (!tests->progress.running)
@@ -152,24 +158,31 @@ private:
             if (console_.Progress)
                 console_.Progress(drive.Name + ", " + std::string(CommandName(order_.Command)) +
                                   " self-test, " +
-                                  std::to_string(tests->progress.percentRemaining) +
-                                  "% remaining");
+                                  std::to_string(tests->progress.percentRemaining) + "% remaining");
         }
+        console_.Problem(
+            drive.Name + ", the " + std::string(CommandName(order_.Command)) +
+            " self-test still runs after " +
+            std::to_string(std::chrono::duration_cast<std::chrono::minutes>(patience).count()) +
+            " minutes: no longer waited for");
+        return CheckStatus::Unknown;
     }
 
     // The log's newest entry, the test just run when it is of that kind.
     CheckStatus Result(const Drive& drive, const DriveSelfTests& tests)
     {
-        const SelfTestEntry* newest =
-            tests.log && !tests.log->newestFirst.empty() ? &tests.log->newestFirst.front() : nullptr;
+        const SelfTestEntry* newest = tests.log && !tests.log->newestFirst.empty()
+                                          ? &tests.log->newestFirst.front()
+                                          : nullptr;
         if (newest == nullptr || newest->type != TypeOf(order_.Command)) {
             console_.Problem(drive.Name + ", the drive logged no result of its " +
                              std::string(CommandName(order_.Command)) + " self-test");
             return CheckStatus::Unknown;
         }
-        const CheckStatus status = newest->result == SelfTestResult::Passed   ? CheckStatus::Ok
-                                   : newest->result == SelfTestResult::Failed ? CheckStatus::Critical
-                                                                              : CheckStatus::Unknown;
+        const CheckStatus status = newest->result == SelfTestResult::Passed ? CheckStatus::Ok
+                                   : newest->result == SelfTestResult::Failed
+                                       ? CheckStatus::Critical
+                                       : CheckStatus::Unknown;
         std::string summary = SelfTestSummary(tests);
         summary.front() = 'l'; // "last self-test: ...", after the drive's name
         console_.Line(status, drive.Name + ", " + summary);
@@ -191,10 +204,9 @@ std::vector<Drive> DrivesOf(platform::DiskBackend& disk, const SelfTestOrder& or
         if (order.Position && *order.Position != slot)
             continue;
         if (auto tests = ReadSelfTests(disk, slot))
-            drives.push_back({slot,
-                              std::string(platform::PositionName(slot)) + ": " +
-                                  DeviceName(disk, slot),
-                              std::move(*tests)});
+            drives.push_back(
+                {slot, std::string(platform::PositionName(slot)) + ": " + DeviceName(disk, slot),
+                 std::move(*tests)});
     }
     return drives;
 }

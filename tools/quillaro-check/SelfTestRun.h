@@ -5,7 +5,8 @@
 // The exit status: 0 every test started (or aborted); 3 a drive that does not run the test, is
 // running one already, refused the command or needs a right the caller lacks (each said on
 // stderr); kNoDriveStatus no ATA or NVMe drive anywhere. Waiting, the results count too: 2 a
-// test that failed, 3 one that ended without a result (aborted, interrupted, not logged).
+// test that failed, 3 one that ended without a result (aborted, interrupted, not logged) or that
+// still runs after three times the time the drive gives (a day when it gives none).
 
 #include "CheckStatus.h"
 #include "DiskBackend.h"
@@ -20,8 +21,8 @@
 // Where a run tells what happens, and how it waits.
 struct SelfTestConsole {
     std::function<void(CheckStatus, const std::string&)> Line; // a drive's outcome, for stdout
-    std::function<void(const std::string&)> Note;    // left alone: not supported, already testing
-    std::function<void(const std::string&)> Problem; // refused, or the result could not be had
+    std::function<void(const std::string&)> Note;     // left alone: not supported, already testing
+    std::function<void(const std::string&)> Problem;  // refused, or the result could not be had
     std::function<void(const std::string&)> Progress; // redrawn in place; empty: not shown
     std::function<void(std::chrono::seconds)> Sleep;
 };

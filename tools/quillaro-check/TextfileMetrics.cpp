@@ -86,7 +86,8 @@ std::string HelpOf(std::string_view name)
          "4 in progress, 5 unknown. Alert on 3."},
         {"quillaro_self_test_last_power_on_hours",
          "The drive's power-on hours when its newest logged self-test ran."},
-        {"quillaro_self_test_failed_entries", "How many tests in the drive's self-test log failed."},
+        {"quillaro_self_test_failed_entries",
+         "How many tests in the drive's self-test log failed."},
         {"quillaro_self_test_running", "1 while the drive runs a self-test, else 0."},
         {"quillaro_self_test_percent_remaining",
          "How much of the self-test the drive runs now is left to do, in percent."},
@@ -181,8 +182,8 @@ void AddSelfTests(const DriveSelfTests& tests, const std::string& disk, Metrics&
         return;
     const std::vector<SelfTestEntry>& entries = tests.log->newestFirst;
     metrics.Add("quillaro_self_test_failed_entries", labels,
-                static_cast<std::uint64_t>(std::ranges::count(
-                    entries, SelfTestResult::Failed, &SelfTestEntry::result)));
+                static_cast<std::uint64_t>(
+                    std::ranges::count(entries, SelfTestResult::Failed, &SelfTestEntry::result)));
     if (entries.empty())
         return;
     const SelfTestEntry& newest = entries.front();

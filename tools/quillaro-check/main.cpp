@@ -23,6 +23,7 @@
 #include "mSMARTCall.h"
 #include "sim/SimulatedDriver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,11 +75,12 @@ constexpr std::string_view kUsage =
     "completed test failed, critical; an older failure that no later test of its kind, nor\n"
     "a later extended test, passed since, a warning.\n"
     "\n"
-    "--self-test TEST [POSITION]  start the drive's own test (short, extended, conveyance)\n"
-    "                    or abort the one running (abort), at POSITION (0-3, or a name\n"
-    "                    such as primary-master) or on every drive, and return; the\n"
-    "                    drive tests itself and logs the result, which the check reads\n"
-    "  --wait            wait for each test's result, polling at the drive's own pace,\n"
+    "With --self-test, starts the drive's own test instead and returns; the drive tests\n"
+    "itself and logs the result, which each check reads.\n"
+    "  --self-test TEST [POSITION]\n"
+    "                    TEST: short, extended, conveyance, or abort (the test running);\n"
+    "                    POSITION: 0-3 or a name such as primary-master; none: every drive\n"
+    "  --wait            wait for each test's result, looking at the drive's own pace,\n"
     "                    with a progress line on a terminal\n"
 #ifdef _WIN32
     "Starting or aborting a test needs administrator rights (an elevated prompt).\n"
@@ -341,15 +343,23 @@ bool StdoutIsTerminal()
 }
 
 // The self-test run's lines as the check's own: under systemd each with its priority; on a
-// terminal the progress redrawn on one line, which a finished line replaces.
+// terminal the progress redrawn on one line (blanks over a longer earlier text: Windows'
+// console takes no escape sequences), which a finished line replaces.
 int RunSelfTestOrder(const Options& options, const platform::ProgramEnvironment& environment,
                      bool journal)
 {
     const auto disk = DrivesToRead(options, environment);
-    bool progressShown = false;
+    std::size_t progressShown = 0; // the width of the progress line on the terminal
+    const auto showProgress = [&progressShown](const std::string& progress) {
+        const std::size_t blanks =
+            progressShown > progress.size() ? progressShown - progress.size() : 0;
+        std::cout << '\r' << progress << std::string(blanks, ' ') << std::flush;
+        progressShown = std::max(progressShown, progress.size());
+    };
     const auto endProgress = [&progressShown] {
-        if (std::exchange(progressShown, false))
-            std::cout << "\r\033[K";
+        if (progressShown > 0)
+            std::cout << '\r' << std::string(progressShown, ' ') << '\r' << std::flush;
+        progressShown = 0;
     };
     SelfTestConsole console;
     console.Line = [&](CheckStatus status, const std::string& line) {
@@ -364,12 +374,8 @@ int RunSelfTestOrder(const Options& options, const platform::ProgramEnvironment&
         endProgress();
         PrintProblem(problem, journal);
     };
-    if (!journal && StdoutIsTerminal()) {
-        console.Progress = [&](const std::string& progress) {
-            std::cout << "\r\033[K" << progress << std::flush;
-            progressShown = true;
-        };
-    }
+    if (!journal && StdoutIsTerminal())
+        console.Progress = showProgress;
     console.Sleep = [](std::chrono::seconds interval) { std::this_thread::sleep_for(interval); };
     const int status = RunSelfTest(*disk, *options.selfTest, console);
     endProgress();
