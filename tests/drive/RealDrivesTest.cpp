@@ -93,8 +93,8 @@ unsigned Minutes(const std::string& skdumpValue) // "42 min"
 // The drive's self-tests as its SMART data tells them, read through the simulated driver.
 TEST_P(RealDrive, TellsSelfTestProgressAndCapabilityAsSkdumpDoes)
 {
-    Use(test_support::SetWith(1, platform::sim::PositionFromBlob(
-                                     platform::sim::LoadBlob(Folder() / "blob"))));
+    Use(test_support::SetWith(
+        1, platform::sim::PositionFromBlob(platform::sim::LoadBlob(Folder() / "blob"))));
     const auto tests = ReadSelfTests(Driver(), 1);
     ASSERT_TRUE(tests);
     const auto skdump = SkdumpFields(Folder() / "skdump.txt");

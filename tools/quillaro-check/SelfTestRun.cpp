@@ -109,8 +109,10 @@ public:
             console_.Problem(drive.Name + ", " + std::string(kRightNeeded));
             break;
         case SelfTestStart::Failed:
-            console_.Problem(drive.Name + ", the " + test + " self-test could not be " +
-                             (order_.Command == SelfTestCommand::Abort ? "aborted" : "started") +
+            console_.Problem(drive.Name + ", " +
+                             (order_.Command == SelfTestCommand::Abort
+                                  ? std::string("the self-test could not be aborted")
+                                  : "the " + test + " self-test could not be started") +
                              ": the drive or its driver refused the command");
             break;
         }
