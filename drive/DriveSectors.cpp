@@ -1,6 +1,7 @@
 #include "DriveSectors.h"
 
 #include "NvmeRequests.h"
+#include "SelfTestDecoding.h"
 #include "SmartRequests.h"
 
 using namespace smart_requests;
@@ -28,13 +29,16 @@ std::optional<Sector> ReadAttributeThresholds(platform::DiskBackend& disk, HANDL
 
 // A driver without S.M.A.R.T. capabilities may stand for an NVMe drive: one is there when it
 // answers the identify query. Nothing else is asked before that answer.
-bool ReadNvmeDrive(platform::DiskBackend& disk, HANDLE device, DriveSectors& sectors)
+bool ReadNvmeDrive(platform::DiskBackend& disk, HANDLE device, const ReadChoices& choices,
+                   DriveSectors& sectors)
 {
     sectors.NvmeIdentify = nvme_requests::IdentifyController(disk, device);
     if (!sectors.NvmeIdentify)
         return false;
     sectors.Kind = DriveKind::NvmeDrive;
     sectors.NvmeHealth = nvme_requests::ReadHealthLog(disk, device);
+    if (choices.ReadSelfTestLog && NvmeSelfTestCapability(*sectors.NvmeIdentify).log)
+        sectors.NvmeSelfTests = nvme_requests::ReadSelfTestLog(disk, device);
     return true;
 }
 
@@ -70,7 +74,7 @@ DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot,
     GETVERSIONINPARAMS version;
     if (!GetDriverVersion(disk, device.Get(), version))
         return sectors;
-    if (version.fCapabilities == 0 && ReadNvmeDrive(disk, device.Get(), sectors))
+    if (version.fCapabilities == 0 && ReadNvmeDrive(disk, device.Get(), choices, sectors))
         return sectors;
     if (choices.AskPowerMode)
         sectors.PowerMode = AskPowerMode(disk, device.Get(), version, slot);
@@ -90,5 +94,8 @@ DriveSectors ReadDriveSectors(platform::DiskBackend& disk, DriveSlot slot,
         sectors.SmartStatusAsked = true;
         sectors.SmartStatus = AskRegisters(disk, device.Get(), DiskRequest::SmartStatus, slot);
     }
+    if (choices.ReadSelfTestLog && sectors.Kind == DriveKind::IdeDrive && sectors.Values &&
+        AtaSelfTestCapability(*sectors.Values).log)
+        sectors.SelfTestLog = ReceiveSector(disk, device.Get(), DiskRequest::ReadSelfTestLog, slot);
     return sectors;
 }

@@ -28,6 +28,10 @@ struct DriveSectors {
     std::optional<BYTE> PowerMode{};
     // An ATA drive found in standby and left so: nothing of it was read.
     bool LeftInStandby = false;
+    // The self-test log, when it was asked and the drive keeps one: an ATA drive's log sector,
+    // an NVMe drive's Device Self-test log; empty when refused.
+    std::optional<Sector> SelfTestLog{};
+    std::optional<NvmeSelfTestLog> NvmeSelfTests{};
 };
 
 // What a read asks beyond the sectors.
@@ -38,6 +42,8 @@ struct ReadChoices {
     // With AskPowerMode, a drive in standby is left unread; one that refuses the question is
     // read.
     bool LeaveStandby = false;
+    // The self-test log, last, from a drive whose capability says it keeps one.
+    bool ReadSelfTestLog = false;
 };
 
 // Never throws; a position without a drive gives Kind NotInstalled and no sectors.

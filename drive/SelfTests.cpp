@@ -10,25 +10,43 @@ namespace {
 
 using platform::disk::DiskRequest;
 
-// An NVMe drive answers the identify query; its progress and log are one page.
-std::optional<DriveSelfTests> ReadNvmeSelfTests(platform::DiskBackend& disk, HANDLE device)
+// An NVMe drive tells its capability in its identify data; its progress and results are one
+// page, read where the capability says the drive keeps it.
+DriveSelfTests NvmeSelfTests(const NvmeIdentifyData& identify,
+                             const std::optional<NvmeSelfTestLog>& log)
 {
-    const auto identify = nvme_requests::IdentifyController(disk, device);
-    if (!identify)
-        return std::nullopt;
     DriveSelfTests tests;
     tests.nvme = true;
-    tests.capability = NvmeSelfTestCapability(*identify);
-    if (!tests.capability.log)
-        return tests;
-    if (const auto log = nvme_requests::ReadSelfTestLog(disk, device)) {
+    tests.capability = NvmeSelfTestCapability(identify);
+    if (tests.capability.log && log) {
         tests.progress = NvmeSelfTestProgress(*log);
         tests.log = DecodeNvmeSelfTestLog(*log);
     }
     return tests;
 }
 
-// An ATA drive tells its capability and progress in SMART READ DATA, its log in a log sector.
+// An ATA drive tells its capability and progress in SMART READ DATA, its results in a log
+// sector.
+DriveSelfTests AtaSelfTests(const Sector& smartData, const std::optional<Sector>& logSector)
+{
+    DriveSelfTests tests;
+    tests.capability = AtaSelfTestCapability(smartData);
+    tests.progress = AtaSelfTestProgress(smartData);
+    if (tests.capability.log && logSector)
+        tests.log = DecodeAtaSelfTestLog(*logSector);
+    return tests;
+}
+
+std::optional<DriveSelfTests> ReadNvmeSelfTests(platform::DiskBackend& disk, HANDLE device)
+{
+    const auto identify = nvme_requests::IdentifyController(disk, device);
+    if (!identify)
+        return std::nullopt;
+    const bool keepsLog = NvmeSelfTestCapability(*identify).log;
+    return NvmeSelfTests(*identify,
+                         keepsLog ? nvme_requests::ReadSelfTestLog(disk, device) : std::nullopt);
+}
+
 std::optional<DriveSelfTests> ReadAtaSelfTests(platform::DiskBackend& disk, HANDLE device,
                                                const GETVERSIONINPARAMS& version, DriveSlot slot)
 {
@@ -37,14 +55,10 @@ std::optional<DriveSelfTests> ReadAtaSelfTests(platform::DiskBackend& disk, HAND
     const auto smartData = ReceiveSector(disk, device, DiskRequest::ReadSmartData, slot);
     if (!smartData)
         return std::nullopt;
-    DriveSelfTests tests;
-    tests.capability = AtaSelfTestCapability(*smartData);
-    tests.progress = AtaSelfTestProgress(*smartData);
-    if (!tests.capability.log)
-        return tests;
-    if (const auto sector = ReceiveSector(disk, device, DiskRequest::ReadSelfTestLog, slot))
-        tests.log = DecodeAtaSelfTestLog(*sector);
-    return tests;
+    const bool keepsLog = AtaSelfTestCapability(*smartData).log;
+    return AtaSelfTests(*smartData,
+                        keepsLog ? ReceiveSector(disk, device, DiskRequest::ReadSelfTestLog, slot)
+                                 : std::nullopt);
 }
 
 // As a drive read tells the families apart: a driver without S.M.A.R.T. capabilities that
@@ -90,6 +104,15 @@ SelfTestStart Refusal(const platform::DiskBackend& disk)
 }
 
 } // namespace
+
+std::optional<DriveSelfTests> SelfTestsOf(const DriveSectors& sectors)
+{
+    if (sectors.Kind == DriveKind::NvmeDrive && sectors.NvmeIdentify)
+        return NvmeSelfTests(*sectors.NvmeIdentify, sectors.NvmeSelfTests);
+    if (sectors.Kind == DriveKind::IdeDrive && sectors.Values)
+        return AtaSelfTests(*sectors.Values, sectors.SelfTestLog);
+    return std::nullopt;
+}
 
 std::optional<DriveSelfTests> ReadSelfTests(platform::DiskBackend& disk, int position)
 {

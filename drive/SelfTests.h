@@ -4,6 +4,7 @@
 // drive and is sent only after its capability and progress allow it.
 
 #include "DiskBackend.h"
+#include "DriveSectors.h"
 #include "SelfTest.h"
 
 #include <optional>
@@ -21,6 +22,10 @@ struct DriveSelfTests {
 // nothing when no drive answers there (an empty position, an ATAPI device, a drive that refuses
 // its SMART data or identify query).
 std::optional<DriveSelfTests> ReadSelfTests(platform::DiskBackend& disk, int position);
+
+// The same from a drive read that asked for the self-test log; nothing for a read that found no
+// drive, or an ATA drive whose SMART data it could not read.
+std::optional<DriveSelfTests> SelfTestsOf(const DriveSectors& sectors);
 
 enum class SelfTestStart { Started, NotSupported, AlreadyRunning, NeedsRights, Failed };
 

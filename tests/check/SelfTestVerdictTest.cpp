@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -136,6 +137,34 @@ TEST(SelfTestVerdict, ASleepingDrivesLogIsNotRead)
         logsRead += call->request == platform::disk::DiskRequest::ReadSelfTestLog;
     }
     EXPECT_EQ(logsRead, 1); // Primary Slave's, the other ATA drive
+}
+
+// The self-test log comes with the drive's one read: each of the four drives is opened once and
+// asked SMART READ DATA (or the NVMe identify query) once, and the log once where it keeps one.
+TEST(SelfTestVerdict, TheLogComesWithTheDrivesOneRead)
+{
+    platform::sim::SimulatedDriver drives(platform::sim::LoadDriveSet(QUILLARO_SELF_TESTS_SET));
+    const std::vector<DriveCheck> checks = CheckDrives(drives, {}, nullptr);
+    ASSERT_EQ(checks.size(), 4u);
+    for (const DriveCheck& check : checks)
+        EXPECT_TRUE(check.SelfTests && check.SelfTests->log) << check.Position;
+    int opens = 0;
+    std::map<platform::disk::DiskRequest, int> asked;
+    for (const platform::sim::DriverRequest& request : drives.Requests()) {
+        if (request.call == platform::sim::DriverRequest::Call::CreateFile) {
+            opens += request.result ? 1 : 0;
+            continue;
+        }
+        if (const auto call = platform::disk::RequestOfCall(
+                request.controlCode, request.input.data(), request.inputLength))
+            ++asked[call->request];
+    }
+    EXPECT_EQ(opens, 4);
+    using platform::disk::DiskRequest;
+    EXPECT_EQ(asked[DiskRequest::ReadSmartData], 2);
+    EXPECT_EQ(asked[DiskRequest::NvmeIdentify], 2);
+    EXPECT_EQ(asked[DiskRequest::ReadSelfTestLog], 2);
+    EXPECT_EQ(asked[DiskRequest::NvmeSelfTestLog], 2);
 }
 
 } // namespace

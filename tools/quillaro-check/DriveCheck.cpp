@@ -184,8 +184,11 @@ std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckStat
 {
     std::vector<DriveCheck> checks;
     for (DriveSlot slot = 0; slot < kPositionCount; ++slot) {
-        const DriveSectors sectors = ReadDriveSectors(
-            disk, slot, {.AskSmartStatus = true, .AskPowerMode = !wake, .LeaveStandby = !wake});
+        const DriveSectors sectors = ReadDriveSectors(disk, slot,
+                                                      {.AskSmartStatus = true,
+                                                       .AskPowerMode = !wake,
+                                                       .LeaveStandby = !wake,
+                                                       .ReadSelfTestLog = true});
         if (sectors.Kind != DriveKind::IdeDrive && sectors.Kind != DriveKind::NvmeDrive)
             continue; // nothing there, or a CD drive
         const auto previous = saved.find(slot);
@@ -200,7 +203,7 @@ std::vector<DriveCheck> CheckDrives(platform::DiskBackend& disk, const CheckStat
         // A drive read only in part: its sensor's temperature, where the back end found one.
         if (!check.TemperatureCelsius)
             check.TemperatureCelsius = disk.Notes().At(slot).SensorCelsius;
-        check.SelfTests = ReadSelfTests(disk, slot);
+        check.SelfTests = SelfTestsOf(sectors);
         if (check.SelfTests && check.SelfTests->log)
             JudgeSelfTestLog(*check.SelfTests->log, check.Judged);
         checks.push_back(std::move(check));
